@@ -56,6 +56,7 @@ function(stackrise_tests)
     set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
     stackrise_warnings(${target})
     gtest_discover_tests(${target}
+      TEST_PREFIX "${prefix}."
       DISCOVERY_TIMEOUT 60
       PROPERTIES TIMEOUT 300
       ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;${ARG_ENVIRONMENT}")
