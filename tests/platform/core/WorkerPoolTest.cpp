@@ -1,0 +1,77 @@
+#include "platform/core/WorkerPool.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <stdexcept>
+#include <thread>
+
+#include "platform/core/Log.h"
+
+using namespace std::chrono_literals;
+using Platform::Log;
+using Platform::LogLevel;
+using Platform::OneShotSignal;
+using Platform::WorkerPool;
+
+TEST(WorkerPool, RunsEveryJobOffTheCallingThread) {
+    std::atomic<int> done{0};
+    std::atomic<bool> ranElsewhere{true};
+    const auto caller = std::this_thread::get_id();
+    {
+        WorkerPool pool(3);
+        for (int i = 0; i < 200; ++i) {
+            pool.Run([&] {
+                if (std::this_thread::get_id() == caller) ranElsewhere = false;
+                ++done;
+            });
+        }
+    }  // the destructor finishes the queue before joining
+    EXPECT_EQ(done, 200);
+    EXPECT_TRUE(ranElsewhere);
+}
+
+TEST(WorkerPool, AThrowingJobIsLoggedAndThePoolGoesOn) {
+    Log::SetEchoToStderr(false);
+    Log::ClearRecent();
+    WorkerPool pool(1);
+    OneShotSignal after;
+    pool.Run([] { throw std::runtime_error("boom"); });
+    pool.Run([&] { after.Set(); });
+    EXPECT_TRUE(after.WaitFor(5s));
+    EXPECT_TRUE(Log::Contains(LogLevel::Error, "WORKER: job failed: boom -> dropped"));
+}
+
+TEST(WorkerPool, RefusesWorkAfterShutdown) {
+    WorkerPool pool(1);
+    pool.Shutdown();
+    pool.Shutdown();
+    EXPECT_THROW(pool.Run([] {}), std::logic_error);
+    EXPECT_THROW(WorkerPool(0), std::invalid_argument);
+}
+
+TEST(OneShotSignal, WakesWaitersOnceSetAndStaysSet) {
+    OneShotSignal signal;
+    EXPECT_FALSE(signal.IsSet());
+    EXPECT_FALSE(signal.WaitFor(1ms));
+    std::thread setter([&] {
+        std::this_thread::sleep_for(10ms);
+        signal.Set();
+    });
+    signal.Wait();
+    setter.join();
+    EXPECT_TRUE(signal.IsSet());
+    EXPECT_TRUE(signal.WaitFor(0ms));
+}
+
+TEST(OneShotSignal, SharedPoolHandsResultsBack) {
+    OneShotSignal signal;
+    int result = 0;
+    WorkerPool::Shared().Run([&] {
+        result = 42;
+        signal.Set();
+    });
+    ASSERT_TRUE(signal.WaitFor(5s));
+    EXPECT_EQ(result, 42);  // Set/IsSet order the write before the read
+}
