@@ -1,0 +1,23 @@
+// The platform's general random source: uniform floats and integers for timings, pitches and other
+// cosmetic choices. Separate from the game's seeded line generator, so drawing here never changes the
+// lines of a game. Standard library only (a 64-bit Mersenne Twister behind a mutex).
+#pragma once
+
+#include <cstdint>
+
+namespace Platform {
+
+// Process-wide uniform random numbers; seeded from the system's entropy on first use unless Seed is
+// called (tests, reproducible headless runs). Thread-safe.
+class GeneralRandom {
+public:
+    static void Seed(std::uint64_t seed);
+    // Uniform in [min, max], both included; the bounds may come in either order.
+    [[nodiscard]] static float Range(float min, float max);
+    // Uniform over min .. maxInclusive, both included; the bounds may come in either order.
+    [[nodiscard]] static int Range(int min, int maxInclusive);
+    // Uniform in [0, 1], both included.
+    [[nodiscard]] static float Value01();
+};
+
+}  // namespace Platform
