@@ -19,7 +19,9 @@ WorkerPool::WorkerPool(std::size_t threadCount) {
     for (std::size_t i = 0; i < threadCount; ++i) _threads.emplace_back([this] { WorkerLoop(); });
 }
 
-WorkerPool::~WorkerPool() { Shutdown(); }
+WorkerPool::~WorkerPool() {
+    Shutdown();
+}
 
 void WorkerPool::Run(std::function<void()> job) {
     {

@@ -1,11 +1,10 @@
-#include "platform/core/DataFolder.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "platform/core/DataFolder.h"
 #include "platform/core/TempFolder.h"
 
 using Platform::DataFolder;
@@ -18,10 +17,16 @@ class ScopedEnv {
 public:
     ScopedEnv(const char* name, const char* value) : _name(name) {
         if (const char* old = std::getenv(name)) _old = old, _hadOld = true;
-        if (value) setenv(name, value, 1); else unsetenv(name);
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
     }
     ~ScopedEnv() {
-        if (_hadOld) setenv(_name, _old.c_str(), 1); else unsetenv(_name);
+        if (_hadOld)
+            setenv(_name, _old.c_str(), 1);
+        else
+            unsetenv(_name);
     }
 
 private:
@@ -82,5 +87,6 @@ TEST(DataFolder, WriteFileAtomicallyKeepsTheTargetWhenTheFolderIsMissing) {
 }
 
 TEST(DataFolder, ExecutableDirectoryHoldsThisTest) {
-    EXPECT_TRUE(std::filesystem::exists(DataFolder::ExecutableDirectory() / "test_platform_core_DataFolderTest"));
+    EXPECT_TRUE(
+        std::filesystem::exists(DataFolder::ExecutableDirectory() / "test_platform_core_DataFolderTest"));
 }

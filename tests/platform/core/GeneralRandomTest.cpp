@@ -1,10 +1,10 @@
-#include "platform/core/GeneralRandom.h"
-
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <set>
 #include <vector>
+
+#include "platform/core/GeneralRandom.h"
 
 using Platform::GeneralRandom;
 

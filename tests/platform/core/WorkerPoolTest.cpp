@@ -1,5 +1,3 @@
-#include "platform/core/WorkerPool.h"
-
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -8,6 +6,7 @@
 #include <thread>
 
 #include "platform/core/Log.h"
+#include "platform/core/WorkerPool.h"
 
 using namespace std::chrono_literals;
 using Platform::Log;
