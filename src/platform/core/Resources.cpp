@@ -1,0 +1,98 @@
+// In-memory registry and file lookup of built-in resources; see Resources.h.
+#include "platform/core/Resources.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <mutex>
+
+#include "platform/core/DataFolder.h"
+#include "platform/core/Log.h"
+
+namespace Platform {
+namespace {
+
+struct ResourceState {
+    std::mutex mutex;
+    std::map<std::string, std::vector<std::uint8_t>, std::less<>> registered;
+    std::filesystem::path rootOverride;
+};
+
+ResourceState& State() {
+    static ResourceState state;
+    return state;
+}
+
+// Names come from content; they must never reach outside the resource folder.
+bool IsPlainName(std::string_view name) {
+    if (name.empty() || name.front() == '/' || name.find('\\') != std::string_view::npos ||
+        name.find('\0') != std::string_view::npos) {
+        return false;
+    }
+    for (const auto& part : std::filesystem::path(name)) {
+        if (part == "..") return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::optional<std::vector<std::uint8_t>> Resources::LoadBytes(std::string_view name) {
+    if (!IsPlainName(name)) {
+        Log::Error("RESOURCES: invalid resource name '" + std::string(name) + "' -> not loaded");
+        return std::nullopt;
+    }
+    {
+        auto& state = State();
+        std::lock_guard lock(state.mutex);
+        if (const auto found = state.registered.find(name); found != state.registered.end())
+            return found->second;
+    }
+    std::ifstream file(Root() / (std::string(name) + FileExtension), std::ios::binary);
+    if (!file) return std::nullopt;
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    if (file.bad()) {
+        Log::Error("RESOURCES: cannot read resource '" + std::string(name) + "' -> not loaded");
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+void Resources::Register(std::string name, std::vector<std::uint8_t> bytes) {
+    auto& state = State();
+    std::lock_guard lock(state.mutex);
+    state.registered.insert_or_assign(std::move(name), std::move(bytes));
+}
+
+void Resources::Unregister(std::string_view name) {
+    auto& state = State();
+    std::lock_guard lock(state.mutex);
+    if (const auto found = state.registered.find(name); found != state.registered.end()) {
+        state.registered.erase(found);
+    }
+}
+
+void Resources::ClearRegistered() {
+    auto& state = State();
+    std::lock_guard lock(state.mutex);
+    state.registered.clear();
+}
+
+std::filesystem::path Resources::Root() {
+    {
+        auto& state = State();
+        std::lock_guard lock(state.mutex);
+        if (!state.rootOverride.empty()) return state.rootOverride;
+    }
+    if (const char* root = std::getenv(RootVariable); root != nullptr && root[0] != '\0') return root;
+    return (DataFolder::ExecutableDirectory() / ".." / "resources").lexically_normal();
+}
+
+void Resources::SetRoot(const std::filesystem::path& root) {
+    auto& state = State();
+    std::lock_guard lock(state.mutex);
+    state.rootOverride = root;
+}
+
+}  // namespace Platform
