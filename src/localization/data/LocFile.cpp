@@ -1,0 +1,124 @@
+// A loc file: locale switching and writing.
+#include "localization/data/LocFile.h"
+
+#include <fstream>
+#include <iostream>
+
+#include "localization/data/Constants.h"
+#include "localization/data/Errors.h"
+#include "localization/data/LocFileUtils.h"
+#include "localization/utils/PathUtils.h"
+
+namespace Nuvik::Localization::Data {
+
+LocFile::LocFile() = default;
+
+LocFile::~LocFile() {
+    if (_currentLocale) _currentLocale->UnloadData();
+}
+
+const CultureDefinition& LocFile::CurrentCulture() const {
+    return _currentLocale ? _currentLocale->Culture() : CultureDefinition::UnknownCulture();
+}
+
+Locale& LocFile::GetOrCreateLocale(const CultureDefinition& culture) {
+    if (std::unique_ptr<Locale>* found = _localeMap.Find(culture)) return **found;
+    auto locale = std::make_unique<Locale>();
+    locale->SetData(std::make_unique<LocaleData>());
+    locale->SetDefinition(LocaleDefinition{culture.Name(), 0});
+    Locale& added = *_localeMap.InsertOrAssign(culture, std::move(locale));
+    ++_header.LocalesCount;
+    return added;
+}
+
+Locale& LocFile::CreateAndAddNewLocale(std::string_view code) { return GetOrCreateLocale(CultureDefinition(code)); }
+
+void LocFile::LoadLocale(std::string_view formattedLocaleCode, bool unloadPrevious) {
+    LoadLocale(std::optional<CultureDefinition>(CultureDefinition(formattedLocaleCode)), unloadPrevious);
+}
+
+void LocFile::LoadLocale(const std::optional<CultureDefinition>& culture, bool unloadPrevious) {
+    if (culture && *culture == CurrentCulture()) return;
+    if (unloadPrevious && _currentLocale) {
+        _currentLocale->UnloadData();
+        _currentLocale = nullptr;
+    }
+    if (!culture) return;
+    std::unique_ptr<Locale>* found = _localeMap.Find(*culture);
+    if (!found) {
+        std::cout << "Locale not found for " << culture->Name() << std::endl;
+        return;
+    }
+    _currentLocale = found->get();
+    if (_currentLocale->Data()) return;
+    if (_bytes) {
+        _currentLocale->SetData(LocaleDataUtils::ReadFrom(*_bytes, _currentLocale->Definition()));
+    } else if (!_filePath.empty()) {
+        _currentLocale->SetData(LocaleDataUtils::ReadFrom(_filePath, _currentLocale->Definition()));
+    } else {
+        throw LocalizationError("Please specify a source to load locale from");
+    }
+}
+
+void LocFile::Dispose() {
+    if (!_currentLocale) return;
+    _currentLocale->UnloadData();
+    _currentLocale = nullptr;
+}
+
+std::string LocFile::GetString(std::string_view key) const {
+    if (_currentLocale && _currentLocale->Data()) return _currentLocale->Data()->GetString(key);
+    return std::string(key);
+}
+
+std::vector<std::string> LocFile::GetKeys() const {
+    if (_currentLocale && _currentLocale->Data()) return _currentLocale->Data()->GetKeys();
+    return {};
+}
+
+void LocFile::UpgradeVersion() {
+    _header.Version = Constants::CURRENT_VERSION;
+    _header.VersionTag = std::string(Constants::CURRENT_VERSION_TAG);
+}
+
+ByteBuffer LocFile::ToBytes() {
+    // Checked before anything changes, so a file that cannot be written is left as it was.
+    _localeMap.ForEach([](const CultureDefinition& culture, const std::unique_ptr<Locale>& locale) {
+        if (!locale->Data())
+            throw LocalizationError("Cannot save locale " + culture.Name() + ": its data is not loaded");
+    });
+    if (_localeMap.size() > static_cast<std::size_t>(INT16_MAX))
+        throw LocalizationError("Cannot save " + std::to_string(_localeMap.size()) + " locales in one loc file");
+
+    UpgradeVersion();
+    // The header counts the directory entries written, which can be fewer than the count read when the
+    // read file named one culture twice.
+    _header.LocalesCount = static_cast<std::int16_t>(_localeMap.size());
+    ByteWriter writer;
+    _header.Write(writer);
+    auto offset = static_cast<std::int64_t>(writer.Bytes().size() +
+                                            static_cast<std::size_t>(LocaleDefinition::GetCurrentVersionSize()) *
+                                                _localeMap.size());
+    std::vector<ByteBuffer> blocks;
+    blocks.reserve(_localeMap.size());
+    _localeMap.ForEach([&](const CultureDefinition&, std::unique_ptr<Locale>& locale) {
+        locale->SetDefinition(LocaleDefinition{locale->Definition().Code, offset});
+        blocks.push_back(locale->Data()->GetBytes());
+        locale->Definition().Write(writer);
+        offset += static_cast<std::int64_t>(blocks.back().size());
+    });
+    for (const ByteBuffer& block : blocks) writer.WriteBytes(block);
+    return writer.TakeBytes();
+}
+
+void LocFile::Save(const std::filesystem::path& path) {
+    const ByteBuffer bytes = ToBytes();
+    Utils::PathUtils::CreateFolderIfNeeded(path);
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (!out) throw LocalizationError("Could not open file '" + path.string() + "' for writing.");
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (!out) throw LocalizationError("Could not write file '" + path.string() + "'.");
+}
+
+}  // namespace Nuvik::Localization::Data

@@ -1,0 +1,79 @@
+// A loc file: header, the locales by culture in directory order, and the current locale whose strings
+// are served. Opened files read a locale's table only when it becomes current.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "localization/culture/CultureDefinition.h"
+#include "localization/data/LocFileHeader.h"
+#include "localization/data/Locale.h"
+#include "localization/utils/OrderedMap.h"
+
+namespace Nuvik::Localization::Data {
+
+using ByteBuffer = std::vector<std::uint8_t>;
+// The whole bytes of a loc file opened from memory, shared with the facade that handed them over.
+using SharedBytes = std::shared_ptr<const ByteBuffer>;
+using LocaleMap = Utils::OrderedMap<CultureDefinition, std::unique_ptr<Locale>>;
+
+// One loc file, opened or being built.
+class LocFile {
+public:
+    LocFile();
+    virtual ~LocFile();
+    LocFile(const LocFile&) = delete;
+    LocFile& operator=(const LocFile&) = delete;
+
+    [[nodiscard]] const std::string& FilePath() const { return _filePath; }
+    void SetFilePath(std::string path) { _filePath = std::move(path); }
+    // The file's bytes when opened from memory; preferred over FilePath for reading locale blocks.
+    [[nodiscard]] const SharedBytes& Bytes() const { return _bytes; }
+    void SetBytes(SharedBytes bytes) { _bytes = std::move(bytes); }
+    [[nodiscard]] LocFileHeader& Header() { return _header; }
+    [[nodiscard]] const LocFileHeader& Header() const { return _header; }
+    void SetHeader(LocFileHeader header) { _header = std::move(header); }
+
+    [[nodiscard]] Locale* CurrentLocale() const { return _currentLocale; }
+    [[nodiscard]] LocaleMap& GetLocaleMap() { return _localeMap; }
+    [[nodiscard]] const LocaleMap& GetLocaleMap() const { return _localeMap; }
+    // The current locale's culture, UnknownCulture when none is current.
+    [[nodiscard]] const CultureDefinition& CurrentCulture() const;
+    [[nodiscard]] std::string CurrentLocaleCode() const { return CurrentCulture().Name(); }
+
+    // The locale of an equal culture, or a new empty one (Definition (Name, 0); LocalesCount + 1).
+    Locale& GetOrCreateLocale(const CultureDefinition& culture);
+    Locale& CreateAndAddNewLocale(std::string_view code);
+
+    // Makes the culture's locale current, reading its table when needed. An absent culture only unloads.
+    // A culture the file lacks prints "Locale not found for <name>" on standard output.
+    void LoadLocale(const std::optional<CultureDefinition>& culture, bool unloadPrevious);
+    void LoadLocale(std::string_view formattedLocaleCode, bool unloadPrevious);
+
+    // Releases the current locale's table and leaves no locale current.
+    virtual void Dispose();
+    // The current locale's text of `key`; the key itself when missing or when nothing is current.
+    [[nodiscard]] virtual std::string GetString(std::string_view key) const;
+    // The current locale's keys; empty when nothing is current.
+    [[nodiscard]] virtual std::vector<std::string> GetKeys() const;
+    // Writes the file as version 2 (folders created). Every locale must hold its table.
+    virtual void Save(const std::filesystem::path& path);
+    virtual void UpgradeVersion();
+
+    // The bytes Save writes: upgrades the version and sets LocalesCount to the number of locales.
+    [[nodiscard]] ByteBuffer ToBytes();
+
+private:
+    std::string _filePath;
+    SharedBytes _bytes;
+    LocFileHeader _header;
+    Locale* _currentLocale = nullptr;
+    LocaleMap _localeMap;
+};
+
+}  // namespace Nuvik::Localization::Data
