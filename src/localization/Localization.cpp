@@ -1,0 +1,145 @@
+// The facade's plain part: manager ownership, event forwarding, loading and lookups.
+#include "localization/Localization.h"
+
+#include "localization/culture/CultureResolver.h"
+#include "localization/culture/CultureUtils.h"
+#include "localization/data/Constants.h"
+
+namespace Nuvik::Localization {
+
+EntriesChangedEvent Localization::EntriesChanged;
+LocaleChangedEvent Localization::LocaleChanged;
+FileRegisteredEvent Localization::FileRegistered;
+FileUnregisteredEvent Localization::FileUnregistered;
+
+namespace {
+
+struct Forwarding {
+    LocFilesManagerPtr manager;
+    HandlerId entries = 0, locale = 0, registered = 0, unregistered = 0;
+};
+
+Forwarding& State() {
+    static Forwarding state;
+    return state;
+}
+
+void InitManager(Forwarding& state) {
+    if (!state.manager) return;
+    Data::LocFilesManager& m = *state.manager;
+    state.entries = m.EntriesChanged.Subscribe(
+        [](const std::vector<std::string>& keys) { Localization::EntriesChanged.Raise(keys); });
+    state.locale = m.LocaleChanged.Subscribe(
+        [](const CultureDefinition& culture) { Localization::LocaleChanged.Raise(culture); });
+    state.registered =
+        m.FileRegistered.Subscribe([](const std::string& id) { Localization::FileRegistered.Raise(id); });
+    state.unregistered =
+        m.FileUnregistered.Subscribe([](const std::string& id) { Localization::FileUnregistered.Raise(id); });
+}
+
+void DeInitManager(Forwarding& state) {
+    if (!state.manager) return;
+    Data::LocFilesManager& m = *state.manager;
+    m.EntriesChanged.Unsubscribe(state.entries);
+    m.LocaleChanged.Unsubscribe(state.locale);
+    m.FileRegistered.Unsubscribe(state.registered);
+    m.FileUnregistered.Unsubscribe(state.unregistered);
+}
+
+}  // namespace
+
+LocFilesManagerPtr Localization::LocFilesManager() {
+    Forwarding& state = State();
+    if (!state.manager) SetLocFilesManager(std::make_shared<Data::LocFilesManager>());
+    return state.manager;
+}
+
+void Localization::SetLocFilesManager(LocFilesManagerPtr value) {
+    Forwarding& state = State();
+    if (value == state.manager) return;
+    DeInitManager(state);
+    state.manager = std::move(value);
+    InitManager(state);
+}
+
+std::optional<CultureDefinition> Localization::Culture() { return LocFilesManager()->Culture(); }
+
+void Localization::SetCulture(const std::optional<CultureDefinition>& culture) { LocFilesManager()->SetCulture(culture); }
+
+void Localization::Load(const std::string& path) { Load(path, path); }
+
+void Localization::Load(const std::string& path, const std::string& id) {
+    Load([path] { return Data::LocFileUtils::ReadFrom(path); }, id);
+}
+
+void Localization::Load(Data::SharedBytes bytes, const std::string& id) {
+    Load([bytes] { return Data::LocFileUtils::ReadFrom(bytes); }, id);
+}
+
+void Localization::Load(const Data::LocFileFactory& locFactory, const std::string& id) {
+    const LocFilesManagerPtr manager = LocFilesManager();
+    if (manager->IsRegistered(id)) return;
+    std::shared_ptr<Data::LocFile> file = locFactory();
+    manager->Register(std::move(file), id);
+}
+
+void Localization::Unload(const std::string& id) { LocFilesManager()->Unregister(id, true); }
+
+void Localization::UnloadAll() { LocFilesManager()->UnregisterAll(); }
+
+std::string Localization::GetString(std::string_view key) {
+    if (key.empty()) return {};
+    return LocFilesManager()->GetString(key);
+}
+
+bool Localization::TryGetString(std::string_view key, std::string& result) {
+    result = GetString(key);
+    return !key.empty() && result != key;
+}
+
+std::vector<std::string> Localization::GetAllKeys() { return LocFilesManager()->GetAllRegisteredKeys(); }
+
+std::vector<std::pair<std::string, std::string>> Localization::GetAllEntries() {
+    return LocFilesManager()->GetAllRegisteredEntries();
+}
+
+std::vector<std::pair<std::string, std::string>> Localization::GetAllEntries(std::string_view locFileId) {
+    return LocFilesManager()->GetAllRegisteredEntries(locFileId);
+}
+
+std::vector<std::string> Localization::GetAllFileIds() { return LocFilesManager()->GetAllRegisteredFileIds(); }
+
+std::vector<CultureDefinition> Localization::GetAllCultureDefinitions() {
+    return LocFilesManager()->GetAllRegisteredCultureDefinitions();
+}
+
+std::string Localization::OutputAllEntries() {
+    std::string out;
+    for (const auto& [key, text] : GetAllEntries()) {
+        out += key;
+        out += " : ";
+        out += text;
+        out += '\n';
+    }
+    return out;
+}
+
+void Localization::SetLocale(std::string_view locale) { SetCulture(CultureDefinition(locale)); }
+
+std::string Localization::GetLocale() {
+    const std::optional<CultureDefinition> culture = Culture();
+    return culture ? culture->Name() : std::string();
+}
+
+CultureDefinition Localization::ResolveDeviceCulture() {
+    Culture::DefaultCountryCodeResolver resolver(Culture::LanguageCode::en, false);
+    for (const CultureDefinition& culture : GetAllCultureDefinitions()) resolver.AddSupportedCulture(culture);
+    return Culture::CultureUtils::GetDeviceCulture(&resolver);
+}
+
+void Localization::Startup(Data::SharedBytes builtInLocFile) {
+    Load(std::move(builtInLocFile), "default");
+    SetCulture(ResolveDeviceCulture());
+}
+
+}  // namespace Nuvik::Localization
