@@ -1,8 +1,6 @@
 // Remote settings fetch, cache and main-thread completion; see RemoteSettings.h.
 #include "platform/core/RemoteSettings.h"
 
-#include <httplib.h>
-
 #include <fstream>
 #include <limits>
 #include <map>
@@ -14,6 +12,7 @@
 #include <vector>
 
 #include "platform/core/DataFolder.h"
+#include "platform/core/HttpRequest.h"
 #include "platform/core/Log.h"
 #include "platform/core/MainThreadQueue.h"
 #include "platform/core/WorkerPool.h"
@@ -107,40 +106,21 @@ struct FetchResult {
 };
 
 FetchResult FetchFromHttp(const std::string& url) {
-    const auto schemeEnd = url.find("://") + 3;
-    const auto pathStart = url.find('/', schemeEnd);
-    const std::string origin = url.substr(0, pathStart);
-    const std::string path = pathStart == std::string::npos ? "/" : url.substr(pathStart);
-
-    httplib::Client client(origin);
-    if (!client.is_valid()) {
-        Log::Warning("REMOTE: cannot use source " + url + " -> cached values");
-        return {RemoteSettings::ResponseUnreachable, std::nullopt};
-    }
-    client.set_connection_timeout(RemoteSettings::ConnectTimeout, 0);
-    client.set_read_timeout(RemoteSettings::ReadTimeout, 0);
-    std::string body;
-    bool tooLarge = false;
-    const auto result = client.Get(path, [&](const char* data, std::size_t length) {
-        if (body.size() + length > RemoteSettings::MaxResponseBytes) return !(tooLarge = true);
-        body.append(data, length);
-        return true;
-    });
-    if (tooLarge) {
+    const auto answer = HttpGet(url, RemoteSettings::MaxResponseBytes);
+    if (answer.tooLarge) {
         Log::Warning("REMOTE: answer of " + url + " is larger than " +
                      std::to_string(RemoteSettings::MaxResponseBytes) + " bytes -> cached values");
         return {RemoteSettings::ResponseInvalid, std::nullopt};
     }
-    if (!result) {
-        Log::Warning("REMOTE: cannot reach " + url + ": " + httplib::to_string(result.error()) +
-                     " -> cached values");
+    if (answer.status == 0) {
+        Log::Warning("REMOTE: cannot reach " + url + ": " + answer.error + " -> cached values");
         return {RemoteSettings::ResponseUnreachable, std::nullopt};
     }
-    if (result->status != 200) {
-        Log::Warning("REMOTE: " + url + " answered " + std::to_string(result->status) + " -> cached values");
-        return {result->status, std::nullopt};
+    if (answer.status != 200) {
+        Log::Warning("REMOTE: " + url + " answered " + std::to_string(answer.status) + " -> cached values");
+        return {answer.status, std::nullopt};
     }
-    auto values = ParseValues(body, url);
+    auto values = ParseValues(answer.body, url);
     if (!values) {
         Log::Warning("REMOTE: answer of " + url + " is not a JSON object -> cached values");
         return {RemoteSettings::ResponseInvalid, std::nullopt};
@@ -162,10 +142,6 @@ FetchResult FetchFromFile(const std::string& path) {
         return {RemoteSettings::ResponseInvalid, std::nullopt};
     }
     return {RemoteSettings::ResponseOk, std::move(values)};
-}
-
-bool IsUrl(std::string_view source) {
-    return source.starts_with("http://") || source.starts_with("https://");
 }
 
 // Runs on the main thread: makes fresh values current, then tells every listener.
@@ -223,7 +199,7 @@ void RemoteSettings::Fetch() {
         return;
     }
     WorkerPool::Shared().Run([source, generation, cacheFolder] {
-        FetchResult result = IsUrl(source) ? FetchFromHttp(source) : FetchFromFile(source);
+        FetchResult result = IsHttpUrl(source) ? FetchFromHttp(source) : FetchFromFile(source);
         if (result.values) {
             try {
                 std::filesystem::create_directories(cacheFolder);

@@ -2,7 +2,8 @@
 // (an http:// or https:// URL answering a JSON object, or a JSON file path). The fetch-completed
 // notification reaches listeners on the main thread through MainThreadQueue. The last good values are
 // cached in the data folder (remote-settings-cache.json), so a failed fetch or a run without a source
-// still completes with them. Depends on cpp-httplib, nlohmann-json, WorkerPool, DataFolder, the log.
+// still completes with them. Depends on HttpRequest (cpp-httplib), nlohmann-json, WorkerPool,
+// DataFolder and the log.
 #pragma once
 
 #include <cstddef>
@@ -52,8 +53,6 @@ public:
     static constexpr int ResponseInvalid = -2;                 // not a JSON object, or larger than the limit
     static constexpr int ResponseNoSource = -3;                // no source configured
     static constexpr std::size_t MaxResponseBytes = 1u << 20;  // bytes of settings accepted
-    static constexpr int ConnectTimeout = 5;                   // seconds
-    static constexpr int ReadTimeout = 10;                     // seconds
     static constexpr const char* CacheFileName = "remote-settings-cache.json";
 };
 

@@ -1,9 +1,4 @@
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <httplib.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <nlohmann/json.hpp>
@@ -13,6 +8,7 @@
 
 #include "platform/core/DataFolder.h"
 #include "platform/core/Log.h"
+#include "platform/core/LoopbackServer.h"
 #include "platform/core/MainThreadQueue.h"
 #include "platform/core/RemoteSettings.h"
 #include "platform/core/TempFolder.h"
@@ -33,45 +29,22 @@ struct Completion {
 class SettingsServer {
 public:
     SettingsServer() {
-        _server.Get("/settings", [this](const httplib::Request&, httplib::Response& response) {
+        _server.Routes().Get("/settings", [this](const httplib::Request&, httplib::Response& response) {
             response.status = _status;
             response.set_content(_body, "application/json");
         });
-        _port = _server.bind_to_any_port("127.0.0.1");
-        _thread = std::thread([this] { _server.listen_after_bind(); });
-    }
-    ~SettingsServer() {
-        _server.stop();
-        _thread.join();
     }
     void Answer(int status, std::string body) {
         _status = status;
         _body = std::move(body);
     }
-    [[nodiscard]] std::string Url() const {
-        return "http://127.0.0.1:" + std::to_string(_port) + "/settings";
-    }
+    [[nodiscard]] std::string Url() const { return _server.Url("/settings"); }
 
 private:
-    httplib::Server _server;
-    int _port = 0;
-    std::thread _thread;
+    PlatformTests::LoopbackServer _server;
     int _status = 200;
     std::string _body = "{}";
 };
-
-// A loopback port that nothing listens on.
-int ClosedPort() {
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    close(fd);
-    return ntohs(address.sin_port);
-}
 
 class RemoteSettingsTest : public ::testing::Test {
 protected:
@@ -144,7 +117,8 @@ TEST_F(RemoteSettingsTest, FailedFetchesCompleteWithTheCachedValues) {
         std::string url;
         int expectedResponse;
     };
-    const std::string down = "http://127.0.0.1:" + std::to_string(ClosedPort()) + "/settings";
+    const std::string down =
+        "http://127.0.0.1:" + std::to_string(PlatformTests::ClosedLoopbackPort()) + "/settings";
     const Case cases[] = {
         {"not found", 404, "{}", server.Url(), 404},
         {"server error", 500, "{}", server.Url(), 500},
