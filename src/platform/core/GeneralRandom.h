@@ -18,6 +18,16 @@ public:
     [[nodiscard]] static int Range(int min, int maxInclusive);
     // Uniform in [0, 1], both included.
     [[nodiscard]] static float Value01();
+
+    // This source as a hook record {floatRange, intRange} of two callables, such as the board library's
+    // Nuvik::Math::RandomSource: MinMaxRandom::SetSource(GeneralRandom::AsSource<RandomSource>()).
+    // A template, so the engine core needs neither the board's headers nor its library.
+    template <class Source>
+    [[nodiscard]] static Source AsSource() {
+        return Source{
+            [](float min, float max) { return Range(min, max); },
+            [](std::int32_t min, std::int32_t max) { return static_cast<std::int32_t>(Range(min, max)); }};
+    }
 };
 
 }  // namespace Platform

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdint>
+#include <functional>
 #include <set>
 #include <vector>
 
@@ -57,4 +59,24 @@ TEST(GeneralRandom, FloatRangeStaysInsideAndIsRoughlyUniform) {
     }
     EXPECT_NEAR(sum / Draws, 0.5, 0.01);
     EXPECT_EQ(GeneralRandom::Range(2.5f, 2.5f), 2.5f);
+}
+
+namespace {
+
+// The shape of the hook that range helpers take (the board library's Nuvik::Math::RandomSource).
+struct RangeHook {
+    std::function<float(float, float)> floatRange;
+    std::function<std::int32_t(std::int32_t, std::int32_t)> intRange;
+};
+
+}  // namespace
+
+TEST(GeneralRandom, AsSourceDrawsFromThisGenerator) {
+    const auto hook = GeneralRandom::AsSource<RangeHook>();
+    GeneralRandom::Seed(5);
+    const float expectedFloat = GeneralRandom::Range(1.0f, 2.0f);
+    const int expectedInt = GeneralRandom::Range(0, 1000);
+    GeneralRandom::Seed(5);
+    EXPECT_EQ(hook.floatRange(1.0f, 2.0f), expectedFloat);
+    EXPECT_EQ(hook.intRange(0, 1000), expectedInt);
 }
