@@ -1,0 +1,434 @@
+// The scene graph, the component registry and the lifecycle transitions; see Scene.h and Component.h.
+#include "platform/core/Scene.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+#include <utility>
+
+#include "platform/core/BuildScope.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+
+namespace Platform {
+namespace {
+
+int callbackDepth = 0;
+std::vector<Scene*> liveScenes;  // the scenes whose dead objects a closing CallbackScope releases
+
+// Calls into game code; an escaping exception is logged and the frame goes on.
+template <class Call>
+void Invoke(Component& component, const char* what, Call&& call) {
+    Detail::CallbackScope scope;
+    try {
+        call();
+    } catch (const std::exception& error) {
+        Log::Error(std::string("ENGINE: ") + what + " of " + component.DebugName() + " threw: " + error.what() +
+                   " -> skipped");
+    } catch (...) {
+        Log::Error(std::string("ENGINE: ") + what + " of " + component.DebugName() +
+                   " threw a non-standard exception -> skipped");
+    }
+}
+
+// The node and all its descendants, each node before its children.
+void CollectSubtree(SceneNode& node, std::vector<SceneNode*>& out) {
+    out.push_back(&node);
+    for (std::size_t i = 0; i < node.ChildCount(); ++i) CollectSubtree(*node.Child(i), out);
+}
+
+}  // namespace
+
+Detail::CallbackScope::CallbackScope() { ++callbackDepth; }
+
+Detail::CallbackScope::~CallbackScope() {
+    if (--callbackDepth != 0) return;
+    // Releasing may run destructors that open scopes of their own; they must not release re-entrantly.
+    ++callbackDepth;
+    for (Scene* scene : std::vector<Scene*>(liveScenes)) scene->ReleaseDead();
+    --callbackDepth;
+}
+
+// ---- BuildScope ----
+
+BuildScope::BuildScope() : BuildScope(Engine::ActiveScene()) {}
+BuildScope::BuildScope(Scene& scene) : _scene(scene) { ++_scene._buildDepth; }
+BuildScope::~BuildScope() { _scene.EndBuild(); }
+
+// ---- Scene ----
+
+Scene::Scene() { liveScenes.push_back(this); }
+
+Scene::~Scene() {
+    // Process exit: no lifecycle calls (other static state may be gone), only tasks and memory released.
+    std::erase(liveScenes, this);
+    for (Component* component : _registry) {
+        if (component != nullptr) component->ReleaseTasks();
+    }
+    _registry.clear();
+    _wakeQueue.clear();
+    _pendingDestroy.clear();
+    _roots.clear();
+    _deadNodes.clear();
+    _deadComponents.clear();
+}
+
+SceneNode& Scene::CreateNode(std::string name, SceneNode* parent) {
+    if (parent != nullptr && &parent->_scene != this) {
+        throw std::invalid_argument("Scene::CreateNode: the parent belongs to another scene");
+    }
+    if (parent != nullptr && parent->_dead) {
+        throw std::logic_error("Scene::CreateNode: the parent '" + parent->Name() + "' was destroyed");
+    }
+    auto node = std::make_unique<SceneNode>(SceneNode::Key{}, *this, std::move(name));
+    SceneNode& created = *node;
+    created._parent = parent;
+    created._activeInHierarchy = parent == nullptr || parent->_activeInHierarchy;
+    created._destroying = parent != nullptr && parent->_destroying;
+    (parent != nullptr ? parent->_children : _roots).push_back(std::move(node));
+    return created;
+}
+
+std::vector<SceneNode*> Scene::RootNodes() const {
+    std::vector<SceneNode*> roots;
+    roots.reserve(_roots.size());
+    for (const auto& root : _roots) roots.push_back(root.get());
+    return roots;
+}
+
+void Scene::VisitNodes(bool includeInactive, const std::function<bool(const SceneNode&)>& visit) const {
+    auto forward = [&visit](const SceneNode& node) { return visit(node); };
+    for (const auto& root : _roots) {
+        if (root->VisitDepthFirst(includeInactive, forward)) return;
+    }
+}
+
+SceneNode* Scene::FindNode(std::string_view name) const {
+    const SceneNode* found = nullptr;
+    VisitNodes(false, [&](const SceneNode& node) {
+        if (node.Name() != name) return false;
+        found = &node;
+        return true;
+    });
+    return const_cast<SceneNode*>(found);  // the scene hands out its own nodes
+}
+
+std::vector<std::unique_ptr<SceneNode>>& Scene::SiblingsOf(const SceneNode& node) {
+    return node._parent != nullptr ? node._parent->_children : _roots;
+}
+
+std::unique_ptr<SceneNode> Scene::Detach(SceneNode& node) {
+    auto& siblings = SiblingsOf(node);
+    const auto found =
+        std::find_if(siblings.begin(), siblings.end(), [&node](const auto& sibling) { return sibling.get() == &node; });
+    if (found == siblings.end()) throw std::logic_error("Scene: node '" + node.Name() + "' is missing from its parent");
+    std::unique_ptr<SceneNode> owned = std::move(*found);
+    siblings.erase(found);
+    return owned;
+}
+
+// ---- registry ----
+
+void Scene::Register(Component& component) {
+    component._registryIndex = _registry.size();
+    _registry.push_back(&component);
+}
+
+void Scene::Unregister(Component& component) {
+    const std::size_t index = component._registryIndex;
+    if (index >= _registry.size() || _registry[index] != &component) return;
+    _registry[index] = nullptr;
+    ++_holes;
+    // Outside frames nothing holds registry positions, so holes can go at once once they pile up.
+    constexpr std::size_t compactAfter = 64;  // holes
+    if (!Engine::InFrame() && _holes > compactAfter && _holes * 2 > _registry.size()) CompactRegistry();
+}
+
+void Scene::CompactRegistry() {
+    if (_holes == 0 || _iterating > 0) return;
+    std::erase(_registry, nullptr);
+    for (std::size_t i = 0; i < _registry.size(); ++i) _registry[i]->_registryIndex = i;
+    _holes = 0;
+}
+
+template <class Call>
+void Scene::ForEachRegistered(std::size_t limit, Call&& call) {
+    struct Iterating {
+        int& depth;
+        explicit Iterating(int& d) : depth(d) { ++depth; }
+        ~Iterating() { --depth; }
+    } iterating(_iterating);
+    for (std::size_t i = 0; i < limit && i < _registry.size(); ++i) {
+        if (Component* component = _registry[i]) call(*component);
+    }
+}
+
+// ---- lifecycle ----
+
+void Scene::Wake(Component& component) {
+    if (component._awake || component._destroying || !component._node->_activeInHierarchy) return;
+    if (_buildDepth > 0) {
+        if (!component._wakeQueued) {
+            component._wakeQueued = true;
+            _wakeQueue.push_back(&component);
+        }
+        return;
+    }
+    Detail::CallbackScope scope;
+    component._awake = true;
+    Invoke(component, "Awake", [&component] { component.Awake(); });
+    RefreshLive(component);
+}
+
+void Scene::RefreshLive(Component& component) {
+    const bool live = component._awake && !component._destroying && component._enabled &&
+                      component._node->_activeInHierarchy;
+    if (live == component._live) return;
+    component._live = live;
+    if (live) {
+        Invoke(component, "OnEnable", [&component] { component.OnEnable(); });
+    } else {
+        Invoke(component, "OnDisable", [&component] { component.OnDisable(); });
+    }
+}
+
+void Scene::RefreshHierarchy(SceneNode& node) {
+    const bool parentActive = node._parent == nullptr || node._parent->_activeInHierarchy;
+    if ((node._activeSelf && parentActive) == node._activeInHierarchy) return;
+    Detail::CallbackScope scope;
+    // Flags first, for the whole changed subtree, so callbacks see a consistent hierarchy.
+    std::vector<SceneNode*> changed;
+    auto update = [&changed](auto& self, SceneNode& current) -> void {
+        const bool active = current._activeSelf && (current._parent == nullptr || current._parent->_activeInHierarchy);
+        if (active == current._activeInHierarchy) return;
+        current._activeInHierarchy = active;
+        changed.push_back(&current);
+        for (const auto& child : current._children) self(self, *child);
+    };
+    update(update, node);
+    for (SceneNode* current : changed) {
+        if (current->_dead) continue;
+        for (Component* component : current->Components()) {
+            if (current->_activeInHierarchy) {
+                Wake(*component);
+                RefreshLive(*component);
+            } else {
+                RefreshLive(*component);
+                if (!current->_activeInHierarchy) component->StopAllTasks();
+            }
+        }
+    }
+}
+
+void Scene::RequestDestroy(SceneNode& node) {
+    if (node._destroying || node._destroyPending) return;
+    node._destroyPending = true;
+    _pendingDestroy.push_back({&node, nullptr});
+}
+
+void Scene::RequestDestroy(Component& component) {
+    if (component._destroying || component._destroyPending) return;
+    component._destroyPending = true;
+    _pendingDestroy.push_back({nullptr, &component});
+}
+
+void Scene::ForgetPendingDestroy(SceneNode* node, Component* component) {
+    std::erase_if(_pendingDestroy, [&](const PendingDestroy& entry) {
+        return (node != nullptr && entry.node == node) || (component != nullptr && entry.component == component);
+    });
+}
+
+void Scene::DestroyNow(SceneNode& node) {
+    if (node._destroying) return;  // already on its way out, maybe higher up the stack
+    Detail::CallbackScope scope;
+    auto markDestroying = [this](const std::vector<SceneNode*>& nodes) {
+        for (SceneNode* current : nodes) {
+            current->_destroying = true;
+            if (current->_destroyPending) {
+                current->_destroyPending = false;
+                ForgetPendingDestroy(current, nullptr);
+            }
+            for (const auto& component : current->_components) {
+                component->_destroying = true;
+                if (component->_destroyPending) {
+                    component->_destroyPending = false;
+                    ForgetPendingDestroy(nullptr, component.get());
+                }
+            }
+        }
+    };
+    std::vector<SceneNode*> subtree;
+    CollectSubtree(node, subtree);
+    markDestroying(subtree);
+    for (SceneNode* current : subtree) {
+        for (Component* component : current->Components()) {
+            RefreshLive(*component);
+            component->StopAllTasks();
+        }
+    }
+    for (SceneNode* current : subtree) {
+        for (Component* component : current->Components()) {
+            if (component->_awake) Invoke(*component, "OnDestroy", [component] { component->OnDestroy(); });
+        }
+    }
+    // Callbacks may have added nodes or components to the dying subtree: sweep it again.
+    subtree.clear();
+    CollectSubtree(node, subtree);
+    markDestroying(subtree);
+    for (SceneNode* current : subtree) {
+        current->_dead = true;
+        for (const auto& component : current->_components) {
+            Unregister(*component);
+            component->ReleaseTasks();
+            if (component->_wakeQueued) {
+                component->_wakeQueued = false;
+                std::erase(_wakeQueue, component.get());
+            }
+        }
+    }
+    std::unique_ptr<SceneNode> owned = Detach(node);
+    node._parent = nullptr;
+    _deadNodes.push_back(std::move(owned));
+}
+
+void Scene::DestroyNow(Component& component) {
+    if (component._destroying) return;
+    Detail::CallbackScope scope;
+    component._destroying = true;
+    if (component._destroyPending) {
+        component._destroyPending = false;
+        ForgetPendingDestroy(nullptr, &component);
+    }
+    RefreshLive(component);
+    component.StopAllTasks();
+    if (component._awake) Invoke(component, "OnDestroy", [&component] { component.OnDestroy(); });
+    Unregister(component);
+    component.ReleaseTasks();
+    if (component._wakeQueued) {
+        component._wakeQueued = false;
+        std::erase(_wakeQueue, &component);
+    }
+    auto& list = component._node->_components;
+    const auto found = std::find_if(list.begin(), list.end(), [&](const auto& c) { return c.get() == &component; });
+    if (found != list.end()) {
+        _deadComponents.push_back(std::move(*found));
+        list.erase(found);
+    }
+}
+
+void Scene::ProcessPendingDestroys() {
+    Detail::CallbackScope scope;
+    while (!_pendingDestroy.empty()) {
+        const PendingDestroy next = _pendingDestroy.front();
+        _pendingDestroy.erase(_pendingDestroy.begin());
+        if (next.node != nullptr) {
+            next.node->_destroyPending = false;
+            DestroyNow(*next.node);
+        } else {
+            next.component->_destroyPending = false;
+            DestroyNow(*next.component);
+        }
+    }
+}
+
+void Scene::EndBuild() {
+    if (--_buildDepth > 0) return;
+    Detail::CallbackScope scope;
+    while (!_wakeQueue.empty()) {
+        const std::vector<Component*> batch = std::move(_wakeQueue);
+        _wakeQueue.clear();
+        for (Component* component : batch) component->_wakeQueued = false;
+        for (Component* component : batch) Wake(*component);
+    }
+}
+
+void Scene::ReleaseDead() {
+    while (!_deadNodes.empty() || !_deadComponents.empty()) {
+        auto nodes = std::move(_deadNodes);
+        auto components = std::move(_deadComponents);
+        _deadNodes.clear();
+        _deadComponents.clear();
+        components.clear();
+        nodes.clear();
+    }
+}
+
+void Scene::Clear() {
+    Detail::CallbackScope scope;
+    // OnDestroy may create new roots; a bounded number of passes keeps a misbehaving one from looping.
+    constexpr int maxPasses = 8;
+    for (int pass = 0; pass < maxPasses && !_roots.empty(); ++pass) {
+        for (SceneNode* root : RootNodes()) DestroyNow(*root);
+    }
+    if (!_roots.empty()) {
+        Log::Error("ENGINE: nodes kept appearing while the scene was cleared -> released without callbacks");
+        for (SceneNode* root : RootNodes()) {
+            std::vector<SceneNode*> subtree;
+            CollectSubtree(*root, subtree);
+            for (SceneNode* current : subtree) {
+                current->_destroying = current->_dead = true;
+                for (const auto& component : current->_components) {
+                    component->_destroying = true;
+                    Unregister(*component);
+                    component->ReleaseTasks();
+                }
+            }
+            _deadNodes.push_back(Detach(*root));
+        }
+    }
+    _pendingDestroy.clear();
+    _wakeQueue.clear();
+    if (!Engine::InFrame()) CompactRegistry();
+}
+
+// ---- frame phases ----
+
+void Scene::RunStart(std::size_t limit) {
+    ForEachRegistered(limit, [](Component& component) {
+        if (!component._live || component._started) return;
+        component._started = true;
+        Invoke(component, "Start", [&component] { component.Start(); });
+    });
+}
+
+void Scene::RunFixedUpdate() {
+    ForEachRegistered(_registry.size(), [](Component& component) {
+        if (component._live && component._started) {
+            Invoke(component, "FixedUpdate", [&component] { component.FixedUpdate(); });
+        }
+    });
+}
+
+void Scene::RunUpdate() {
+    ForEachRegistered(_registry.size(), [](Component& component) {
+        if (component._live && component._started) Invoke(component, "Update", [&component] { component.Update(); });
+    });
+}
+
+void Scene::RunLateUpdate() {
+    ForEachRegistered(_registry.size(), [](Component& component) {
+        if (component._live && component._started) {
+            Invoke(component, "LateUpdate", [&component] { component.LateUpdate(); });
+        }
+    });
+}
+
+void Scene::BroadcastPause(bool paused) {
+    Detail::CallbackScope scope;
+    ForEachRegistered(_registry.size(), [paused](Component& component) {
+        if (component._awake && !component._destroying && component._node->_activeInHierarchy) {
+            Invoke(component, "OnApplicationPause", [&component, paused] { component.OnApplicationPause(paused); });
+        }
+    });
+}
+
+void Scene::BroadcastQuit() {
+    Detail::CallbackScope scope;
+    ForEachRegistered(_registry.size(), [](Component& component) {
+        if (component._awake && !component._destroying && component._node->_activeInHierarchy) {
+            Invoke(component, "OnApplicationQuit", [&component] { component.OnApplicationQuit(); });
+        }
+    });
+}
+
+}  // namespace Platform

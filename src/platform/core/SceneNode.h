@@ -1,0 +1,248 @@
+// SceneNode: an object of the scene — name, tag, layer, active flag, parent and ordered children, its
+// Transform (and optional RectTransform) and its components. A node owns its children and components; the
+// scene owns the root nodes. Nodes are created by Scene::CreateNode or Templates::Instantiate.
+//
+// Lookups search components with dynamic_cast, so a base class finds its subclasses. "In children" means
+// the node itself first, then its descendants depth first (each child before its own children); nodes
+// inactive in the hierarchy are skipped unless includeInactive. "In parent" starts at the node itself
+// and walks up.
+//
+// Destroy() takes effect at the end of the frame, DestroyImmediate() at once: OnDisable for what was
+// active, the frame tasks stopped, then OnDestroy, children with their parent. Memory of objects
+// destroyed from inside a lifecycle call or a frame task is released once that call returns, so the
+// code that destroyed its own node never runs on freed memory.
+// Depends on Component.h, Transform.h, RectTransform.h.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/RectTransform.h"
+#include "platform/core/Transform.h"
+
+namespace Platform {
+
+class Scene;
+
+// Editor-style flags carried by a node for tools and serialisation; the engine itself ignores them.
+enum class HideFlags : std::uint32_t {
+    None = 0,
+    HideInHierarchy = 1,
+    HideInInspector = 2,
+    DontSaveInEditor = 4,
+    NotEditable = 8,
+    DontSaveInBuild = 16,
+    DontUnloadUnusedAsset = 32,
+    DontSave = 52,
+    HideAndDontSave = 61,
+};
+constexpr HideFlags operator|(HideFlags a, HideFlags b) {
+    return static_cast<HideFlags>(static_cast<std::uint32_t>(a) | static_cast<std::uint32_t>(b));
+}
+constexpr HideFlags operator&(HideFlags a, HideFlags b) {
+    return static_cast<HideFlags>(static_cast<std::uint32_t>(a) & static_cast<std::uint32_t>(b));
+}
+
+// One object of the scene graph.
+class SceneNode {
+    struct Key {};  // only the scene creates nodes
+
+public:
+    SceneNode(Key, Scene& scene, std::string name);
+    ~SceneNode();
+    SceneNode(const SceneNode&) = delete;
+    SceneNode& operator=(const SceneNode&) = delete;
+
+    [[nodiscard]] Scene& OwnerScene() const { return _scene; }
+
+    [[nodiscard]] const std::string& Name() const { return _name; }
+    void SetName(std::string name) { _name = std::move(name); }
+    [[nodiscard]] const std::string& Tag() const { return _tag; }
+    void SetTag(std::string tag) { _tag = std::move(tag); }
+    [[nodiscard]] bool CompareTag(std::string_view tag) const { return _tag == tag; }
+    [[nodiscard]] int Layer() const { return _layer; }
+    void SetLayer(int layer) { _layer = layer; }
+    [[nodiscard]] Platform::HideFlags HideFlags() const { return _hideFlags; }
+    void SetHideFlags(Platform::HideFlags flags) { _hideFlags = flags; }
+
+    // The node's own flag, and whether it and all its ancestors are active.
+    [[nodiscard]] bool ActiveSelf() const { return _activeSelf; }
+    [[nodiscard]] bool ActiveInHierarchy() const { return _activeInHierarchy; }
+    void SetActive(bool active);
+    // True once Destroy or DestroyImmediate was called on it or an ancestor.
+    [[nodiscard]] bool IsBeingDestroyed() const { return _destroying || _destroyPending; }
+
+    [[nodiscard]] SceneNode* Parent() const { return _parent; }
+    [[nodiscard]] std::size_t ChildCount() const { return _children.size(); }
+    // The child at an index; throws std::out_of_range past the last child.
+    [[nodiscard]] SceneNode* Child(std::size_t index) const;
+    // A snapshot of the children in order (safe to keep while the hierarchy changes).
+    [[nodiscard]] std::vector<SceneNode*> Children() const;
+    // Position among the parent's children (or among the scene's roots).
+    [[nodiscard]] std::size_t SiblingIndex() const;
+    void SetSiblingIndex(std::size_t index);
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    void SetAsLastSibling();
+    // Moves the node under newParent (nullptr: a root), as its last child. With worldPositionStays the
+    // world position, rotation and scale are kept; otherwise the local ones. Throws std::invalid_argument
+    // when newParent is the node itself or one of its descendants.
+    void SetParent(SceneNode* newParent, bool worldPositionStays = true);
+    // True when ancestor is a strict ancestor of this node.
+    [[nodiscard]] bool IsDescendantOf(const SceneNode& ancestor) const;
+
+    [[nodiscard]] Platform::Transform& GetTransform() { return _transform; }
+    [[nodiscard]] const Platform::Transform& GetTransform() const { return _transform; }
+    // The UI layout, or nullptr for a node without one.
+    [[nodiscard]] Platform::RectTransform* GetRectTransform() const { return _rectTransform.get(); }
+    // Gives the node a RectTransform (the existing one when it has one already).
+    Platform::RectTransform& AddRectTransform();
+
+    // Creates a component of type T on this node; Awake follows at once when the node is active in
+    // the hierarchy and no BuildScope is open.
+    template <class T, class... Args>
+    T& AddComponent(Args&&... args);
+
+    template <class T>
+    [[nodiscard]] T* GetComponent() const;
+    template <class T>
+    [[nodiscard]] std::vector<T*> GetComponents() const;
+    template <class T>
+    [[nodiscard]] T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    [[nodiscard]] std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    template <class T>
+    [[nodiscard]] T* GetComponentInParent(bool includeInactive = false) const;
+
+    // A snapshot of the components in order of addition.
+    [[nodiscard]] std::vector<Component*> Components() const;
+    [[nodiscard]] std::size_t ComponentCount() const { return _components.size(); }
+
+private:
+    friend class Scene;
+    friend class Transform;
+    friend class RectTransform;
+
+    Component& AttachComponent(std::unique_ptr<Component> component);
+    // Depth-first visit of this node and its descendants (stops when visit returns true).
+    template <class Visit>
+    bool VisitDepthFirst(bool includeInactive, Visit& visit) const;
+
+    Scene& _scene;
+    std::string _name;
+    std::string _tag = "Untagged";
+    int _layer = 0;
+    Platform::HideFlags _hideFlags = Platform::HideFlags::None;
+    bool _activeSelf = true;
+    bool _activeInHierarchy = true;
+    bool _destroying = false;
+    bool _destroyPending = false;
+    bool _dead = false;  // destruction finished: the node only waits for its memory to be released
+    SceneNode* _parent = nullptr;
+    std::vector<std::unique_ptr<SceneNode>> _children;
+    std::vector<std::unique_ptr<Component>> _components;
+    Platform::Transform _transform;
+    std::unique_ptr<Platform::RectTransform> _rectTransform;
+};
+
+// Destroys a node (with its subtree) or a component at the end of the current frame; nullptr is ignored.
+void Destroy(SceneNode* node);
+void Destroy(Component* component);
+// Destroys a node or a component at once; nullptr is ignored.
+void DestroyImmediate(SceneNode* node);
+void DestroyImmediate(Component* component);
+
+// ---- templates ----
+
+template <class T, class... Args>
+T& SceneNode::AddComponent(Args&&... args) {
+    static_assert(std::is_base_of_v<Component, T>, "AddComponent<T>: T must derive from Platform::Component");
+    auto component = std::make_unique<T>(std::forward<Args>(args)...);
+    T& added = *component;
+    AttachComponent(std::move(component));
+    return added;
+}
+
+template <class T>
+T* SceneNode::GetComponent() const {
+    for (const auto& component : _components) {
+        if (auto* match = dynamic_cast<T*>(component.get())) return match;
+    }
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> SceneNode::GetComponents() const {
+    std::vector<T*> found;
+    for (const auto& component : _components) {
+        if (auto* match = dynamic_cast<T*>(component.get())) found.push_back(match);
+    }
+    return found;
+}
+
+template <class Visit>
+bool SceneNode::VisitDepthFirst(bool includeInactive, Visit& visit) const {
+    if (!includeInactive && !_activeInHierarchy) return false;
+    if (visit(*this)) return true;
+    for (const auto& child : _children) {
+        if (child->VisitDepthFirst(includeInactive, visit)) return true;
+    }
+    return false;
+}
+
+template <class T>
+T* SceneNode::GetComponentInChildren(bool includeInactive) const {
+    T* found = nullptr;
+    auto visit = [&found](const SceneNode& node) { return (found = node.GetComponent<T>()) != nullptr; };
+    VisitDepthFirst(includeInactive, visit);
+    return found;
+}
+
+template <class T>
+std::vector<T*> SceneNode::GetComponentsInChildren(bool includeInactive) const {
+    std::vector<T*> found;
+    auto visit = [&found](const SceneNode& node) {
+        for (T* match : node.GetComponents<T>()) found.push_back(match);
+        return false;
+    };
+    VisitDepthFirst(includeInactive, visit);
+    return found;
+}
+
+template <class T>
+T* SceneNode::GetComponentInParent(bool includeInactive) const {
+    for (const SceneNode* node = this; node != nullptr; node = node->_parent) {
+        if (!includeInactive && !node->_activeInHierarchy) continue;
+        if (T* match = node->GetComponent<T>()) return match;
+    }
+    return nullptr;
+}
+
+template <class T>
+T* Component::GetComponent() const {
+    return Node().GetComponent<T>();
+}
+template <class T>
+std::vector<T*> Component::GetComponents() const {
+    return Node().GetComponents<T>();
+}
+template <class T>
+T* Component::GetComponentInChildren(bool includeInactive) const {
+    return Node().GetComponentInChildren<T>(includeInactive);
+}
+template <class T>
+std::vector<T*> Component::GetComponentsInChildren(bool includeInactive) const {
+    return Node().GetComponentsInChildren<T>(includeInactive);
+}
+template <class T>
+T* Component::GetComponentInParent(bool includeInactive) const {
+    return Node().GetComponentInParent<T>(includeInactive);
+}
+
+}  // namespace Platform

@@ -1,0 +1,69 @@
+// Transform: a scene node's placement — local position, rotation and scale relative to its parent — and
+// the world matrix they compose into. Every SceneNode has one (SceneNode::GetTransform()). On a node with
+// a RectTransform, the local x and y follow the rect's anchoring (see RectTransform.h).
+// Depends on Math.h.
+#pragma once
+
+#include <cstddef>
+
+#include "platform/core/Math.h"
+
+namespace Platform {
+
+class SceneNode;
+
+// Local and world placement of one scene node.
+class Transform {
+public:
+    explicit Transform(SceneNode& node) : _node(node) {}
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
+
+    [[nodiscard]] SceneNode& Node() const { return _node; }
+
+    [[nodiscard]] Vector3 LocalPosition() const;
+    void SetLocalPosition(Vector3 position);
+    [[nodiscard]] Quaternion LocalRotation() const { return _localRotation; }
+    void SetLocalRotation(Quaternion rotation) { _localRotation = rotation.Normalized(); }
+    // Degrees, about z then x then y.
+    [[nodiscard]] Vector3 LocalEulerAngles() const { return _localRotation.EulerAngles(); }
+    void SetLocalEulerAngles(Vector3 degrees) { _localRotation = Quaternion::Euler(degrees); }
+    [[nodiscard]] Vector3 LocalScale() const { return _localScale; }
+    void SetLocalScale(Vector3 scale) { _localScale = scale; }
+
+    // World-space placement.
+    [[nodiscard]] Vector3 Position() const;
+    void SetPosition(Vector3 worldPosition);
+    [[nodiscard]] Quaternion Rotation() const;
+    void SetRotation(Quaternion worldRotation);
+    [[nodiscard]] Vector3 EulerAngles() const { return Rotation().EulerAngles(); }
+    void SetEulerAngles(Vector3 degrees) { SetRotation(Quaternion::Euler(degrees)); }
+    // The world scale, per axis, ignoring any skew a rotated parent with uneven scale adds.
+    [[nodiscard]] Vector3 LossyScale() const;
+
+    [[nodiscard]] Matrix4x4 LocalMatrix() const;
+    [[nodiscard]] Matrix4x4 LocalToWorldMatrix() const;
+    [[nodiscard]] Matrix4x4 WorldToLocalMatrix() const { return LocalToWorldMatrix().InverseAffine(); }
+    [[nodiscard]] Vector3 TransformPoint(Vector3 localPoint) const { return LocalToWorldMatrix().MultiplyPoint(localPoint); }
+    [[nodiscard]] Vector3 InverseTransformPoint(Vector3 worldPoint) const {
+        return WorldToLocalMatrix().MultiplyPoint(worldPoint);
+    }
+    // A direction through rotation and scale, without translation.
+    [[nodiscard]] Vector3 TransformVector(Vector3 localVector) const {
+        return LocalToWorldMatrix().MultiplyVector(localVector);
+    }
+
+    // The hierarchy seen through transforms (the same hierarchy as the nodes').
+    [[nodiscard]] Transform* Parent() const;
+    [[nodiscard]] std::size_t ChildCount() const;
+    [[nodiscard]] Transform* GetChild(std::size_t index) const;
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+
+private:
+    SceneNode& _node;
+    Vector3 _localPosition;
+    Quaternion _localRotation;
+    Vector3 _localScale = Vector3::One();
+};
+
+}  // namespace Platform
