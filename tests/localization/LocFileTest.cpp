@@ -1,0 +1,311 @@
+// The loc file format: byte-exact reading and writing of both versions, lazy locale loading, fixed-size
+// fields, and errors for unsupported, corrupted and truncated files.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "LocTestBytes.h"
+#include "localization/data/Errors.h"
+#include "localization/data/LocFileUtils.h"
+#include "localization/data/StringBytesArrayUtils.h"
+
+using namespace Nuvik::Localization;
+using namespace Nuvik::Localization::Data;
+using LocTest::ByteBuilder;
+using LocTest::Bytes;
+using LocTest::Share;
+
+namespace {
+
+std::unique_ptr<LocFile> Open(Bytes bytes) { return LocFileUtils::ReadFrom(Share(std::move(bytes))); }
+
+std::unique_ptr<LocFile> Built(const KeyValueByLocale& locales) { return LocFileUtils::FromKeyValueByLocaleDictionary(locales); }
+
+template <typename F>
+std::string ErrorOf(F f) {
+    try {
+        f();
+    } catch (const std::exception& error) {
+        return error.what();
+    }
+    return "(no error)";
+}
+
+}  // namespace
+
+TEST(LocFile, ReadsTheWorkedExample) {
+    auto file = Open(LocTest::WorkedExample());
+    EXPECT_EQ(file->Header().Version, 2);
+    EXPECT_EQ(file->Header().VersionTag, "v2");
+    EXPECT_EQ(file->GetLocaleMap().size(), 1u);
+    EXPECT_EQ(file->CurrentLocale(), nullptr);
+    EXPECT_EQ(file->GetString("hi"), "hi");  // nothing current yet
+    file->LoadLocale("en-US", true);
+    EXPECT_EQ(file->CurrentLocaleCode(), "en-US");
+    EXPECT_EQ(file->GetString("hi"), "Hello");
+    EXPECT_EQ(file->GetString("missing"), "missing");
+    EXPECT_EQ(file->GetKeys(), std::vector<std::string>{"hi"});
+}
+
+TEST(LocFile, WritesTheWorkedExampleByteForByte) {
+    auto file = Built({{"en-US", {{"hi", "Hello"}}}});
+    EXPECT_EQ(file->Header().Version, 0);
+    const Bytes bytes = file->ToBytes();
+    EXPECT_EQ(bytes.size(), 68u);
+    EXPECT_EQ(bytes, LocTest::WorkedExample());
+    // Saving writes the same bytes, creating the folders on the way.
+    const auto path = LocTest::TempFolder("save") / "deep" / "er" / "localization.bytes";
+    LocFileUtils::SaveToDisk(file.get(), path);
+    EXPECT_EQ(LocTest::ReadAll(path), LocTest::WorkedExample());
+    EXPECT_EQ(ErrorOf([&] { LocFileUtils::SaveToDisk(nullptr, path); }), "Value cannot be null. (Parameter 'data')");
+}
+
+TEST(LocFile, WritingIsDeterministicAndRoundTrips) {
+    const KeyValueByLocale locales = {
+        {"fr-FR", {{"PLAY", "Jouer"}, {"EMPTY", ""}, {"ACCENTS", "Déjà vu, œuvre, «ça»"}}},
+        {"zh-HANS-CN", {{"PLAY", "开始"}}},
+        {"de_DE", {{"PLAY", "Spielen"}}}};
+    const Bytes first = Built(locales)->ToBytes();
+    EXPECT_EQ(Built(locales)->ToBytes(), first);
+
+    auto file = Open(first);
+    EXPECT_EQ(file->Header().LocalesCount, 3);
+    std::vector<std::string> names;
+    file->GetLocaleMap().ForEach([&](const CultureDefinition& c, const auto&) { names.push_back(c.Name()); });
+    EXPECT_EQ(names, (std::vector<std::string>{"fr-FR", "zh-HANS-CN", "de-DE"}));
+    file->LoadLocale("fr-FR", true);
+    EXPECT_EQ(file->GetString("ACCENTS"), "Déjà vu, œuvre, «ça»");
+    EXPECT_EQ(file->GetString("EMPTY"), "");
+    file->LoadLocale("zh-HANS-CN", true);
+    EXPECT_EQ(file->GetString("PLAY"), "开始");
+}
+
+TEST(LocFile, ReadsVersionOneAndUpgradesOnSave) {
+    // Version 1: 12-byte tag, 24-byte directory entries (11-byte code, 5 padding bytes, offset).
+    const Bytes en = LocTest::Block({{"hi", "Hello"}});
+    const Bytes fr = LocTest::Block({{"hi", "Salut"}, {"bye", "Au revoir"}});
+    ByteBuilder b;
+    const std::int64_t enAt = 16 + 2 * 24;
+    b.I16(1).Fixed("v1", 12).I16(2);
+    b.Fixed("en-US", 11).Fixed("", 5).I64(enAt);
+    b.Fixed("fr-FR", 11).Fixed("\x7f\x7f", 5).I64(enAt + static_cast<std::int64_t>(en.size()));
+    b.bytes.insert(b.bytes.end(), en.begin(), en.end());
+    b.bytes.insert(b.bytes.end(), fr.begin(), fr.end());
+
+    auto file = Open(b.bytes);
+    EXPECT_EQ(file->Header().VersionTag, "v1");
+    file->LoadLocale("en-US", false);
+    EXPECT_EQ(file->GetString("hi"), "Hello");
+    file->LoadLocale("fr-FR", false);  // en-US keeps its data
+    EXPECT_EQ(file->GetString("bye"), "Au revoir");
+
+    const Bytes saved = file->ToBytes();
+    const Bytes expected =
+        Built({{"en-US", {{"hi", "Hello"}}}, {"fr-FR", {{"hi", "Salut"}, {"bye", "Au revoir"}}}})->ToBytes();
+    EXPECT_EQ(saved, expected);
+    EXPECT_EQ(file->Header().Version, 2);
+    EXPECT_EQ(file->Header().VersionTag, "v2");
+}
+
+TEST(LocFile, HigherVersionsUseTheVersionTwoSizes) {
+    Bytes bytes = LocTest::WorkedExample();
+    bytes[0] = 3;
+    auto file = Open(bytes);
+    file->LoadLocale("en-US", true);
+    EXPECT_EQ(file->GetString("hi"), "Hello");
+}
+
+TEST(LocFile, RefusesUnsupportedVersionsAndMissingSources) {
+    EXPECT_EQ(ErrorOf([] { Open(ByteBuilder().I16(0).bytes); }),
+              "Loc file version 0  is not supported. Please re-import.");
+    EXPECT_EQ(ErrorOf([] { Open(ByteBuilder().I16(-3).I16(7).bytes); }),
+              "Loc file version -3  is not supported. Please re-import.");
+    EXPECT_EQ(ErrorOf([] { (void)LocFileUtils::ReadFrom(SharedBytes()); }), "Value cannot be null. (Parameter 'bytes')");
+    EXPECT_EQ(ErrorOf([] { (void)LocFileUtils::ReadFrom(Share({})); }), "Buffer lenght must not be 0");
+
+    // A file opened from a stream keeps no source of its own.
+    const Bytes bytes = LocTest::WorkedExample();
+    ByteReader reader(bytes);
+    auto file = LocFileUtils::ReadFrom(reader, [] { return std::make_unique<LocFile>(); });
+    EXPECT_EQ(ErrorOf([&] { file->LoadLocale("en-US", true); }), "Please specify a source to load locale from");
+    EXPECT_EQ(file->CurrentLocaleCode(), "en-US");  // made current, without data
+    EXPECT_EQ(file->GetString("hi"), "hi");
+}
+
+TEST(LocFile, ReadsBlocksFromItsPathLazily) {
+    const auto path = LocTest::TempFolder("path") / "file.bytes";
+    {
+        std::ofstream out(path, std::ios::binary);
+        const Bytes bytes = LocTest::WorkedExample();
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    auto file = LocFileUtils::ReadFrom(path.string());
+    EXPECT_EQ(file->FilePath(), path.string());
+    file->LoadLocale("en-US", true);
+    EXPECT_EQ(file->GetString("hi"), "Hello");
+    file->Dispose();
+    EXPECT_EQ(file->CurrentLocale(), nullptr);
+    file->LoadLocale("en-US", true);  // read again from the path
+    EXPECT_EQ(file->GetString("hi"), "Hello");
+    EXPECT_NE(ErrorOf([&] { (void)LocFileUtils::ReadFrom((path.parent_path() / "none").string()); }).find("Could not find file"),
+              std::string::npos);
+}
+
+TEST(LocFile, LoadLocaleSwitchingRules) {
+    auto file = Open(Built({{"en-US", {{"k", "en"}}}, {"fr-FR", {{"k", "fr"}}}})->ToBytes());
+    file->LoadLocale("en-US", true);
+    Locale* en = file->CurrentLocale();
+    file->LoadLocale("en-US", true);  // the current culture: nothing reloaded
+    EXPECT_EQ(file->CurrentLocale(), en);
+    EXPECT_NE(en->Data(), nullptr);
+
+    testing::internal::CaptureStdout();
+    file->LoadLocale("de-DE", false);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Locale not found for de-DE\n");
+    EXPECT_EQ(file->GetString("k"), "en");  // previous stays current
+
+    file->LoadLocale("fr-FR", true);
+    EXPECT_EQ(en->Data(), nullptr);  // released on switching
+    EXPECT_EQ(file->GetString("k"), "fr");
+
+    testing::internal::CaptureStdout();
+    file->LoadLocale("de-DE", true);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(file->CurrentLocale(), nullptr);
+    EXPECT_EQ(file->GetString("k"), "k");
+    file->LoadLocale(std::nullopt, true);
+    EXPECT_EQ(file->CurrentCulture(), CultureDefinition::UnknownCulture());
+}
+
+TEST(LocFile, RepeatedDirectoryCodesKeepTheLaterAndSaveConsistently) {
+    const Bytes first = LocTest::Block({{"k", "first"}});
+    const Bytes second = LocTest::Block({{"k", "second"}});
+    ByteBuilder b;
+    const std::int64_t at = 14 + 2 * 18;
+    b.I16(2).Fixed("v2", 10).I16(2);
+    b.Fixed("en-US", 10).I64(at);
+    b.Fixed("en_US", 10).I64(at + static_cast<std::int64_t>(first.size()));
+    b.bytes.insert(b.bytes.end(), first.begin(), first.end());
+    b.bytes.insert(b.bytes.end(), second.begin(), second.end());
+
+    auto file = Open(b.bytes);
+    EXPECT_EQ(file->Header().LocalesCount, 2);
+    EXPECT_EQ(file->GetLocaleMap().size(), 1u);
+    file->LoadLocale("en-US", false);
+    EXPECT_EQ(file->GetString("k"), "second");
+
+    // The header written counts the entries written; the result reads back.
+    const Bytes saved = file->ToBytes();
+    EXPECT_EQ(saved[12], 1);
+    auto again = Open(saved);
+    again->LoadLocale("en-US", true);
+    EXPECT_EQ(again->GetString("k"), "second");
+}
+
+TEST(LocFile, RepeatedKeysInABlockKeepTheLaterEntryAndSaveConsistently) {
+    ByteBuilder b;
+    b.I16(2).Fixed("v2", 10).I16(1).Fixed("en-US", 10).I64(32);
+    b.I32(3).Str("a").I64(0).I32(3).Str("b").I64(3).I32(2).Str("a").I64(5).I32(4);
+    b.Raw("onetwthre").Str("sanityCheck");
+    auto file = Open(b.bytes);
+    file->LoadLocale("en-US", false);
+    EXPECT_EQ(file->GetKeys(), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(file->GetString("a"), "thre");
+    auto again = Open(file->ToBytes());
+    again->LoadLocale("en-US", false);
+    EXPECT_EQ(again->GetString("a"), "thre");
+    EXPECT_EQ(again->GetString("b"), "tw");
+}
+
+TEST(LocFile, SaveNeedsEveryLocaleLoaded) {
+    auto file = Open(Built({{"en-US", {{"k", "en"}}}, {"fr-FR", {{"k", "fr"}}}})->ToBytes());
+    file->LoadLocale("en-US", false);
+    EXPECT_EQ(ErrorOf([&] { (void)file->ToBytes(); }), "Cannot save locale fr-FR: its data is not loaded");
+    EXPECT_EQ(file->Header().Version, 2);
+}
+
+TEST(LocaleData, AddKeepsTheFirstValue) {
+    LocaleData data;
+    data.Add("k", "first");
+    data.Add("k", "second");
+    data.Add("e", "");
+    EXPECT_EQ(data.GetString("k"), "first");
+    EXPECT_EQ(data.BlobSize(), 5u);
+    EXPECT_EQ(data.OutputEntries(), "k : first\ne : \n");
+    EXPECT_EQ(data.GetAllStrings().size(), 2u);
+    data.Dispose();
+    EXPECT_EQ(data.GetString("k"), "k");
+}
+
+TEST(LocaleData, ReadTablesAreFixedSize) {
+    auto file = Open(LocTest::WorkedExample());
+    file->LoadLocale("en-US", true);
+    LocaleData& data = *file->CurrentLocale()->Data();
+    data.Add("hi", "ignored");  // present: nothing happens
+    EXPECT_EQ(ErrorOf([&] { data.Add("new", "x"); }), "Memory stream is not expandable.");
+}
+
+TEST(LocaleData, IllFormedUtf8IsDecodedWithReplacement) {
+    ByteBuilder b;
+    b.I16(2).Fixed("v2", 10).I16(1).Fixed("en-US", 10).I64(32);
+    b.I32(1).Str("k\xFF").I64(0).I32(4).Raw("a\xC3(b").Str("sanityCheck");
+    auto file = Open(b.bytes);
+    file->LoadLocale("en-US", true);
+    EXPECT_EQ(file->GetString("k\xEF\xBF\xBD"), "a\xEF\xBF\xBD(b");
+}
+
+TEST(LocaleData, CorruptedBlocksFail) {
+    struct Row {
+        const char* what;
+        Bytes block;
+        const char* message;
+    };
+    const std::string eos = "Unable to read beyond the end of the stream.";
+    const Row rows[] = {
+        {"marker", LocTest::Block({{"hi", "Hello"}}, "sanityCheqk"),
+         "Invalid LocaleData. Sanity check read sanityCheqk does not match expected value of sanityCheck"},
+        {"huge count", ByteBuilder().I32(0x7fffffff).Str("hi").bytes, eos.c_str()},
+        {"negative count", ByteBuilder().I32(-1).bytes, "Invalid LocaleData. Entry count -1 is negative"},
+        {"huge length", ByteBuilder().I32(1).Str("hi").I64(0).I32(0x7fffffff).Raw("Hello").Str("sanityCheck").bytes,
+         eos.c_str()},
+        {"negative length", ByteBuilder().I32(1).Str("hi").I64(0).I32(-5).bytes,
+         "Invalid LocaleData. Entry hi has the negative length -5"},
+        {"offset outside", ByteBuilder().I32(1).Str("hi").I64(3).I32(5).Raw("Hello").Str("sanityCheck").bytes,
+         "Invalid LocaleData. Entry hi at 3 with length 5 lies outside the blob of 5 bytes"},
+        {"bad string length", ByteBuilder().I32(1).Raw("\xff\xff\xff\xff\x0f").Raw(std::string(20, 'x')).bytes,
+         "BinaryReader encountered an invalid string length of -1 characters."},
+        {"endless length", ByteBuilder().I32(1).Raw("\xff\xff\xff\xff\xff\x01").Raw(std::string(20, 'x')).bytes,
+         "Too many bytes in what should have been a 7 bit encoded Int32."},
+        {"truncated", ByteBuilder().I32(1).Str("hi").I64(0).bytes, eos.c_str()},
+    };
+    for (const Row& row : rows) {
+        ByteBuilder b;
+        b.I16(2).Fixed("v2", 10).I16(1).Fixed("en-US", 10).I64(32);
+        b.bytes.insert(b.bytes.end(), row.block.begin(), row.block.end());
+        auto file = Open(b.bytes);
+        EXPECT_EQ(ErrorOf([&] { file->LoadLocale("en-US", true); }), row.message) << row.what;
+        EXPECT_EQ(file->GetString("hi"), "hi") << row.what;
+    }
+    // Offsets outside the file, before its start, and a truncated directory.
+    ByteBuilder past;
+    past.I16(2).Fixed("v2", 10).I16(1).Fixed("en-US", 10).I64(1000);
+    EXPECT_EQ(ErrorOf([&] { Open(past.bytes)->LoadLocale("en-US", true); }), eos);
+    ByteBuilder before;
+    before.I16(2).Fixed("v2", 10).I16(1).Fixed("en-US", 10).I64(-1);
+    EXPECT_EQ(ErrorOf([&] { Open(before.bytes)->LoadLocale("en-US", true); }),
+              "An attempt was made to move the position before the beginning of the stream.");
+    EXPECT_EQ(ErrorOf([] { Open(ByteBuilder().I16(2).Fixed("v2", 10).I16(30000).Fixed("en-US", 10).bytes); }), eos);
+}
+
+TEST(StringBytesArrayUtils, FixedSizeFields) {
+    auto text = [](const std::vector<std::uint8_t>& b) { return std::string(b.begin(), b.end()); };
+    EXPECT_EQ(text(StringBytesArrayUtils::ToByteArrayFixedSize(10, "zh-HANS-CN")), "zh-HANS-CN");
+    EXPECT_EQ(text(StringBytesArrayUtils::ToByteArrayFixedSize(10, "zh-HANT-TW-x")), "zh-HANT-TW");
+    EXPECT_EQ(text(StringBytesArrayUtils::ToByteArrayFixedSize(4, "v2")), std::string("v2\0\0", 4));
+    // Ten UTF-16 units of two-byte characters encode to 20 bytes, cut at 10.
+    EXPECT_EQ(text(StringBytesArrayUtils::ToByteArrayFixedSize(10, "éééééééééééé")), "ééééé");
+    // A cut inside a surrogate pair keeps the lone high surrogate, encoded as U+FFFD.
+    EXPECT_EQ(text(StringBytesArrayUtils::ToByteArrayFixedSize(2, "a😀")), "a\xEF");
+    EXPECT_EQ(text(StringBytesArrayUtils::ToByteArrayFixedSize(5, "a😀")), "a😀");  // three units, five bytes
+    const std::uint8_t padded[] = {'v', '2', 0, 0, 0};
+    EXPECT_EQ(StringBytesArrayUtils::FromBytes(padded), "v2");
+}
