@@ -25,6 +25,10 @@ namespace {
 constexpr double ExactIntegerLimit = 9007199254740992.0;  // 2^53: doubles above may not be whole numbers
 
 struct AnalyticsState {
+    // Uploads still queued at exit log from the worker while this state is destroyed; constructing the
+    // log first makes it outlive this state.
+    AnalyticsState() { (void)Log::Recent(); }
+
     std::mutex mutex;  // orders the file appends and guards the endpoint
     std::string endpoint;
     // One thread keeps uploads in event order. Declared last, so at exit it finishes before the rest goes.
