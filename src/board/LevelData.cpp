@@ -1,0 +1,57 @@
+// Line generation from the shared seeded generator: line n uses draws n * width to n * width + width - 1.
+#include "board/LevelData.h"
+
+#include <algorithm>
+
+#include "board/Random.h"
+#include "board/StaticData.h"
+
+namespace Stackrise {
+
+using Nuvik::Math::Random;
+
+LevelData::LevelData(int32_t levelID, int32_t width, int32_t lines, int32_t colors, int32_t seed, int32_t two,
+                     int32_t three)
+    : ID(levelID),
+      numberOfLines(lines),
+      width(width),
+      numberOfColors(colors),
+      seed(seed),
+      twoStarRating(two),
+      threeStarRating(three) {}
+
+LevelData LevelData::GenerateClassicLevel(int32_t levelID) {
+    return LevelData(levelID, 7, kEndless, 4, levelID, -14, -21);
+}
+
+std::vector<int32_t> LevelData::GenerateLine(int32_t lineNumber) {
+    const int32_t expected = static_cast<int32_t>(static_cast<uint32_t>(lastGeneratedLine) + 1u);
+    if (lineNumber != expected) ResetRNG(lineNumber);
+    lastGeneratedLine = lineNumber;
+
+    std::vector<int32_t> colours(std::size_t(std::max(width, 0)));
+    for (int32_t& colour : colours) colour = Random::Range(0, numberOfColors);
+
+    // A negative line is built from the first draws, so the generator is not where "the line after
+    // it" starts: forget the position so the next line re-seeds instead of reading the wrong draws.
+    if (lineNumber < 0) lastGeneratedLine = kNoLineGenerated;
+    return colours;
+}
+
+void LevelData::ResetRNG(int32_t lineNumber) {
+    if (lastGeneratedLine >= lineNumber) {
+        Random::InitState(seed);
+        lastGeneratedLine = -1;
+    }
+    // In 64 bits, so the line before the smallest int32 line does not wrap around.
+    while (int64_t(lastGeneratedLine) < int64_t(lineNumber) - 1) {
+        for (int32_t i = 0; i < width; ++i) Random::Next();
+        lastGeneratedLine += 1;
+    }
+}
+
+std::vector<int32_t> LevelData::GenerateBlank(int32_t) const {
+    return std::vector<int32_t>(std::size_t(std::max(width, 0)), kDefaultStaticData.BlankColor);
+}
+
+}  // namespace Stackrise

@@ -1,0 +1,232 @@
+// Grid: cell access and its bounds, heights, insertion, bulk set/remove, gravity, the pick-up run and
+// the connected group.
+#include "board/Grid.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "board/BoardFixture.h"
+
+using BoardTest::AllInGrid;
+using BoardTest::Cells;
+using BoardTest::Colours;
+using BoardTest::MakeGrid;
+using BoardTest::Picture;
+using BoardTest::Rows;
+using Stackrise::Grid;
+using Stackrise::IntVector2;
+using Stackrise::Tile;
+using Stackrise::TileList;
+using Stackrise::TilePtr;
+
+using CellList = std::vector<IntVector2>;
+
+TEST(Grid, CellsOutsideTheGridAreRefusedWithAClearMessage) {
+    Grid grid(7, 20);
+    const IntVector2 outside[] = {{-1, 0}, {7, 0}, {0, -1}, {0, 20}, {-1, 1}, {7, 3}};
+    for (const IntVector2 cell : outside) {
+        EXPECT_THROW((void)grid.Item(cell), std::out_of_range) << cell.ToString();
+        EXPECT_THROW(grid.SetItem(cell, std::make_shared<Tile>(1, 0, 0)), std::out_of_range) << cell.ToString();
+    }
+    try {
+        (void)grid.Item(-1, 1);
+        FAIL() << "no exception";
+    } catch (const std::out_of_range& error) {
+        EXPECT_STREQ(error.what(), "Grid: cell (-1, 1) is outside the 7 x 20 grid");
+    }
+    EXPECT_THROW((void)grid.MaxHeight(7), std::out_of_range);
+    EXPECT_THROW((void)grid.GetTilesInColumn(-1), std::out_of_range);
+    EXPECT_THROW(Grid(-1, 3), std::invalid_argument);
+}
+
+TEST(Grid, StoringARealTileSetsItsPositionAndTypeMinusOneCountsAsEmpty) {
+    Grid grid(7, 20);
+    const auto tile = std::make_shared<Tile>(2, 0, 0);
+    grid.SetItem(4, 6, tile);
+    EXPECT_EQ(grid.Item(4, 6), tile);
+    EXPECT_EQ(tile->position, IntVector2(4, 6));
+
+    const auto noTile = std::make_shared<Tile>(-1, 1, 1);
+    grid.SetItem(0, 9, noTile);
+    EXPECT_EQ(noTile->position, IntVector2(1, 1)) << "a type -1 tile keeps its position";
+    EXPECT_EQ(grid.MaxHeight(0), -1);
+    EXPECT_EQ(grid.GetAllTiles(), TileList{tile});
+
+    grid.SetItem(4, 6, nullptr);
+    EXPECT_EQ(grid.Item(4, 6), nullptr);
+    EXPECT_EQ(grid.MaxHeight(), -1);
+}
+
+TEST(Grid, HeightsAndAllTiles) {
+    const Grid empty(7, 20);
+    EXPECT_EQ(empty.MaxHeight(), -1);
+    EXPECT_EQ(empty.MaxHeight(3), -1);
+    EXPECT_TRUE(empty.GetAllTiles().empty());
+
+    const auto grid = MakeGrid({
+        ".2.....",
+        ".......",  // a gap below the top tile does not lower the height
+        "13.....",
+        "04....5",
+    });
+    EXPECT_EQ(grid->MaxHeight(0), 1);
+    EXPECT_EQ(grid->MaxHeight(1), 3);
+    EXPECT_EQ(grid->MaxHeight(2), -1);
+    EXPECT_EQ(grid->MaxHeight(6), 0);
+    EXPECT_EQ(grid->MaxHeight(), 3);
+    const TileList all = grid->GetAllTiles();
+    EXPECT_EQ(Colours(all), "01432" "5");
+    EXPECT_EQ(Cells(all), (CellList{{0, 0}, {0, 1}, {1, 0}, {1, 1}, {1, 3}, {6, 0}}));
+    EXPECT_TRUE(AllInGrid(*grid, all));
+}
+
+TEST(Grid, DeepCopySharesNoTile) {
+    const auto source = MakeGrid({"1......", "0.2...3"});
+    Grid copy(*source);
+    EXPECT_EQ(Rows(copy), Rows(*source));
+    EXPECT_TRUE(BoardTest::NoneInGrid(*source, copy.GetAllTiles()));
+
+    source->Item(0, 0)->type = 3;
+    source->SetItem(5, 5, std::make_shared<Tile>(1, 0, 0));
+    copy.SetItem(2, 0, nullptr);
+    EXPECT_EQ(Rows(copy), (Picture{"1......", "0.....3"}));
+    EXPECT_EQ(source->Item(2, 0)->type, 2);
+}
+
+TEST(Grid, InsertTilePushesTheColumnUpAndStoresACopy) {
+    auto grid = MakeGrid({"2.", "1.", "0."}, 2, 4);
+    const TilePtr formerBottom = grid->Item(0, 0);
+    const Tile incoming(3, 0, 0);
+    grid->InsertTile(incoming);
+    EXPECT_EQ(Rows(*grid), (Picture{"2.", "1.", "0.", "3."}));
+    EXPECT_NE(grid->Item(0, 0).get(), &incoming);
+    EXPECT_EQ(grid->Item(0, 1), formerBottom);
+    EXPECT_EQ(formerBottom->position, IntVector2(0, 1));
+
+    // The column is full now: the next insertion drops the tile of the top row.
+    const TilePtr top = grid->Item(0, 3);
+    grid->InsertTile(Tile(4, 0, 0));
+    EXPECT_EQ(Rows(*grid), (Picture{"1.", "0.", "3.", "4."}));
+    EXPECT_TRUE(BoardTest::NoneInGrid(*grid, {top}));
+
+    // Inserting above the bottom shifts only the cells from that row up.
+    grid->InsertTile(Tile(2, 0, 2));
+    EXPECT_EQ(Rows(*grid), (Picture{"0.", "2.", "3.", "4."}));
+    EXPECT_THROW(grid->InsertTile(Tile(1, 2, 0)), std::out_of_range);
+}
+
+TEST(Grid, PlaceAtBottomStacksTheObjectItselfAndRefusesAFullColumn) {
+    auto grid = MakeGrid({"1", "0"}, 1, 3);
+    const auto tile = std::make_shared<Tile>(2, 0, 0);
+    grid->PlaceAtBottom(tile, 0);
+    EXPECT_EQ(grid->Item(0, 2), tile);
+    EXPECT_EQ(tile->position, IntVector2(0, 2));
+    EXPECT_THROW(grid->PlaceAtBottom(std::make_shared<Tile>(3, 0, 0), 0), std::out_of_range);
+    EXPECT_EQ(Rows(*grid), (Picture{"2", "1", "0"}));
+}
+
+TEST(Grid, SetTilesStoresCopiesAndRemoveTilesEmptiesCells) {
+    auto grid = MakeGrid({"0......"});
+    const TileList tiles{std::make_shared<Tile>(1, 3, 0), std::make_shared<Tile>(2, 3, 1)};
+    grid->SetTiles(tiles);
+    EXPECT_EQ(Rows(*grid), (Picture{"...2...", "0..1..."}));
+    EXPECT_TRUE(BoardTest::NoneInGrid(*grid, tiles));
+
+    // Removal empties the cell at the tile's position whatever stands there.
+    grid->RemoveTiles({std::make_shared<Tile>(4, 0, 0), std::make_shared<Tile>(4, 3, 1)});
+    EXPECT_EQ(Rows(*grid), (Picture{"...1..."}));
+}
+
+TEST(Grid, BulkOperationsWithABadTileLeaveTheGridUnchanged) {
+    auto grid = MakeGrid({"0123456"});
+    const TileList bad{std::make_shared<Tile>(1, 0, 0), std::make_shared<Tile>(1, 9, 0)};
+    EXPECT_THROW(grid->RemoveTiles(bad), std::out_of_range);
+    EXPECT_THROW(grid->SetTiles({std::make_shared<Tile>(4, 2, 1), std::make_shared<Tile>(4, 0, 20)}),
+                 std::out_of_range);
+    EXPECT_THROW(grid->SetTiles({nullptr}), std::invalid_argument);
+    EXPECT_EQ(Rows(*grid), (Picture{"0123456"}));
+}
+
+TEST(Grid, GravityClosesGapsAndReportsEveryFall) {
+    // Column 2 holds rows 0-4 and 7-8; column 5 has a single hole at row 1.
+    auto grid = MakeGrid({
+        "..3....",
+        "..2....",
+        ".......",
+        ".......",
+        "..1....",
+        "..0....",
+        "..1..2.",
+        "..0....",
+        "..1..0.",
+    });
+    const TilePtr row7 = grid->Item(2, 7);
+    std::vector<IntVector2> from;
+    std::vector<IntVector2> to;
+    const TileList moved = grid->ApplyGravity(&from, &to);
+    EXPECT_EQ(from, (CellList{{2, 7}, {2, 8}, {5, 2}}));
+    EXPECT_EQ(to, (CellList{{2, 5}, {2, 6}, {5, 1}}));
+    EXPECT_EQ(Colours(moved), "232");
+    EXPECT_EQ(moved.front(), row7);
+    EXPECT_EQ(Cells(moved), to);
+    EXPECT_EQ(Rows(*grid), (Picture{"..3....", "..2....", "..1....", "..0....", "..1....", "..0..2.", "..1..0."}));
+
+    // Without lists, and with nothing to fall.
+    EXPECT_TRUE(grid->ApplyGravity().empty());
+}
+
+TEST(Grid, GetTilesInColumnTakesTheTopRunAboveThePreviewRows) {
+    const auto grid = MakeGrid({
+        "1......",
+        "1......",
+        "2..3...",
+        "1.....2",  // row 3: the lowest playing row
+        "0.12..2",
+        "0.01..2",
+        "0.00..2",
+    });
+    struct Case {
+        int32_t column;
+        std::string colours;
+        CellList cells;
+        const char* what;
+    } cases[] = {
+        {0, "11", {{0, 6}, {0, 5}}, "red, red, blue from the top: the two reds, topmost first"},
+        {1, "", {}, "empty column"},
+        {2, "", {}, "tiles in the preview rows only"},
+        {3, "3", {{3, 4}}, "a single tile"},
+        {6, "2", {{6, 3}}, "the run stops at the preview rows"},
+    };
+    for (const Case& c : cases) {
+        const TileList run = grid->GetTilesInColumn(c.column);
+        EXPECT_EQ(Colours(run), c.colours) << c.what;
+        EXPECT_EQ(Cells(run), c.cells) << c.what;
+        EXPECT_TRUE(AllInGrid(*grid, run)) << c.what;
+    }
+}
+
+TEST(Grid, ConnectedTilesFollowEdgesBreadthFirstAboveThePreviewRows) {
+    const auto grid = MakeGrid({
+        ".1.....",
+        "11.....",
+        "1.1....",  // (2, 4) touches the group only diagonally
+        "1......",  // row 3
+        "1......",  // row 2: a preview row below the group
+        "0000000",
+        "0000000",
+    });
+    // Five tiles joined by edges from (0, 3), in breadth-first order: below, left, right, above.
+    const TileList group = grid->GetConnectedTiles(*grid->Item(0, 3));
+    EXPECT_EQ(Cells(group), (CellList{{0, 3}, {0, 4}, {0, 5}, {1, 5}, {1, 6}}));
+    EXPECT_TRUE(AllInGrid(*grid, group));
+
+    EXPECT_EQ(grid->GetConnectedTiles(*grid->Item(2, 4)).size(), 1u);
+
+    // A copy finds the grid's tiles; its own colour is the one followed.
+    const TileList fromCopy = grid->GetConnectedTiles(Tile(1, 1, 6));
+    EXPECT_EQ(fromCopy.front(), grid->Item(1, 6));
+    EXPECT_EQ(fromCopy.size(), 5u);
+
+    EXPECT_THROW((void)grid->GetConnectedTiles(Tile(1, 4, 4)), std::invalid_argument);
+}
