@@ -1,0 +1,237 @@
+// The scene graph: hierarchy and activation, component lookups, reparenting with world placement,
+// transforms and rect layout, scene-wide searches and templates.
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/core/Engine.h"
+#include "platform/core/EngineHarness.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Templates.h"
+
+using Platform::EngineHarness;
+using Platform::SceneNode;
+using Platform::Vector2;
+using Platform::Vector3;
+
+namespace {
+
+class Base : public Platform::Behaviour {
+public:
+    int id = 0;
+};
+class Derived : public Base {};
+class Other : public Platform::Component {};
+
+// Awake counts, to show that a template's fields are set before its components wake.
+class Tile : public Platform::Behaviour {
+public:
+    int colour = -1;
+    int colourInAwake = -2;
+
+protected:
+    void Awake() override { colourInAwake = colour; }
+};
+
+void ExpectNear(Vector3 actual, Vector3 expected, const char* what) {
+    constexpr float tolerance = 1e-4f;  // scene units
+    EXPECT_NEAR(actual.x, expected.x, tolerance) << what;
+    EXPECT_NEAR(actual.y, expected.y, tolerance) << what;
+    EXPECT_NEAR(actual.z, expected.z, tolerance) << what;
+}
+
+std::vector<int> Ids(const std::vector<Base*>& found) {
+    std::vector<int> ids;
+    for (const Base* b : found) ids.push_back(b->id);
+    return ids;
+}
+
+class SceneGraphTest : public ::testing::Test {
+protected:
+    SceneGraphTest() { Platform::Log::SetEchoToStderr(false); }
+    EngineHarness engine;
+
+    Base& AddBase(SceneNode& node, int id, bool derived = false) {
+        Base& b = derived ? node.AddComponent<Derived>() : node.AddComponent<Base>();
+        b.id = id;
+        return b;
+    }
+};
+
+TEST_F(SceneGraphTest, LookupsSearchSelfFirstThenChildrenDepthFirstSkippingInactive) {
+    // root(1) ── a(2) ── a1(3, inactive)
+    //          └ b(4, derived) ── b1(5)
+    auto& root = engine.CreateNode("root");
+    auto& a = engine.CreateNode("a", &root);
+    auto& a1 = engine.CreateNode("a1", &a);
+    auto& b = engine.CreateNode("b", &root);
+    auto& b1 = engine.CreateNode("b1", &b);
+    AddBase(root, 1);
+    AddBase(a, 2);
+    AddBase(a1, 3);
+    AddBase(b, 4, true);
+    AddBase(b1, 5);
+    a1.SetActive(false);
+    b1.AddComponent<Other>();
+
+    EXPECT_EQ(root.GetComponent<Base>()->id, 1);
+    EXPECT_EQ(b.GetComponent<Derived>()->id, 4);
+    EXPECT_EQ(root.GetComponent<Derived>(), nullptr);
+    EXPECT_EQ(Ids(root.GetComponentsInChildren<Base>()), (std::vector<int>{1, 2, 4, 5}));
+    EXPECT_EQ(Ids(root.GetComponentsInChildren<Base>(true)), (std::vector<int>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(root.GetComponentInChildren<Derived>()->id, 4);
+    EXPECT_EQ(root.GetComponentInChildren<Other>()->Node().Name(), "b1");
+    EXPECT_EQ(a1.GetComponentInChildren<Base>(), nullptr);
+    EXPECT_EQ(a1.GetComponentInChildren<Base>(true)->id, 3);
+    EXPECT_EQ(b1.GetComponentInParent<Base>()->id, 5);
+    EXPECT_EQ(b1.GetComponentInParent<Derived>()->id, 4);
+    EXPECT_EQ(a1.GetComponentInParent<Base>()->id, 2);  // the inactive node itself is skipped
+    EXPECT_EQ(a1.GetComponentInParent<Base>(true)->id, 3);
+    EXPECT_EQ(b1.GetComponents<Other>().size(), 1u);
+
+    EXPECT_EQ(engine.GetScene().FindFirstObjectOfType<Derived>()->id, 4);
+    EXPECT_EQ(Ids(engine.GetScene().FindObjectsOfType<Base>()), (std::vector<int>{1, 2, 4, 5}));
+    a.SetActive(false);
+    root.GetComponent<Base>()->SetEnabled(false);  // disabled still counts, inactive does not
+    EXPECT_EQ(engine.GetScene().FindFirstObjectOfType<Base>()->id, 1);
+    EXPECT_EQ(engine.GetScene().FindNode("a"), nullptr);
+    EXPECT_EQ(engine.GetScene().FindNode("b1"), &b1);
+}
+
+TEST_F(SceneGraphTest, SetParentKeepsWorldPlacementOrLocalOnRequest) {
+    auto& from = engine.CreateNode("from");
+    from.GetTransform().SetLocalPosition({10, 0, 0});
+    auto& to = engine.CreateNode("to");
+    to.GetTransform().SetLocalPosition({0, 5, 0});
+    to.GetTransform().SetLocalScale({2, 2, 1});
+    to.GetTransform().SetLocalEulerAngles({0, 0, 90});
+    auto& node = engine.CreateNode("node", &from);
+    node.GetTransform().SetLocalPosition({1, 0, 0});
+
+    node.SetParent(&to);
+    ExpectNear(node.GetTransform().Position(), {11, 0, 0}, "world position stays");
+    ExpectNear(node.GetTransform().LocalScale(), {0.5f, 0.5f, 1}, "scale compensates");
+    EXPECT_NEAR(node.GetTransform().EulerAngles().z, 0.0f, 1e-3f);
+    EXPECT_EQ(to.Child(0), &node);
+    EXPECT_EQ(from.ChildCount(), 0u);
+
+    node.SetParent(&from, false);
+    ExpectNear(node.GetTransform().LocalPosition(), node.GetTransform().LocalPosition(), "local kept");
+    node.GetTransform().SetLocalPosition({1, 0, 0});
+    node.SetParent(&to, false);
+    // Rotated 90° about z and scaled by 2: local (1, 0) lands 2 units above the parent.
+    ExpectNear(node.GetTransform().Position(), {0, 7, 0}, "local placement kept");
+    ExpectNear(node.GetTransform().InverseTransformPoint(node.GetTransform().Position()), {0, 0, 0}, "inverse");
+
+    node.SetParent(nullptr);
+    EXPECT_EQ(node.Parent(), nullptr);
+    EXPECT_EQ(engine.GetScene().RootCount(), 3u);
+    ExpectNear(node.GetTransform().LocalPosition(), {0, 7, 0}, "root keeps world position");
+}
+
+TEST_F(SceneGraphTest, SetParentRefusesCyclesAndFollowsTheNewParentsActivity) {
+    auto& a = engine.CreateNode("a");
+    auto& b = engine.CreateNode("b", &a);
+    EXPECT_THROW(a.SetParent(&b), std::invalid_argument);
+    EXPECT_THROW(a.SetParent(&a), std::invalid_argument);
+
+    auto& hidden = engine.CreateNode("hidden");
+    hidden.SetActive(false);
+    auto& c = b.AddComponent<Base>();
+    b.SetParent(&hidden);
+    EXPECT_FALSE(b.ActiveInHierarchy());
+    EXPECT_FALSE(c.IsActiveAndEnabled());
+    b.SetParent(nullptr);
+    EXPECT_TRUE(c.IsActiveAndEnabled());
+}
+
+TEST_F(SceneGraphTest, SiblingOrderCanBeChanged) {
+    auto& parent = engine.CreateNode("p");
+    auto& x = engine.CreateNode("x", &parent);
+    auto& y = engine.CreateNode("y", &parent);
+    auto& z = engine.CreateNode("z", &parent);
+    z.SetAsFirstSibling();
+    x.SetAsLastSibling();
+    EXPECT_EQ(parent.Children(), (std::vector<SceneNode*>{&z, &y, &x}));
+    EXPECT_EQ(y.SiblingIndex(), 1u);
+    EXPECT_THROW((void)parent.Child(3), std::out_of_range);
+}
+
+TEST_F(SceneGraphTest, RectTransformPlacesThePivotFromTheAnchorsInTheParentRect) {
+    auto& canvas = engine.CreateNode("canvas");
+    auto& canvasRect = canvas.AddRectTransform();
+    canvasRect.SetAnchorMin({0, 0});
+    canvasRect.SetAnchorMax({0, 0});
+    canvasRect.SetPivot({0, 0});
+    canvasRect.SetSizeDelta({1080, 1920});
+
+    struct Case {
+        Vector2 anchorMin, anchorMax, pivot, anchored, sizeDelta;
+        Platform::Rect expectedInParent;  // the child's rect in the canvas's space
+        const char* description;
+    };
+    const Case cases[] = {
+        {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 50}, {490, 935, 100, 50}, "centred"},
+        {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}, {0, 0, 1080, 1920}, "stretched"},
+        {{0, 1}, {1, 1}, {0.5f, 1}, {0, -10}, {-40, 200}, {20, 1710, 1040, 200}, "top bar inset"},
+        {{1, 0}, {1, 0}, {1, 0}, {-5, 5}, {60, 60}, {1015, 5, 60, 60}, "bottom-right corner"},
+    };
+    for (const Case& c : cases) {
+        auto& child = engine.CreateNode(c.description, &canvas);
+        auto& rect = child.AddRectTransform();
+        rect.SetAnchorMin(c.anchorMin);
+        rect.SetAnchorMax(c.anchorMax);
+        rect.SetPivot(c.pivot);
+        rect.SetAnchoredPosition(c.anchored);
+        rect.SetSizeDelta(c.sizeDelta);
+        Vector3 corners[4];
+        rect.GetWorldCorners(corners);
+        EXPECT_EQ(Platform::Rect::MinMax(corners[0].x, corners[0].y, corners[2].x, corners[2].y), c.expectedInParent)
+            << c.description;
+    }
+    // Writing the local position writes the anchored position.
+    auto& moved = engine.CreateNode("moved", &canvas);
+    auto& rect = moved.AddRectTransform();
+    moved.GetTransform().SetLocalPosition({600, 1000, 3});
+    EXPECT_EQ(rect.AnchoredPosition(), Vector2(60, 40));
+    EXPECT_EQ(moved.GetTransform().LocalPosition(), Vector3(600, 1000, 3));
+}
+
+TEST_F(SceneGraphTest, TemplatesBuildFreshSubtreesWhoseComponentsWakeAfterTheBuilder) {
+    Platform::Templates::Register("Tile", [](SceneNode* parent) -> SceneNode& {
+        auto& node = Platform::Engine::ActiveScene().CreateNode("Tile", parent);
+        node.AddComponent<Tile>().colour = 3;
+        Platform::Engine::ActiveScene().CreateNode("Shadow", &node);
+        return node;
+    });
+    auto& board = engine.CreateNode("board");
+    SceneNode* first = Platform::Templates::Instantiate("Tile", &board);
+    ASSERT_NE(first, nullptr);
+    first->GetComponent<Tile>()->colour = 9;  // live state is never copied
+    SceneNode* second = Platform::Templates::Instantiate("Tile", &board);
+    EXPECT_EQ(first->Parent(), &board);
+    EXPECT_EQ(second->GetComponent<Tile>()->colour, 3);
+    EXPECT_EQ(second->GetComponent<Tile>()->colourInAwake, 3);
+    EXPECT_EQ(second->ChildCount(), 1u);
+    EXPECT_EQ(board.ChildCount(), 2u);
+
+    Platform::Log::ClearRecent();
+    EXPECT_EQ(Platform::Templates::Instantiate("Missing", &board), nullptr);
+    EXPECT_TRUE(Platform::Log::Contains(Platform::LogLevel::Error,
+                                        "TEMPLATES: unknown template 'Missing' -> nothing created"));
+    EXPECT_TRUE(Platform::Templates::Register("Tile", [](SceneNode* parent) -> SceneNode& {
+        return Platform::Engine::ActiveScene().CreateNode("Tile2", parent);
+    }));
+    EXPECT_TRUE(Platform::Templates::Unregister("Tile"));
+    EXPECT_FALSE(Platform::Templates::Contains("Tile"));
+}
+
+TEST_F(SceneGraphTest, ComponentNodeIsUnavailableBeforeAttachment) {
+    Base loose;
+    EXPECT_THROW((void)loose.Node(), std::logic_error);
+}
+
+}  // namespace

@@ -1,0 +1,269 @@
+// Component lifecycle as the frame loop delivers it: order of calls, activation, build scopes,
+// destruction (deferred and immediate) and application notifications.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "SceneTrace.h"
+#include "platform/core/Application.h"
+#include "platform/core/BuildScope.h"
+#include "platform/core/Engine.h"
+#include "platform/core/EngineHarness.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+
+using Platform::Component;
+using Platform::EngineHarness;
+using Platform::SceneNode;
+using SceneTest::Recorder;
+using SceneTest::Trace;
+using Strings = std::vector<std::string>;
+
+namespace {
+
+// Runs a callback from its Update, once per frame.
+class Updater : public Platform::Behaviour {
+public:
+    std::function<void(Updater&)> onUpdate;
+
+protected:
+    void Update() override {
+        if (onUpdate) onUpdate(*this);
+    }
+};
+
+class LifecycleTest : public ::testing::Test {
+protected:
+    LifecycleTest() {
+        Trace().clear();
+        Platform::Log::SetEchoToStderr(false);
+        Platform::Log::ClearRecent();
+    }
+    EngineHarness engine;
+};
+
+TEST_F(LifecycleTest, AwakeAndOnEnableOnAddThenStartBeforeTheFirstUpdate) {
+    auto& node = engine.CreateNode("n");
+    node.AddComponent<Recorder>("a");
+    EXPECT_EQ(Trace(), (Strings{"a.Awake", "a.OnEnable"}));
+    engine.RunFrames(2);
+    EXPECT_EQ(Trace(), (Strings{"a.Awake", "a.OnEnable", "a.Start", "a.Update", "a.LateUpdate", "a.Update",
+                                "a.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, ComponentsRunInOrderOfCreation) {
+    auto& first = engine.CreateNode("first");
+    auto& second = engine.CreateNode("second");
+    second.AddComponent<Recorder>("b");
+    first.AddComponent<Recorder>("a");
+    Trace().clear();
+    engine.RunFrames(1);
+    EXPECT_EQ(Trace(), (Strings{"b.Start", "a.Start", "b.Update", "a.Update", "b.LateUpdate", "a.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, ComponentCreatedDuringUpdateWakesAtOnceAndStartsNextFrame) {
+    auto& spawner = engine.CreateNode("spawner").AddComponent<Updater>();
+    spawner.onUpdate = [&](Updater& self) {
+        SceneTest::Record("spawn");
+        engine.CreateNode("spawned").AddComponent<Recorder>("s");
+        self.onUpdate = nullptr;
+    };
+    engine.RunFrames(1);
+    EXPECT_EQ(Trace(), (Strings{"spawn", "s.Awake", "s.OnEnable"}));
+    Trace().clear();
+    engine.RunFrames(1);
+    EXPECT_EQ(Trace(), (Strings{"s.Start", "s.Update", "s.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, ComponentOnInactiveNodeWakesWhenTheNodeFirstBecomesActive) {
+    auto& parent = engine.CreateNode("parent");
+    parent.SetActive(false);
+    auto& child = engine.CreateNode("child", &parent);
+    child.AddComponent<Recorder>("c");
+    engine.RunFrames(2);
+    EXPECT_TRUE(Trace().empty());
+    EXPECT_FALSE(child.ActiveInHierarchy());
+    EXPECT_TRUE(child.ActiveSelf());
+
+    parent.SetActive(true);
+    EXPECT_EQ(Trace(), (Strings{"c.Awake", "c.OnEnable"}));
+    engine.RunFrames(1);
+    EXPECT_EQ(Trace().at(2), "c.Start");
+}
+
+TEST_F(LifecycleTest, DeactivationDisablesTheSubtreeAndReactivationDoesNotStartAgain) {
+    auto& parent = engine.CreateNode("parent");
+    auto& child = engine.CreateNode("child", &parent);
+    auto& hidden = engine.CreateNode("hidden", &parent);
+    parent.AddComponent<Recorder>("p");
+    auto& c = child.AddComponent<Recorder>("c");
+    hidden.AddComponent<Recorder>("h");
+    hidden.SetActive(false);
+    engine.RunFrames(1);
+    Trace().clear();
+
+    parent.SetActive(false);
+    EXPECT_EQ(Trace(), (Strings{"p.OnDisable", "c.OnDisable"}));
+    engine.RunFrames(3);
+    EXPECT_EQ(c.updates, 1);
+
+    Trace().clear();
+    parent.SetActive(true);
+    engine.RunFrames(1);
+    // The hidden child stays inactive; nothing starts a second time.
+    EXPECT_EQ(Trace(), (Strings{"p.OnEnable", "c.OnEnable", "p.Update", "c.Update", "p.LateUpdate", "c.LateUpdate"}));
+    EXPECT_FALSE(hidden.ActiveInHierarchy());
+}
+
+TEST_F(LifecycleTest, DisabledBehaviourIsAwakeButGetsNoStartOrUpdate) {
+    auto& node = engine.CreateNode("n");
+    auto& recorder = node.AddComponent<Recorder>("r");
+    recorder.SetEnabled(false);
+    engine.RunFrames(2);
+    EXPECT_EQ(Trace(), (Strings{"r.Awake", "r.OnEnable", "r.OnDisable"}));
+    EXPECT_FALSE(recorder.IsActiveAndEnabled());
+
+    Trace().clear();
+    recorder.SetEnabled(true);
+    engine.RunFrames(1);
+    EXPECT_EQ(Trace(), (Strings{"r.OnEnable", "r.Start", "r.Update", "r.LateUpdate"}));
+}
+
+// Its Awake reads a field that the assembling code sets right after AddComponent.
+class NeedsField : public Platform::Behaviour {
+public:
+    int size = 0;
+    int sizeSeenInAwake = -1;
+
+protected:
+    void Awake() override { sizeSeenInAwake = size; }
+};
+
+TEST_F(LifecycleTest, BuildScopeHoldsAwakeUntilTheFieldsAreSet) {
+    NeedsField* component = nullptr;
+    {
+        Platform::BuildScope build;
+        auto& node = engine.CreateNode("n");
+        component = &node.AddComponent<NeedsField>();
+        component->size = 7;
+        node.AddComponent<Recorder>("r");
+        EXPECT_EQ(component->sizeSeenInAwake, -1);
+        EXPECT_TRUE(Trace().empty());
+    }
+    EXPECT_EQ(component->sizeSeenInAwake, 7);
+    EXPECT_EQ(Trace(), (Strings{"r.Awake", "r.OnEnable"}));
+}
+
+TEST_F(LifecycleTest, DestroyTakesEffectAtTheEndOfTheFrame) {
+    auto& victim = engine.CreateNode("victim");
+    engine.CreateNode("child", &victim).AddComponent<Recorder>("child");
+    victim.AddComponent<Recorder>("v");
+    auto& killer = engine.CreateNode("killer").AddComponent<Updater>();
+    killer.onUpdate = [&victim](Updater& self) {
+        Platform::Destroy(&victim);
+        SceneTest::Record("destroy requested");
+        self.onUpdate = nullptr;
+    };
+    Trace().clear();
+    engine.RunFrames(1);
+    EXPECT_EQ(Trace(), (Strings{"child.Start", "v.Start", "child.Update", "v.Update", "destroy requested",
+                                "child.LateUpdate", "v.LateUpdate", "v.OnDisable", "child.OnDisable", "v.OnDestroy",
+                                "child.OnDestroy"}));
+    EXPECT_EQ(engine.GetScene().RootCount(), 1u);
+    EXPECT_EQ(engine.GetScene().ComponentCount(), 1u);
+}
+
+TEST_F(LifecycleTest, DestroyImmediateOfAComponentKeepsItsNodeAndSiblings) {
+    auto& node = engine.CreateNode("n");
+    auto& doomed = node.AddComponent<Recorder>("doomed");
+    node.AddComponent<Recorder>("kept");
+    Trace().clear();
+    Platform::DestroyImmediate(&doomed);
+    EXPECT_EQ(Trace(), (Strings{"doomed.OnDisable", "doomed.OnDestroy"}));
+    EXPECT_EQ(node.ComponentCount(), 1u);
+    EXPECT_EQ(node.GetComponent<Recorder>()->label, "kept");
+    engine.RunFrames(1);
+    EXPECT_EQ(Trace().back(), "kept.LateUpdate");
+}
+
+TEST_F(LifecycleTest, DestroyedBeforeWakingGetsNoOnDestroy) {
+    auto& node = engine.CreateNode("n");
+    node.SetActive(false);
+    node.AddComponent<Recorder>("sleeper");
+    Platform::Destroy(&node);
+    Platform::Destroy(&node);  // twice is once
+    engine.RunFrames(1);
+    EXPECT_TRUE(Trace().empty());
+    EXPECT_EQ(engine.GetScene().RootCount(), 0u);
+}
+
+// Destroys its own node from Update and keeps using its members: memory must stay valid until the
+// engine call returns.
+class SelfDestroyer : public Platform::Behaviour {
+public:
+    int afterDestroy = 0;
+
+protected:
+    void Update() override {
+        Platform::DestroyImmediate(&Node());
+        afterDestroy = 1;
+        SceneTest::Record(IsBeingDestroyed() ? "destroyed itself" : "still alive");
+    }
+};
+
+TEST_F(LifecycleTest, DestroyImmediateOfItsOwnNodeInsideUpdateIsSafe) {
+    auto& node = engine.CreateNode("n");
+    node.AddComponent<SelfDestroyer>();
+    engine.CreateNode("other").AddComponent<Recorder>("other");
+    Trace().clear();
+    engine.RunFrames(2);
+    EXPECT_EQ(Trace(), (Strings{"other.Start", "destroyed itself", "other.Update", "other.LateUpdate", "other.Update",
+                                "other.LateUpdate"}));
+    EXPECT_EQ(engine.GetScene().RootCount(), 1u);
+}
+
+class Thrower : public Platform::Behaviour {
+protected:
+    void Update() override { throw std::runtime_error("boom"); }
+};
+
+TEST_F(LifecycleTest, ExceptionInACallbackIsLoggedAndTheFrameGoesOn) {
+    engine.CreateNode("bad").AddComponent<Thrower>();
+    auto& good = engine.CreateNode("good").AddComponent<Recorder>("good");
+    engine.RunFrames(2);
+    EXPECT_EQ(good.updates, 2);
+    EXPECT_TRUE(Platform::Log::Contains(Platform::LogLevel::Error,
+                                        "ENGINE: Update of (anonymous namespace)::Thrower on 'bad' threw: boom -> skipped"));
+}
+
+TEST_F(LifecycleTest, PauseResumeAndQuitReachAwakeComponentsOnActiveNodes) {
+    engine.CreateNode("active").AddComponent<Recorder>("a");
+    auto& inactive = engine.CreateNode("inactive");
+    inactive.AddComponent<Recorder>("i");
+    inactive.SetActive(false);
+    auto& disabled = engine.CreateNode("disabled").AddComponent<Recorder>("d");
+    disabled.SetEnabled(false);
+    Trace().clear();
+
+    Platform::Application::Pause();
+    Platform::Application::Pause();
+    EXPECT_TRUE(Platform::Application::IsPaused());
+    Platform::Application::Resume();
+    Platform::Application::Quit();
+    EXPECT_TRUE(Platform::Application::QuitRequested());
+    EXPECT_EQ(Trace(), (Strings{"a.Pause", "d.Pause", "a.Resume", "d.Resume", "a.Quit", "d.Quit"}));
+}
+
+TEST_F(LifecycleTest, ResetDestroysTheSceneWithItsCallbacks) {
+    engine.CreateNode("n").AddComponent<Recorder>("r");
+    Trace().clear();
+    Platform::Engine::Reset();
+    EXPECT_EQ(Trace(), (Strings{"r.OnDisable", "r.OnDestroy"}));
+    EXPECT_EQ(engine.GetScene().RootCount(), 0u);
+    EXPECT_EQ(engine.GetScene().ComponentCount(), 0u);
+}
+
+}  // namespace
