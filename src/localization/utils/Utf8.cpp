@@ -111,7 +111,7 @@ bool Utf8::IsValid(std::string_view bytes) {
     return true;
 }
 
-void Utf8::DecodeAppend(std::string_view bytes, std::string& out) {
+void Utf8::DecodeAppend(std::string_view bytes, std::string& out, std::string_view replacement) {
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const std::size_t size = bytes.size();
     std::size_t i = 0;
@@ -126,7 +126,7 @@ void Utf8::DecodeAppend(std::string_view bytes, std::string& out) {
             continue;
         }
         out.append(bytes.data() + copied, i - copied);
-        AppendCodePoint(ReplacementCharacter, out);
+        out += replacement;
         i += bad;
         copied = i;
     }

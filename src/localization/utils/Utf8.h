@@ -17,8 +17,9 @@ public:
     // The text of `bytes`, every maximal ill-formed subsequence replaced by U+FFFD.
     [[nodiscard]] static std::string Decode(std::string_view bytes);
     [[nodiscard]] static std::string Decode(std::span<const std::uint8_t> bytes);
-    // Appends the decoded text to `out` (no allocation when `out` has room).
-    static void DecodeAppend(std::string_view bytes, std::string& out);
+    // Appends the decoded text to `out` (no allocation when `out` has room); `replacement` stands for
+    // each ill-formed subsequence.
+    static void DecodeAppend(std::string_view bytes, std::string& out, std::string_view replacement = "\xEF\xBF\xBD");
     // Number of UTF-16 code units of a well-formed text (code points above U+FFFF count twice).
     [[nodiscard]] static std::size_t Utf16Length(std::string_view text);
     // The UTF-8 encoding of the first `units` UTF-16 code units of a well-formed text. A cut inside a

@@ -1,0 +1,319 @@
+// nuvik-loc commands: transcode JSON sources, inspect and upgrade loc files, parse cultures, check
+// translations against a reference culture, and resolve a device culture as the game does at start-up.
+#include "NuvikLoc.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <set>
+
+#include "localization/Localization.h"
+#include "localization/LocalizationUtils.h"
+#include "localization/culture/CountryCode.h"
+#include "localization/culture/LanguageCodeUtils.h"
+#include "localization/culture/platform/DeviceLocale.h"
+#include "localization/data/Errors.h"
+#include "localization/data/LocFileUtils.h"
+#include "localization/transcoder/JsonSource.h"
+#include "localization/transcoder/Transcoders.h"
+#include "localization/utils/Utf8.h"
+
+namespace NuvikLoc {
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace Nuvik::Localization;
+using Args = std::vector<std::string>;
+
+constexpr std::string_view Usage = R"(Usage: nuvik-loc <command> [arguments]
+
+  transcode INPUT OUTPUT            INPUT a .json file (culture from its name) or a folder of *.json
+                                    files (taken in byte order of their names); writes a version 2 loc file
+  header FILE                       version, tag, locale count, then "<culture> <offset>" per locale
+  dump FILE [--culture C]           "[<culture>]" then "<key> : <text>" lines, per locale or for C only
+  get FILE CULTURE KEY              the text of KEY in CULTURE (the key itself when missing)
+  upgrade IN OUT                    reads IN (version 1 or 2), writes OUT as version 2
+  culture TEXT...                   the name of the culture parsed from each TEXT
+  check FOLDER --reference CULTURE  compares every *.json of FOLDER with the reference culture's file:
+                                    missing or extra keys, differing {0} placeholders, invalid UTF-8;
+                                    one line per finding, exit status 1 when there is any
+  resolve --device C FILE...        the culture the game picks on a device set to C with these loc files
+  --help                            this text
+
+Exit status: 0 success, 1 error (its message on standard error; nothing is written), 2 bad arguments.
+)";
+
+struct BadArguments {
+    std::string what;
+};
+
+// The value after `flag` in `args` (removed with it), if present.
+std::optional<std::string> TakeOption(Args& args, const std::string& flag) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] != flag) continue;
+        if (i + 1 >= args.size()) throw BadArguments{flag + " needs a value"};
+        std::string value = args[i + 1];
+        args.erase(args.begin() + static_cast<std::ptrdiff_t>(i), args.begin() + static_cast<std::ptrdiff_t>(i) + 2);
+        return value;
+    }
+    return std::nullopt;
+}
+
+void ExpectCount(const Args& args, std::size_t count, const char* command) {
+    for (const std::string& arg : args)
+        if (arg.starts_with("--")) throw BadArguments{std::string("unknown option ") + arg};
+    if (args.size() != count) throw BadArguments{std::string(command) + " takes " + std::to_string(count) + " arguments"};
+}
+
+// Saves through `save` to a temporary file beside `output`, then renames it into place, so a failure
+// leaves no output behind.
+template <typename Save>
+void WriteAtomically(const fs::path& output, Save save) {
+    const fs::path temp = output.string() + ".tmp-" + std::to_string(::getpid());
+    try {
+        save(temp);
+        fs::rename(temp, output);
+    } catch (...) {
+        std::error_code ignored;
+        fs::remove(temp, ignored);
+        throw;
+    }
+}
+
+std::vector<std::pair<CultureDefinition, Data::Locale*>> Locales(Data::LocFile& file) {
+    std::vector<std::pair<CultureDefinition, Data::Locale*>> locales;
+    file.GetLocaleMap().ForEach([&](const CultureDefinition& c, std::unique_ptr<Data::Locale>& l) {
+        locales.emplace_back(c, l.get());
+    });
+    return locales;
+}
+
+int Transcode(Args args, std::ostream&) {
+    ExpectCount(args, 2, "transcode");
+    const fs::path input = args[0], output = args[1];
+    Transcoder::JsonTranscoder folderTranscoder;
+    std::unique_ptr<Data::LocFile> file;
+    std::unique_ptr<Transcoder::IFileTranscoder> transcoder;
+    if (fs::is_directory(input)) {
+        file = folderTranscoder.ParseDirectoryToLocFile(input);
+    } else {
+        if (!fs::exists(input)) throw LocalizationError("Could not find file '" + input.string() + "'.");
+        transcoder = Transcoder::FileTranscoderFactory::GetTranscoder(input);
+        file = transcoder->ParseToLocFile(input);
+    }
+    WriteAtomically(output, [&](const fs::path& temp) {
+        Transcoder::ITranscoder& exporter = transcoder ? static_cast<Transcoder::ITranscoder&>(*transcoder)
+                                                       : static_cast<Transcoder::ITranscoder&>(folderTranscoder);
+        exporter.ExportData(file.get(), temp);
+    });
+    return ExitOk;
+}
+
+int Header(Args args, std::ostream& out) {
+    ExpectCount(args, 1, "header");
+    auto file = Data::LocFileUtils::ReadFrom(args[0]);
+    const Data::LocFileHeader& header = file->Header();
+    out << "version " << header.Version << '\n';
+    out << "tag" << (header.VersionTag && !header.VersionTag->empty() ? " " + *header.VersionTag : "") << '\n';
+    out << "locales " << header.LocalesCount << '\n';
+    for (const auto& [culture, locale] : Locales(*file)) out << culture.Name() << ' ' << locale->Definition().Offset << '\n';
+    return ExitOk;
+}
+
+int Dump(Args args, std::ostream& out) {
+    const std::optional<std::string> only = TakeOption(args, "--culture");
+    ExpectCount(args, 1, "dump");
+    auto file = Data::LocFileUtils::ReadFrom(args[0]);
+    std::optional<CultureDefinition> wanted;
+    if (only) {
+        wanted = CultureDefinition(*only);
+        if (!file->GetLocaleMap().Contains(*wanted)) throw LocalizationError("Locale not found for " + wanted->Name());
+    }
+    for (const auto& [culture, locale] : Locales(*file)) {
+        if (wanted && !(culture == *wanted)) continue;
+        file->LoadLocale(culture, true);
+        out << '[' << culture.Name() << "]\n";
+        if (file->CurrentLocale() && file->CurrentLocale()->Data()) out << file->CurrentLocale()->Data()->OutputEntries();
+    }
+    return ExitOk;
+}
+
+int Get(Args args, std::ostream& out) {
+    ExpectCount(args, 3, "get");
+    auto file = Data::LocFileUtils::ReadFrom(args[0]);
+    file->LoadLocale(args[1], true);
+    out << file->GetString(args[2]) << '\n';
+    return ExitOk;
+}
+
+int Upgrade(Args args, std::ostream&) {
+    ExpectCount(args, 2, "upgrade");
+    auto file = Data::LocFileUtils::ReadFrom(args[0]);
+    for (const auto& [culture, locale] : Locales(*file)) file->LoadLocale(culture, false);
+    WriteAtomically(args[1], [&](const fs::path& temp) { file->Save(temp); });
+    return ExitOk;
+}
+
+int CultureNames(Args args, std::ostream& out) {
+    if (args.empty()) throw BadArguments{"culture takes at least one text"};
+    for (const std::string& text : args) out << CultureDefinition(text).Name() << '\n';
+    return ExitOk;
+}
+
+// One source file as the check sees it.
+struct Source {
+    std::string name;  // file name
+    CultureDefinition culture = CultureDefinition::UnknownCulture();
+    std::optional<Transcoder::JsonSourceContent> content;  // absent when it is not valid JSON
+};
+
+constexpr std::string_view InvalidMarker = "\xEF\xB7\x90";  // U+FDD0, a noncharacter no source uses
+
+std::vector<std::string> CheckFolder(const fs::path& folder, const CultureDefinition& reference) {
+    std::vector<std::string> findings;
+    std::vector<Source> sources;
+    std::map<std::string, std::string> cultureFiles;  // culture name -> first file
+    for (const fs::path& path : Transcoder::JsonTranscoder::ListSources(folder)) {
+        Source source;
+        source.name = path.filename().string();
+        source.culture = CultureDefinition(path.stem().string());
+        const auto [it, fresh] = cultureFiles.emplace(source.culture.Name(), source.name);
+        if (!fresh) findings.push_back(source.name + ": names the culture of " + it->second);
+        const std::string raw = Transcoder::JsonSource::ReadFileText(path.string());
+        std::string text;
+        Utils::Utf8::DecodeAppend(raw, text, InvalidMarker);
+        try {
+            source.content = Transcoder::JsonSource::ReadAll(text);
+        } catch (const std::exception& error) {
+            findings.push_back(source.name + ": " + error.what());
+        }
+        sources.push_back(std::move(source));
+    }
+    const Source* ref = nullptr;
+    for (const Source& s : sources)
+        if (s.culture == reference && s.content) ref = &s;
+    if (!ref && std::none_of(sources.begin(), sources.end(), [&](const Source& s) { return s.culture == reference; }))
+        throw LocalizationError("No source of the reference culture " + reference.Name() + " in " + folder.string());
+
+    auto printable = [](const std::string& text) {
+        std::string out;
+        std::size_t at = 0;
+        for (std::size_t hit; (hit = text.find(InvalidMarker, at)) != std::string::npos; at = hit + InvalidMarker.size())
+            out += text.substr(at, hit - at) + "\xEF\xBF\xBD";
+        return out + text.substr(at);
+    };
+    auto placeholders = [](const std::string& text) -> std::optional<std::set<int>> {
+        try {
+            return LocalizationUtils::PlaceholderIndices(text);
+        } catch (const FormatError&) {
+            return std::nullopt;
+        }
+    };
+    std::map<std::string, std::string> refTexts;
+    if (ref)
+        for (const auto& [key, text] : ref->content->pairs) refTexts.emplace(key, text);
+
+    for (const Source& source : sources) {
+        if (!source.content) continue;
+        const std::string& file = source.name;
+        for (const auto& problem : source.content->problems) findings.push_back(file + ": " + printable(problem.key) + " " + problem.what);
+        std::set<std::string> keys;
+        for (const auto& [rawKey, text] : source.content->pairs) {
+            const std::string key = printable(rawKey);
+            if (!keys.insert(rawKey).second) continue;  // repeats were reported above
+            if (rawKey.find(InvalidMarker) != std::string::npos || text.find(InvalidMarker) != std::string::npos) {
+                findings.push_back(file + ": " + key + " is not valid UTF-8");
+                continue;
+            }
+            const std::optional<std::set<int>> own = placeholders(text);
+            if (!own) {
+                findings.push_back(file + ": " + key + " has a malformed placeholder");
+                continue;
+            }
+            if (!ref || &source == ref) continue;
+            const auto found = refTexts.find(rawKey);
+            if (found == refTexts.end()) {
+                findings.push_back(file + ": extra " + key);
+                continue;
+            }
+            const std::optional<std::set<int>> theirs = placeholders(found->second);
+            if (!theirs) continue;  // reported on the reference itself
+            for (int index : *own)
+                if (!theirs->contains(index))
+                    findings.push_back(file + ": " + key + " has {" + std::to_string(index) + "} where " +
+                                       reference.Name() + " has none");
+            for (int index : *theirs)
+                if (!own->contains(index))
+                    findings.push_back(file + ": " + key + " has no {" + std::to_string(index) + "} where " +
+                                       reference.Name() + " has one");
+        }
+        if (!ref || &source == ref) continue;
+        for (const auto& [rawKey, text] : ref->content->pairs)
+            if (!keys.contains(rawKey) && rawKey.find(InvalidMarker) == std::string::npos)
+                findings.push_back(file + ": missing " + rawKey);
+    }
+    return findings;
+}
+
+int Check(Args args, std::ostream& out) {
+    const std::optional<std::string> reference = TakeOption(args, "--reference");
+    if (!reference) throw BadArguments{"check needs --reference CULTURE"};
+    ExpectCount(args, 1, "check");
+    const std::vector<std::string> findings = CheckFolder(args[0], CultureDefinition(*reference));
+    for (const std::string& finding : findings) out << finding << '\n';
+    return findings.empty() ? ExitOk : ExitFailure;
+}
+
+int Resolve(Args args, std::ostream& out) {
+    const std::optional<std::string> device = TakeOption(args, "--device");
+    if (!device) throw BadArguments{"resolve needs --device CULTURE"};
+    if (args.empty()) throw BadArguments{"resolve needs at least one loc file"};
+    for (const std::string& arg : args)
+        if (arg.starts_with("--")) throw BadArguments{"unknown option " + arg};
+    const CultureDefinition deviceCulture(*device);
+    Culture::Platform::DeviceLocale::SetProvider(
+        [deviceCulture] { return Culture::LanguageCodeEngineExtensions::ToISOString(deviceCulture.LanguageCode()); },
+        [deviceCulture] { return Culture::ToString(deviceCulture.CountryCode()); });
+    Localization::SetLocFilesManager(std::make_shared<Data::LocFilesManager>());  // a fresh facade
+    for (const std::string& path : args) Localization::Load(path);
+    out << Localization::ResolveDeviceCulture().Name() << '\n';
+    Culture::Platform::DeviceLocale::SetProvider(nullptr, nullptr);
+    return ExitOk;
+}
+
+}  // namespace
+
+int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    if (args.empty()) {
+        err << Usage;
+        return ExitBadArguments;
+    }
+    const std::string& command = args[0];
+    const Args rest(args.begin() + 1, args.end());
+    try {
+        if (command == "--help" || command == "-h" || command == "help") {
+            out << Usage;
+            return ExitOk;
+        }
+        if (command == "transcode") return Transcode(rest, out);
+        if (command == "header") return Header(rest, out);
+        if (command == "dump") return Dump(rest, out);
+        if (command == "get") return Get(rest, out);
+        if (command == "upgrade") return Upgrade(rest, out);
+        if (command == "culture") return CultureNames(rest, out);
+        if (command == "check") return Check(rest, out);
+        if (command == "resolve") return Resolve(rest, out);
+        throw BadArguments{"unknown command " + command};
+    } catch (const BadArguments& bad) {
+        err << "nuvik-loc: " << bad.what << "\n\n" << Usage;
+        return ExitBadArguments;
+    } catch (const std::exception& error) {
+        err << error.what() << '\n';
+        return ExitFailure;
+    }
+}
+
+}  // namespace NuvikLoc
