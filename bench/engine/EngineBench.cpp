@@ -1,0 +1,91 @@
+// Engine frame-loop costs: an idle frame of a scene the size of the game's, a frame resuming running
+// frame tasks, starting and stopping a task, and a children lookup.
+#include <benchmark/benchmark.h>
+
+#include "platform/core/Engine.h"
+#include "platform/core/EngineHarness.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Task.h"
+
+namespace {
+
+// A behaviour with an Update that does nothing, so the frame cost is the engine's own.
+class Idle : public Platform::Behaviour {
+public:
+    int frames = 0;
+    Platform::Task Loop() {
+        for (;;) {
+            ++frames;
+            co_await Platform::WaitFrame{};
+        }
+    }
+
+protected:
+    void Update() override { benchmark::DoNotOptimize(this); }
+};
+
+constexpr int nodeCount = 1000;      // nodes: 10 roots with 99 descendants each, 3 levels deep
+constexpr int componentCount = 200;  // components spread over the nodes
+
+// Builds the scene: nodes in 10 subtrees of 1 + 9 + 90, every fifth node with a component.
+void BuildScene(Platform::EngineHarness& engine) {
+    int nodes = 0;
+    int components = 0;
+    auto add = [&](Platform::SceneNode& node) {
+        if (nodes++ % (nodeCount / componentCount) == 0 && components < componentCount) {
+            node.AddComponent<Idle>();
+            ++components;
+        }
+    };
+    for (int root = 0; root < 10; ++root) {
+        auto& r = engine.CreateNode("root");
+        add(r);
+        for (int a = 0; a < 9; ++a) {
+            auto& child = engine.CreateNode("child", &r);
+            add(child);
+            for (int b = 0; b < 10; ++b) add(engine.CreateNode("leaf", &child));
+        }
+    }
+}
+
+void BM_IdleFrame1000Nodes200Components(benchmark::State& state) {
+    Platform::EngineHarness engine;
+    BuildScene(engine);
+    engine.RunFrames(1);  // past Start
+    for (auto _ : state) Platform::Engine::RunFrame();
+    state.counters["components"] = static_cast<double>(engine.GetScene().ComponentCount());
+}
+BENCHMARK(BM_IdleFrame1000Nodes200Components);
+
+void BM_Frame100RunningTasks(benchmark::State& state) {
+    Platform::EngineHarness engine;
+    BuildScene(engine);
+    auto idles = engine.GetScene().FindObjectsOfType<Idle>();
+    constexpr int taskCount = 100;  // tasks, each resumed once per frame
+    for (int i = 0; i < taskCount; ++i) idles[i % idles.size()]->StartTask(idles[i % idles.size()]->Loop());
+    engine.RunFrames(1);
+    for (auto _ : state) Platform::Engine::RunFrame();
+}
+BENCHMARK(BM_Frame100RunningTasks);
+
+void BM_StartAndStopTask(benchmark::State& state) {
+    Platform::EngineHarness engine;
+    auto& idle = engine.CreateNode("n").AddComponent<Idle>();
+    for (auto _ : state) {
+        Platform::TaskHandle handle = idle.StartTask(idle.Loop());
+        idle.StopTask(handle);
+    }
+}
+BENCHMARK(BM_StartAndStopTask);
+
+void BM_GetComponentsInChildren(benchmark::State& state) {
+    Platform::EngineHarness engine;
+    BuildScene(engine);
+    Platform::SceneNode* root = engine.GetScene().RootNodes().front();
+    for (auto _ : state) benchmark::DoNotOptimize(root->GetComponentsInChildren<Idle>());
+}
+BENCHMARK(BM_GetComponentsInChildren);
+
+}  // namespace
+
+BENCHMARK_MAIN();
