@@ -43,10 +43,12 @@ void LevelData::ResetRNG(int32_t lineNumber) {
         Random::InitState(seed);
         lastGeneratedLine = -1;
     }
-    // In 64 bits, so the line before the smallest int32 line does not wrap around.
-    while (int64_t(lastGeneratedLine) < int64_t(lineNumber) - 1) {
-        for (int32_t i = 0; i < width; ++i) Random::Next();
-        lastGeneratedLine += 1;
+    // Skips width draws for every line between, in one jump rather than draw by draw, so even the
+    // largest line number is reached at once. 64-bit arithmetic: the line count can exceed int32.
+    const int64_t skippedLines = int64_t(lineNumber) - 1 - int64_t(lastGeneratedLine);
+    if (skippedLines > 0) {
+        Random::Advance(uint64_t(skippedLines) * uint64_t(std::max(width, 0)));
+        lastGeneratedLine = lineNumber - 1;
     }
 }
 

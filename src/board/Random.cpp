@@ -12,6 +12,24 @@ int32_t Random::Next() {
     return static_cast<int32_t>(static_cast<uint32_t>(_last));
 }
 
+void Random::Advance(uint64_t count) {
+    if (count == 0) return;
+    // The first step may start from any 64-bit state (a negative seed) and wrap around 2^64; after it
+    // the state is below m, so a * state + c < 2^62 never wraps and each step is the affine map
+    // state -> (a * state + c) mod m. Composing that map with itself by squaring jumps count - 1 steps.
+    Next();
+    uint64_t remaining = count - 1;
+    uint64_t stepMul = a % m;  // the map for 2^k steps: state -> (stepMul * state + stepAdd) mod m
+    uint64_t stepAdd = c % m;
+    while (remaining > 0) {
+        if (remaining & 1) _last = (stepMul * _last + stepAdd) % m;
+        // Composing the 2^k map with itself; every factor is below m < 2^31, so products fit 64 bits.
+        stepAdd = (stepMul * stepAdd + stepAdd) % m;
+        stepMul = (stepMul * stepMul) % m;
+        remaining >>= 1;
+    }
+}
+
 int32_t Random::Prev() {
     _last = (_last - c) / a;
     return static_cast<int32_t>(static_cast<uint32_t>(_last));

@@ -22,6 +22,8 @@ public:
     static int32_t Next();
     // Steps the state back approximately (not an exact inverse of Next); no game rule uses it.
     static int32_t Prev();
+    // The state that count calls of Next() would leave, reached in O(log count) steps.
+    static void Advance(uint64_t count);
     // start + (Next() rem (stop - start)) in 32-bit arithmetic; for stop = start, start + Next().
     static int32_t Range(int32_t start, int32_t stop);
 

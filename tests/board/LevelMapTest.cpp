@@ -54,6 +54,8 @@ TEST(LevelMap, EveryLineIsAFunctionOfSeedAndNumberWhateverTheOrder) {
     // Far lines, forward then back, and a fresh map starting in the middle.
     EXPECT_EQ(map.GetLine(57), FromDraws(42, 57, 4));
     EXPECT_EQ(map.GetLine(11), FromDraws(42, 11, 4));
+    EXPECT_EQ(map.GetLine(123457), FromDraws(42, 123457, 4));
+    // A second map re-seeds the shared generator, so it comes last: the first map would not notice.
     EXPECT_EQ(Loaded(42).GetLine(57), FromDraws(42, 57, 4));
 }
 

@@ -44,6 +44,19 @@ TEST(Random, PrevDividesTheStateBack) {
     EXPECT_EQ(Random::Next(), 1103527590);
 }
 
+TEST(Random, AdvanceLandsWhereRepeatedNextWould) {
+    for (const int32_t seed : {0, 1, -1, 12345, 2147483647, -2147483647 - 1}) {
+        for (const uint64_t count : {0u, 1u, 2u, 3u, 7u, 64u, 1000u, 12347u}) {
+            Random::InitState(seed);
+            for (uint64_t i = 0; i < count; ++i) Random::Next();
+            const int32_t stepped = Random::Next();
+            Random::InitState(seed);
+            Random::Advance(count);
+            EXPECT_EQ(Random::Next(), stepped) << "seed " << seed << ", " << count << " draws";
+        }
+    }
+}
+
 TEST(Random, RangeAddsTheTruncatedRemainder) {
     struct Case {
         int32_t start;
