@@ -1,0 +1,247 @@
+// DataCenter: the records, the profile's persistence (with the unreadable-profile rescue) and the
+// startup message.
+#include "game/DataCenter.h"
+
+#include <chrono>
+#include <ctime>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <system_error>
+
+#include "events/DataEvents.h"
+#include "events/EventDispatcher.h"
+#include "game/FormatUtils.h"
+#include "game/GameServices.h"
+#include "game/RoundingUtils.h"
+#include "localization/Localization.h"
+#include "localization/culture/CultureUtils.h"
+#include "platform/core/Application.h"
+#include "platform/core/DataFolder.h"
+#include "platform/core/Log.h"
+#include "platform/core/RemoteSettings.h"
+#include "platform/core/StoredSettings.h"
+#include "platform/core/Time.h"
+
+namespace Stackrise {
+
+using Nuvik::EventsService::EventDispatcher;
+
+namespace {
+
+constexpr int kSecondsPerMinute = 60;
+
+struct State {
+    std::shared_ptr<StaticData> staticData;
+    std::shared_ptr<PlayerData> playerData;
+    std::shared_ptr<GameData> gameData;
+    std::optional<Platform::RemoteSettings::ListenerToken> remoteListener;
+};
+
+State& TheState() {
+    static State state;
+    return state;
+}
+
+// The folder of the settings database, where a rescued profile text is written.
+std::filesystem::path SettingsFolder() {
+    const auto database = Platform::StoredSettings::FilePath();
+    if (!database.empty()) return database.parent_path();
+    return Platform::DataFolder::FilePath("").parent_path();
+}
+
+// "20260105T134501Z": the UTC time of now, usable in a file name.
+std::string FileTimestamp() {
+    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
+    return text;
+}
+
+// Writes an unreadable stored profile to a new file beside the settings database and returns its path.
+// Throws std::system_error / std::filesystem::filesystem_error when it cannot be written.
+std::filesystem::path KeepUnreadableProfile(const std::string& text) {
+    const std::filesystem::path folder = SettingsFolder();
+    const std::string stem = std::string(DataCenter::kPlayerDataKey) + ".unreadable-" + FileTimestamp();
+    std::filesystem::path path = folder / (stem + ".json");
+    for (int copy = 2; std::filesystem::exists(path); ++copy)
+        path = folder / (stem + "-" + std::to_string(copy) + ".json");
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+    Platform::DataFolder::WriteFileAtomically(path, std::span<const std::uint8_t>(bytes, text.size()));
+    return path;
+}
+
+// Every two-character sequence backslash-n becomes a line break.
+std::string WithLineBreaks(std::string text) {
+    for (std::size_t at = text.find("\\n"); at != std::string::npos; at = text.find("\\n", at + 1))
+        text.replace(at, 2, "\n");
+    return text;
+}
+
+std::string JoinNames(const std::vector<std::string>& names) {
+    std::string joined;
+    for (const auto& name : names) joined += (joined.empty() ? "" : ", ") + name;
+    return joined;
+}
+
+}  // namespace
+
+std::shared_ptr<StaticData> DataCenter::StaticData() {
+    return TheState().staticData;
+}
+void DataCenter::SetStaticData(std::shared_ptr<Stackrise::StaticData> value) {
+    TheState().staticData = std::move(value);
+}
+std::shared_ptr<PlayerData> DataCenter::PlayerData() {
+    return TheState().playerData;
+}
+void DataCenter::SetPlayerData(std::shared_ptr<Stackrise::PlayerData> value) {
+    TheState().playerData = std::move(value);
+}
+std::shared_ptr<GameData> DataCenter::GameData() {
+    return TheState().gameData;
+}
+void DataCenter::SetGameData(std::shared_ptr<Stackrise::GameData> value) {
+    TheState().gameData = std::move(value);
+}
+
+void DataCenter::LoadStaticData() {
+    TheState().staticData = std::make_shared<Stackrise::StaticData>();
+    EventDispatcher::Raise(Nuvik::EventsService::StaticDataLoadedEvent());
+    // One subscription for the run: a second load must not show every message twice.
+    if (!TheState().remoteListener)
+        TheState().remoteListener =
+            Platform::RemoteSettings::AddFetchCompletedListener(&DataCenter::RemoteConfigCompleted);
+}
+
+void DataCenter::RemoteConfigCompleted(bool, bool, int) {
+    using Platform::RemoteSettings;
+    const int id = RemoteSettings::GetInt(kStartupMessageIdKey, 0);
+    const int mode = RemoteSettings::GetInt(kStartupMessageModeKey, 0);
+    if (mode == int(MessageMode::SingleView) &&
+        Platform::StoredSettings::GetInt(kStartupMessageIdKey, 0) >= id)
+        return;
+
+    std::string text = RemoteSettings::GetString(kStartupMessageKeyPrefix + CurrentLanguageName());
+    if (text.empty()) text = RemoteSettings::GetString(kStartupMessageKeyPrefix);
+    text = WithLineBreaks(std::move(text));
+    // An empty popup says nothing, and a blocking one would lock the game behind it for good.
+    if (text.empty()) {
+        Platform::Log::Warning("DATA: startup message " + std::to_string(id) + " has no text -> not shown");
+        return;
+    }
+    if (!GameServices::messagePresenter) {
+        Platform::Log::Info("DATA: no game controller to show startup message " + std::to_string(id) +
+                            " -> kept for the next fetch");
+        return;
+    }
+    GameServices::messagePresenter(text, mode == int(MessageMode::BlockGame));
+    Platform::StoredSettings::SetInt(kStartupMessageIdKey, id);
+}
+
+std::shared_ptr<PlayerData> DataCenter::ReadStoredProfile() {
+    const std::string text = Platform::StoredSettings::GetString(kPlayerDataKey, "");
+    if (text.empty()) return nullptr;
+
+    PlayerDataReadResult read = Stackrise::PlayerData::FromJson(text);
+    if (!read.profile) {
+        try {
+            const auto kept = KeepUnreadableProfile(text);
+            Platform::Log::Error("DATA: stored profile " + read.error + " -> new profile, old text kept in " +
+                                 kept.string());
+        } catch (const std::exception& e) {
+            Platform::Log::Error("DATA: stored profile " + read.error +
+                                 " -> new profile; the old text could not be kept (" + e.what() + ")");
+        }
+        return nullptr;
+    }
+    if (!read.wrongTypeMembers.empty())
+        Platform::Log::Warning("DATA: stored profile members of the wrong type (" +
+                               JoinNames(read.wrongTypeMembers) + ") -> new-profile values");
+    return std::make_shared<Stackrise::PlayerData>(std::move(*read.profile));
+}
+
+void DataCenter::LoadPlayerData() {
+    auto profile = ReadStoredProfile();
+    if (!profile) profile = std::make_shared<Stackrise::PlayerData>();
+    TheState().playerData = profile;
+    if (GameServices::skinApplier) GameServices::skinApplier(profile->skinId);
+    EventDispatcher::Raise(Nuvik::EventsService::PlayerDataLoadedEvent());
+    EventDispatcher::Raise(Nuvik::EventsService::SoundDataModifiedEvent());
+    EventDispatcher::Raise(Nuvik::EventsService::SkinModifiedEvent());
+}
+
+void DataCenter::SavePlayerData() {
+    const auto profile = TheState().playerData;
+    if (!profile) {
+        Platform::Log::Warning("Trying to save game data but is null!");
+        return;
+    }
+    profile->version = Platform::Application::Version();
+    Platform::StoredSettings::SetString(kPlayerDataKey, profile->ToJson());
+    (void)Platform::StoredSettings::Save();  // a failed write is logged by the store and retried at the next
+                                             // save
+}
+
+void DataCenter::NewGameData(int32_t level, bool isTutorial) {
+    const auto tuning = TheState().staticData;
+    if (!tuning) throw std::logic_error("DataCenter::NewGameData: LoadStaticData has not run");
+    if (level < 0) level = Platform::Time::FrameCount();
+    auto game = std::make_shared<Stackrise::GameData>();
+    game->seed = level;
+    game->comboFactor = 1;
+    game->grid = std::make_shared<Grid>(tuning->BoardWidth, 2 * tuning->BoardHeight);
+    game->SetIsTutorial(isTutorial);
+    MakeCurrent(std::move(game));
+}
+
+void DataCenter::LoadReplayStart(int32_t seed, int32_t lineNumber, const Grid* grid) {
+    if (!grid) throw std::invalid_argument("DataCenter::LoadGameData: the replay has no grid");
+    auto game = std::make_shared<Stackrise::GameData>();
+    game->seed = seed;
+    game->comboFactor = 1;
+    game->lineNumber = lineNumber;
+    game->grid = std::make_shared<Grid>(*grid);
+    game->SetIsTutorial(true);
+    MakeCurrent(std::move(game));
+}
+
+void DataCenter::LoadGameData(std::shared_ptr<Stackrise::GameData> gameData) {
+    if (!gameData) throw std::invalid_argument("DataCenter::LoadGameData: no game data to make current");
+    MakeCurrent(std::move(gameData));
+}
+
+void DataCenter::MakeCurrent(std::shared_ptr<Stackrise::GameData> gameData) {
+    TheState().gameData = std::move(gameData);
+    EventDispatcher::Raise(Nuvik::EventsService::GameDataLoadedEvent());
+}
+
+void DataCenter::ResetData() {
+    TheState().playerData.reset();
+    TheState().gameData.reset();
+}
+
+std::string DataCenter::TimeAttackString(float time) {
+    return TimeAttackString(RoundingUtils::RoundToInt(time));
+}
+
+std::string DataCenter::TimeAttackString(int32_t time) {
+    if (time <= 0) return "0:00";
+    return FormatUtils::MinutesSeconds(time / kSecondsPerMinute, time % kSecondsPerMinute);
+}
+
+std::string DataCenter::CurrentLanguageName() {
+    using namespace Nuvik::Localization;
+    const auto culture = Localization::Culture();
+    return Culture::ToString(culture ? culture->LanguageCode() : Culture::CultureUtils::GetLanguageCode());
+}
+
+void DataCenter::Reset() {
+    if (TheState().remoteListener)
+        Platform::RemoteSettings::RemoveFetchCompletedListener(*TheState().remoteListener);
+    TheState() = State{};
+}
+
+}  // namespace Stackrise
