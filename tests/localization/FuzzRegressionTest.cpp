@@ -29,7 +29,7 @@ std::vector<std::string> Texts(LocFile& file) {
 TEST(FuzzRegressions, EveryKeptInputEndsInAnErrorOrARoundTrip) {
     const fs::path root = STACKRISE_SOURCE_DIR;
     int inputs = 0;
-    for (const fs::path folder : {root / "tests/localization/fuzz-regressions", root / "fuzz/localization/corpus"}) {
+    for (const fs::path& folder : {root / "tests/localization/fuzz-regressions", root / "fuzz/localization/corpus"}) {
         for (const auto& entry : fs::directory_iterator(folder)) {
             ++inputs;
             SCOPED_TRACE(entry.path().filename().string());
