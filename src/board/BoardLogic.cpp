@@ -30,9 +30,8 @@ void BoardLogic::SetLevel(int32_t level) {
 
 std::shared_ptr<MoveCommand> BoardLogic::PerformMove(int32_t source, int32_t dest) {
     Grid& board = TheGrid();
-    TileList picked = board.GetTilesInColumn(source);
+    const TileList picked = board.GetTilesInColumn(source);
     (void)board.MaxHeight(dest);  // refuses a destination outside the grid before anything moves
-    TileList original = GameCommand::CopyTilesList(picked);
 
     board.RemoveTiles(picked);
     const int32_t landing = board.MaxHeight(dest) + 1;
@@ -41,9 +40,15 @@ std::shared_ptr<MoveCommand> BoardLogic::PerformMove(int32_t source, int32_t des
         for (const TilePtr& tile : picked) board.SetItem(tile->position, tile);
         return std::make_shared<MoveCommand>(TileList{}, TileList{});
     }
+    // Both of the command's lists are copies taken at the old cells; its moved copies then follow
+    // the run to its new cells (one copy per list rather than a copy of a copy).
+    auto command = std::make_shared<MoveCommand>(picked, picked);
     // The topmost source tile lands lowest; the run is of one colour, so this does not show.
-    for (std::size_t i = 0; i < picked.size(); ++i) board.SetItem(dest, landing + int32_t(i), picked[i]);
-    return std::make_shared<MoveCommand>(original, picked);
+    for (std::size_t i = 0; i < picked.size(); ++i) {
+        board.SetItem(dest, landing + int32_t(i), picked[i]);
+        command->movedTiles[i]->position = picked[i]->position;
+    }
+    return command;
 }
 
 std::shared_ptr<RemoveCommand> BoardLogic::PerformCombo(const TileList& movedTiles) {
@@ -81,14 +86,16 @@ std::shared_ptr<NewLineCommand> BoardLogic::PerformNewLine(int32_t line) {
         throw std::logic_error("BoardLogic::PerformNewLine: the grid is smaller than " + std::to_string(columns) +
                                " x 1");
     }
-    TileList tiles;
-    tiles.reserve(std::size_t(columns));
+    // The grid stores its own copy of each new tile, so the command can keep the tiles made here as
+    // its copies.
+    auto command = std::make_shared<NewLineCommand>(TileList{});
+    command->tiles.reserve(std::size_t(columns));
     for (int32_t c = 0; c < columns; ++c) {
-        auto tile = std::make_shared<Tile>((*colours)[std::size_t(c)], c, 0);
+        TilePtr tile = MakeTile((*colours)[std::size_t(c)], c, 0);
         board.InsertTile(*tile);
-        tiles.push_back(std::move(tile));
+        command->tiles.push_back(std::move(tile));
     }
-    return std::make_shared<NewLineCommand>(tiles);
+    return command;
 }
 
 bool BoardLogic::IsGameOver() const { return TheGrid().MaxHeight() >= kDefaultStaticData.BoardTotalHeight(); }

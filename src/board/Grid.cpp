@@ -26,7 +26,10 @@ Grid::Grid(const Grid& grid) : width(grid.width), height(grid.height), _tiles(gr
     for (int32_t y = 0; y < height; ++y) {
         for (int32_t x = 0; x < width; ++x) {
             const TilePtr& source = grid.Cell(x, y);
-            if (HasTile(source)) SetItem(x, y, CopyTile(*source));
+            if (!HasTile(source)) continue;
+            TilePtr copy = CopyTile(*source);
+            copy->position = IntVector2(x, y);
+            Cell(x, y) = std::move(copy);
         }
     }
 }
@@ -92,8 +95,12 @@ void Grid::InsertTile(const Tile& tile) {
     const int32_t x = copy.position.x;
     const int32_t y = copy.position.y;
     CheckCell(x, y);
-    for (int32_t i = height - 2; i >= y; --i) SetItem(x, i + 1, Item(x, i));
-    SetItem(x, y, CopyTile(copy));
+    for (int32_t i = height - 2; i >= y; --i) {
+        TilePtr& above = Cell(x, i + 1);
+        above = std::move(Cell(x, i));  // the top row's tile, if any, is dropped here
+        if (HasTile(above)) above->position = IntVector2(x, i + 1);
+    }
+    Cell(x, y) = CopyTile(copy);
 }
 
 void Grid::PlaceAtBottom(const TilePtr& tile, int32_t columnID) {
@@ -103,7 +110,11 @@ void Grid::PlaceAtBottom(const TilePtr& tile, int32_t columnID) {
 
 void Grid::SetTiles(const TileList& tiles) {
     CheckPositions(tiles, "SetTiles");
-    for (const TilePtr& tile : tiles) SetItem(tile->position, CopyTile(*tile));
+    for (const TilePtr& tile : tiles) {
+        TilePtr copy = CopyTile(*tile);
+        if (HasTile(copy)) copy->position = tile->position;
+        _tiles[IndexOf(tile->position.x, tile->position.y)] = std::move(copy);
+    }
 }
 
 void Grid::RemoveTiles(const TileList& tiles) {

@@ -1,5 +1,5 @@
 // Tile: one coloured tile with its cell, shared by std::shared_ptr and compared by identity, where an
-// empty reference and a tile of type -1 both mean "no tile". Depends on IntVector2 only.
+// empty reference and a tile of type -1 both mean "no tile". Depends on IntVector2 and TileAllocator.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "board/IntVector2.h"
+#include "board/TileAllocator.h"
 
 namespace Stackrise {
 
@@ -48,7 +49,12 @@ struct Tile {
 // board rules goes through here, so a type -1 tile counts as an empty cell everywhere.
 [[nodiscard]] inline bool HasTile(const TilePtr& tile) { return tile && tile->type != Tile::kNoType; }
 
+// A new tile object of that colour at that cell.
+[[nodiscard]] inline TilePtr MakeTile(int32_t type, int32_t columnID, int32_t rowID) {
+    return std::allocate_shared<Tile>(TileAllocator<Tile>{}, type, columnID, rowID);
+}
+
 // A new tile object with the same type and position.
-[[nodiscard]] inline TilePtr CopyTile(const Tile& tile) { return std::make_shared<Tile>(tile); }
+[[nodiscard]] inline TilePtr CopyTile(const Tile& tile) { return std::allocate_shared<Tile>(TileAllocator<Tile>{}, tile); }
 
 }  // namespace Stackrise
