@@ -161,7 +161,7 @@ Image AssetPackage::LoadImage(std::string_view name) const {
     }
 }
 
-Sprite AssetPackage::LoadSprite(std::string_view name) const {
+PackageSprite AssetPackage::LoadSprite(std::string_view name) const {
     return {std::string(name), LoadImage(name)};
 }
 

@@ -38,7 +38,7 @@ struct Image {
 };
 
 // A named picture taken from a package.
-struct Sprite {
+struct PackageSprite {
     std::string name;
     Image image;
 };
@@ -73,7 +73,7 @@ public:
     // Each throws AssetPackageError for a missing entry, unreadable data or (after Unload) any call.
     [[nodiscard]] std::vector<std::uint8_t> LoadBytes(std::string_view name) const;
     [[nodiscard]] Image LoadImage(std::string_view name) const;
-    [[nodiscard]] Sprite LoadSprite(std::string_view name) const;
+    [[nodiscard]] PackageSprite LoadSprite(std::string_view name) const;
     [[nodiscard]] nlohmann::json LoadJson(std::string_view name) const;
 
     // Closes the file; every later load throws. Images already loaded stay valid (they are copies).
