@@ -47,7 +47,7 @@ State& TheState() {
 std::filesystem::path SettingsFolder() {
     const auto database = Platform::StoredSettings::FilePath();
     if (!database.empty()) return database.parent_path();
-    return Platform::DataFolder::FilePath("").parent_path();
+    return Platform::DataFolder::Root();  // a store without a database file: its default folder
 }
 
 // "20260105T134501Z": the UTC time of now, usable in a file name.
