@@ -79,12 +79,12 @@ std::shared_ptr<NewLineCommand> BoardLogic::PerformNewLine(int32_t line) {
     const int32_t columns = kDefaultStaticData.BoardWidth;
     const std::optional<std::vector<int32_t>> colours = levelMap.GetLine(line);
     if (!colours || colours->size() < std::size_t(columns)) {
-        throw std::logic_error("BoardLogic::PerformNewLine: line " + std::to_string(line) + " has fewer than " +
-                               std::to_string(columns) + " colours");
+        throw std::logic_error("BoardLogic::PerformNewLine: line " + std::to_string(line) +
+                               " has fewer than " + std::to_string(columns) + " colours");
     }
     if (board.width < columns || board.height < 1) {
-        throw std::logic_error("BoardLogic::PerformNewLine: the grid is smaller than " + std::to_string(columns) +
-                               " x 1");
+        throw std::logic_error("BoardLogic::PerformNewLine: the grid is smaller than " +
+                               std::to_string(columns) + " x 1");
     }
     // The grid stores its own copy of each new tile, so the command can keep the tiles made here as
     // its copies.
@@ -98,6 +98,8 @@ std::shared_ptr<NewLineCommand> BoardLogic::PerformNewLine(int32_t line) {
     return command;
 }
 
-bool BoardLogic::IsGameOver() const { return TheGrid().MaxHeight() >= kDefaultStaticData.BoardTotalHeight(); }
+bool BoardLogic::IsGameOver() const {
+    return TheGrid().MaxHeight() >= kDefaultStaticData.BoardTotalHeight();
+}
 
 }  // namespace Stackrise

@@ -13,7 +13,9 @@ namespace Stackrise {
 
 namespace {
 
-std::string SizeText(int32_t w, int32_t h) { return std::to_string(w) + " x " + std::to_string(h); }
+std::string SizeText(int32_t w, int32_t h) {
+    return std::to_string(w) + " x " + std::to_string(h);
+}
 
 }  // namespace
 
@@ -49,7 +51,9 @@ void Grid::CheckColumn(int32_t column) const {
     }
 }
 
-const TilePtr& Grid::Item(int32_t x, int32_t y) const { return _tiles[IndexOf(x, y)]; }
+const TilePtr& Grid::Item(int32_t x, int32_t y) const {
+    return _tiles[IndexOf(x, y)];
+}
 
 void Grid::SetItem(int32_t x, int32_t y, const TilePtr& value) {
     TilePtr& cell = _tiles[IndexOf(x, y)];
@@ -122,7 +126,8 @@ void Grid::RemoveTiles(const TileList& tiles) {
     for (const TilePtr& tile : tiles) SetItem(tile->position, nullptr);
 }
 
-TileList Grid::ApplyGravity(std::vector<IntVector2>* initialPositions, std::vector<IntVector2>* finalPositions) {
+TileList Grid::ApplyGravity(std::vector<IntVector2>* initialPositions,
+                            std::vector<IntVector2>* finalPositions) {
     TileList moved;
     for (int32_t column = 0; column < width; ++column) {
         int32_t gap = 0;
@@ -166,7 +171,8 @@ TileList Grid::GetConnectedTiles(const Tile& tile) const {
     if (!HasTile(start)) {
         throw std::invalid_argument("Grid::GetConnectedTiles: no tile at " + tile.position.ToString());
     }
-    static constexpr IntVector2 kNeighbours[] = {{0, -1}, {-1, 0}, {1, 0}, {0, 1}};  // below, left, right, above
+    // Neighbour offsets in visiting order: below, left, right, above.
+    static constexpr IntVector2 kNeighbours[] = {{0, -1}, {-1, 0}, {1, 0}, {0, 1}};
     const int32_t lowestRow = kDefaultStaticData.BoardPreviewRows;
 
     TileList result{start};

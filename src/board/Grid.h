@@ -67,14 +67,18 @@ public:
     [[nodiscard]] TileList GetConnectedTiles(const Tile& tile) const;
 
 private:
-    [[nodiscard]] bool Contains(int32_t x, int32_t y) const { return x >= 0 && x < width && y >= 0 && y < height; }
+    [[nodiscard]] bool Contains(int32_t x, int32_t y) const {
+        return x >= 0 && x < width && y >= 0 && y < height;
+    }
     [[nodiscard]] std::size_t IndexOf(int32_t x, int32_t y) const;
     // Throws std::out_of_range for a cell outside the grid.
     void CheckCell(int32_t x, int32_t y) const { (void)IndexOf(x, y); }
     // Throws std::out_of_range for a column outside 0 to width - 1.
     void CheckColumn(int32_t column) const;
     // Unchecked cell access for loops whose bounds are the grid's own.
-    [[nodiscard]] TilePtr& Cell(int32_t x, int32_t y) { return _tiles[std::size_t(x) + std::size_t(y) * std::size_t(width)]; }
+    [[nodiscard]] TilePtr& Cell(int32_t x, int32_t y) {
+        return _tiles[std::size_t(x) + std::size_t(y) * std::size_t(width)];
+    }
     [[nodiscard]] const TilePtr& Cell(int32_t x, int32_t y) const {
         return _tiles[std::size_t(x) + std::size_t(y) * std::size_t(width)];
     }

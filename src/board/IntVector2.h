@@ -9,15 +9,16 @@
 #include <limits>
 #include <string>
 #include <type_traits>
+#include <utility>
 
 namespace Stackrise {
 
 // Any 2D vector type with float members x and y (the engine's Vector2, for example).
+// clang-format off
 template <class V>
-concept FloatVector2 = requires(const V& v) {
-    requires std::same_as<std::remove_cvref_t<decltype(v.x)>, float>;
-    requires std::same_as<std::remove_cvref_t<decltype(v.y)>, float>;
-};
+concept FloatVector2 = std::same_as<std::remove_cvref_t<decltype(std::declval<const V&>().x)>, float> &&
+                       std::same_as<std::remove_cvref_t<decltype(std::declval<const V&>().y)>, float>;
+// clang-format on
 
 // A cell position on the board: column x (0 at the left), row y (0 at the bottom).
 struct IntVector2 {

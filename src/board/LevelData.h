@@ -14,13 +14,13 @@ struct LevelData {
     static constexpr int32_t kNoLineGenerated = std::numeric_limits<int32_t>::max();
     static constexpr int32_t kEndless = -1;  // numberOfLines of a level that never ends
 
-    int32_t ID = 0;                // level identifier
+    int32_t ID = 0;  // level identifier
     int32_t numberOfLines = kEndless;
-    int32_t width = 7;             // tiles per generated line
-    int32_t numberOfColors = 4;    // a line draws colours 0 to numberOfColors - 1
-    int32_t seed = 0;              // seed of the line sequence
-    int32_t twoStarRating = 0;     // rating threshold; no rule reads it
-    int32_t threeStarRating = 0;   // rating threshold; no rule reads it
+    int32_t width = 7;            // tiles per generated line
+    int32_t numberOfColors = 4;   // a line draws colours 0 to numberOfColors - 1
+    int32_t seed = 0;             // seed of the line sequence
+    int32_t twoStarRating = 0;    // rating threshold; no rule reads it
+    int32_t threeStarRating = 0;  // rating threshold; no rule reads it
     int32_t lastGeneratedLine = kNoLineGenerated;
 
     LevelData() = default;

@@ -13,7 +13,9 @@ constexpr int32_t kLaterColours = 4;          // colours from line 10 on
 
 }  // namespace
 
-void LevelMap::LoadLevel(int32_t l) { currentLevel = LevelData::GenerateClassicLevel(l); }
+void LevelMap::LoadLevel(int32_t l) {
+    currentLevel = LevelData::GenerateClassicLevel(l);
+}
 
 bool LevelMap::IsWhiteLine(int32_t lineNumber, int32_t whiteLineFactor) {
     if (lineNumber < 1) return false;
@@ -25,7 +27,8 @@ bool LevelMap::IsWhiteLine(int32_t lineNumber, int32_t whiteLineFactor) {
 std::optional<std::vector<int32_t>> LevelMap::GetLine(int32_t lineNumber) {
     if (!currentLevel.IsInfinite() && lineNumber > currentLevel.numberOfLines) return std::nullopt;
     currentLevel.numberOfColors = lineNumber < kFirstFourColourLine ? kEarlyColours : kLaterColours;
-    if (IsWhiteLine(lineNumber, kDefaultStaticData.WhiteLineFactor)) return currentLevel.GenerateBlank(lineNumber);
+    if (IsWhiteLine(lineNumber, kDefaultStaticData.WhiteLineFactor))
+        return currentLevel.GenerateBlank(lineNumber);
     if (lineNumber == currentLevel.numberOfLines) return currentLevel.GenerateBlank(lineNumber);
     return currentLevel.GenerateLine(lineNumber);
 }

@@ -22,7 +22,9 @@ float BuiltInFloat(float min, float max) {
     return std::min(std::uniform_real_distribution<float>(min, upper)(Engine()), max);
 }
 
-int32_t BuiltInInt(int32_t min, int32_t max) { return std::uniform_int_distribution<int32_t>(min, max)(Engine()); }
+int32_t BuiltInInt(int32_t min, int32_t max) {
+    return std::uniform_int_distribution<int32_t>(min, max)(Engine());
+}
 
 RandomSource& Source() {
     static RandomSource source{BuiltInFloat, BuiltInInt};
@@ -36,7 +38,9 @@ void MinMaxRandom::SetSource(RandomSource source) {
     Source().intRange = source.intRange ? std::move(source.intRange) : BuiltInInt;
 }
 
-void MinMaxRandom::ResetSource() { SetSource({}); }
+void MinMaxRandom::ResetSource() {
+    SetSource({});
+}
 
 float MinMaxRandom::Range(float min, float max) {
     if (max < min) std::swap(min, max);

@@ -4,7 +4,9 @@
 
 namespace Nuvik::Math {
 
-void Random::InitState(int32_t seed) { _last = static_cast<uint64_t>(static_cast<int64_t>(seed)); }
+void Random::InitState(int32_t seed) {
+    _last = static_cast<uint64_t>(static_cast<int64_t>(seed));
+}
 
 int32_t Random::Next() {
     _last = _last * a + c;

@@ -47,7 +47,9 @@ struct Tile {
 
 // True when the reference holds a real tile: not empty and not of type -1. Every presence test of the
 // board rules goes through here, so a type -1 tile counts as an empty cell everywhere.
-[[nodiscard]] inline bool HasTile(const TilePtr& tile) { return tile && tile->type != Tile::kNoType; }
+[[nodiscard]] inline bool HasTile(const TilePtr& tile) {
+    return tile && tile->type != Tile::kNoType;
+}
 
 // A new tile object of that colour at that cell.
 [[nodiscard]] inline TilePtr MakeTile(int32_t type, int32_t columnID, int32_t rowID) {
@@ -55,6 +57,8 @@ struct Tile {
 }
 
 // A new tile object with the same type and position.
-[[nodiscard]] inline TilePtr CopyTile(const Tile& tile) { return std::allocate_shared<Tile>(TileAllocator<Tile>{}, tile); }
+[[nodiscard]] inline TilePtr CopyTile(const Tile& tile) {
+    return std::allocate_shared<Tile>(TileAllocator<Tile>{}, tile);
+}
 
 }  // namespace Stackrise

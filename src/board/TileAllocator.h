@@ -27,7 +27,9 @@ struct TileAllocator {
     TileAllocator(const TileAllocator<U>&) noexcept {}
 
     T* allocate(std::size_t n) { return static_cast<T*>(TileMemory::Allocate(n * sizeof(T), alignof(T))); }
-    void deallocate(T* block, std::size_t n) noexcept { TileMemory::Deallocate(block, n * sizeof(T), alignof(T)); }
+    void deallocate(T* block, std::size_t n) noexcept {
+        TileMemory::Deallocate(block, n * sizeof(T), alignof(T));
+    }
 
     template <class U>
     friend bool operator==(const TileAllocator&, const TileAllocator<U>&) {

@@ -51,13 +51,15 @@ std::vector<IntVector2> Cells(const TileList& tiles) {
 }
 
 bool AllInGrid(const Grid& grid, const TileList& tiles) {
-    return std::all_of(tiles.begin(), tiles.end(), [&](const auto& t) { return grid.Item(t->position) == t; });
+    return std::all_of(tiles.begin(), tiles.end(),
+                       [&](const auto& t) { return grid.Item(t->position) == t; });
 }
 
 bool NoneInGrid(const Grid& grid, const TileList& tiles) {
     const TileList& cells = grid.Tiles();
-    return std::none_of(tiles.begin(), tiles.end(),
-                        [&](const auto& t) { return std::find(cells.begin(), cells.end(), t) != cells.end(); });
+    return std::none_of(tiles.begin(), tiles.end(), [&](const auto& t) {
+        return std::find(cells.begin(), cells.end(), t) != cells.end();
+    });
 }
 
 }  // namespace BoardTest

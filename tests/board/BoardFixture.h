@@ -13,7 +13,9 @@
 
 namespace Stackrise {
 // Lets GoogleTest print cells as "(x, y)" in failure messages.
-inline void PrintTo(const IntVector2& cell, std::ostream* out) { *out << cell.ToString(); }
+inline void PrintTo(const IntVector2& cell, std::ostream* out) {
+    *out << cell.ToString();
+}
 }  // namespace Stackrise
 
 namespace BoardTest {
@@ -21,7 +23,8 @@ namespace BoardTest {
 using Picture = std::vector<std::string>;
 
 // A grid of the given size with the picture's rows placed from row 0 upward (last string = row 0).
-std::shared_ptr<Stackrise::Grid> MakeGrid(const Picture& rowsTopFirst, int32_t width = 7, int32_t height = 20);
+std::shared_ptr<Stackrise::Grid> MakeGrid(const Picture& rowsTopFirst, int32_t width = 7,
+                                          int32_t height = 20);
 
 // The grid's rows from its highest occupied row down to row 0 (empty for an empty grid).
 Picture Rows(const Stackrise::Grid& grid);

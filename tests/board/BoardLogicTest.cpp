@@ -1,11 +1,10 @@
 // BoardLogic: moves, removal of groups, gravity, new lines, overflow, and the run that does not fit.
-#include "board/BoardLogic.h"
-
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 
 #include "board/BoardFixture.h"
+#include "board/BoardLogic.h"
 
 using BoardTest::AllInGrid;
 using BoardTest::Cells;
@@ -31,6 +30,7 @@ BoardLogic LogicOn(const Picture& picture) {
 }  // namespace
 
 TEST(BoardLogic, AMoveStacksTheTopRunOnTheDestination) {
+    // clang-format off
     BoardLogic logic = LogicOn({
         "1......",
         "1......",
@@ -39,15 +39,19 @@ TEST(BoardLogic, AMoveStacksTheTopRunOnTheDestination) {
         "1230123",
         "2301230",
     });
+    // clang-format on
     const auto move = logic.PerformMove(0, 4);
     // Column 4 holds only preview rows: the run lands from row 3 up.
-    EXPECT_EQ(Rows(*logic.grid), (Picture{
-                                     "....1..",
-                                     "2...1..",
-                                     "0123012",
-                                     "1230123",
-                                     "2301230",
-                                 }));
+    // clang-format off
+    const Picture expected{
+        "....1..",
+        "2...1..",
+        "0123012",
+        "1230123",
+        "2301230",
+    };
+    // clang-format on
+    EXPECT_EQ(Rows(*logic.grid), expected);
     EXPECT_EQ(Cells(move->originalTiles), (CellList{{0, 5}, {0, 4}}));
     EXPECT_EQ(Cells(move->movedTiles), (CellList{{4, 3}, {4, 4}})) << "the topmost source tile lands lowest";
     EXPECT_EQ(Colours(move->movedTiles), "11");
@@ -56,6 +60,7 @@ TEST(BoardLogic, AMoveStacksTheTopRunOnTheDestination) {
 }
 
 TEST(BoardLogic, MovesThatChangeNothing) {
+    // clang-format off
     const Picture picture{
         "3......",
         "3......",
@@ -64,6 +69,7 @@ TEST(BoardLogic, MovesThatChangeNothing) {
         "1230123",
         "2301230",
     };
+    // clang-format on
     BoardLogic logic = LogicOn(picture);
     // Column 1 has no tile above the preview rows: nothing moves.
     const auto empty = logic.PerformMove(1, 0);
@@ -116,6 +122,7 @@ TEST(BoardLogic, ComboRemovesGroupsThatTouchTheGivenTiles) {
         std::string removed;
         Picture after;
         const char* what;
+        // clang-format off
     } cases[] = {
         {{
              "..1....",
@@ -181,6 +188,7 @@ TEST(BoardLogic, ComboRemovesGroupsThatTouchTheGivenTiles) {
          },
          "a group elsewhere stays until a moved tile joins it"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         BoardLogic logic = LogicOn(c.before);
         const auto move = logic.PerformMove(c.source, c.dest);
@@ -192,6 +200,7 @@ TEST(BoardLogic, ComboRemovesGroupsThatTouchTheGivenTiles) {
 }
 
 TEST(BoardLogic, ComboAddsAGroupOnceAndListsTheCellsItEmptied) {
+    // clang-format off
     BoardLogic logic = LogicOn({
         "1......",
         "1......",
@@ -200,6 +209,7 @@ TEST(BoardLogic, ComboAddsAGroupOnceAndListsTheCellsItEmptied) {
         "0000000",
         "0000000",
     });
+    // clang-format on
     const auto move = logic.PerformMove(0, 1);  // both moved tiles are in the one group
     const auto remove = logic.PerformCombo(move->movedTiles);
     EXPECT_EQ(Cells(remove->tiles), (CellList{{1, 4}, {1, 3}, {1, 5}}));
@@ -208,6 +218,7 @@ TEST(BoardLogic, ComboAddsAGroupOnceAndListsTheCellsItEmptied) {
 }
 
 TEST(BoardLogic, GravityAfterARemovalInTheMiddleOfAColumn) {
+    // clang-format off
     BoardLogic logic = LogicOn({
         "3......",
         "2......",
@@ -218,6 +229,7 @@ TEST(BoardLogic, GravityAfterARemovalInTheMiddleOfAColumn) {
         "0000000",
         "0000000",
     });
+    // clang-format on
     logic.grid->RemoveTiles({logic.grid->Item(0, 4), logic.grid->Item(0, 5)});
     const auto gravity = logic.PerformGravity();
     EXPECT_EQ(gravity->startPositions, (CellList{{0, 6}, {0, 7}}));
@@ -239,7 +251,9 @@ TEST(BoardLogic, NewLinesEnterAtRowZeroAndCanOverflowTheBoard) {
     EXPECT_TRUE(NoneInGrid(*logic.grid, second->tiles));
 
     // A column reaching row 12 reaches row 13 after the next line: the board has overflowed.
-    for (int32_t row = 2; row <= 12; ++row) logic.grid->SetItem(3, row, std::make_shared<Stackrise::Tile>(1, 0, 0));
+    for (int32_t row = 2; row <= 12; ++row) {
+        logic.grid->SetItem(3, row, std::make_shared<Stackrise::Tile>(1, 0, 0));
+    }
     EXPECT_FALSE(logic.IsGameOver());
     (void)logic.PerformNewLine(2);
     EXPECT_EQ(logic.grid->MaxHeight(3), 13);

@@ -1,6 +1,4 @@
 // Commands: they hold copies of tiles, and taking them back in reverse order restores the grid.
-#include "board/GameCommand.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -10,6 +8,7 @@
 #include "board/BoardFixture.h"
 #include "board/BoardLogic.h"
 #include "board/ForwardCommand.h"
+#include "board/GameCommand.h"
 #include "board/ScoreCommand.h"
 
 using BoardTest::MakeGrid;
@@ -32,6 +31,7 @@ namespace {
 
 // A board where moving column 6 onto column 2 removes the row of 3s, lets the 1s above fall next to
 // the 1 at (0, 3) and removes that second group too.
+// clang-format off
 const Picture kTwoStepBoard{
     "11.....",
     "33.....",
@@ -40,9 +40,11 @@ const Picture kTwoStepBoard{
     "0000000",
     "0000000",
 };
+// clang-format on
 
 // Plays a whole turn the way the turn driver does, stacking every command.
-std::stack<std::shared_ptr<GameCommand>> PlayTurn(BoardLogic& logic, int32_t source, int32_t dest, int32_t line) {
+std::stack<std::shared_ptr<GameCommand>> PlayTurn(BoardLogic& logic, int32_t source, int32_t dest,
+                                                  int32_t line) {
     std::stack<std::shared_ptr<GameCommand>> commands;
     const auto move = logic.PerformMove(source, dest);
     commands.push(move);
@@ -82,8 +84,8 @@ TEST(GameCommand, CommandsKeepTheirOwnCopies) {
     const MoveCommand move(row, row);
     const NewLineCommand line(row);
     const GravityCommand gravity(row, {{0, 1}, {1, 1}}, {{0, 0}, {1, 0}});
-    for (const TileList* list : {&remove.tiles, &move.originalTiles, &move.movedTiles, &line.tiles,
-                                 &gravity.updatedTiles}) {
+    for (const TileList* list :
+         {&remove.tiles, &move.originalTiles, &move.movedTiles, &line.tiles, &gravity.updatedTiles}) {
         EXPECT_TRUE(NoneInGrid(*grid, *list));
     }
     row[0]->type = 3;

@@ -1,12 +1,11 @@
 // Grid: cell access and its bounds, heights, insertion, bulk set/remove, gravity, the pick-up run and
 // the connected group.
-#include "board/Grid.h"
-
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 
 #include "board/BoardFixture.h"
+#include "board/Grid.h"
 
 using BoardTest::AllInGrid;
 using BoardTest::Cells;
@@ -27,7 +26,8 @@ TEST(Grid, CellsOutsideTheGridAreRefusedWithAClearMessage) {
     const IntVector2 outside[] = {{-1, 0}, {7, 0}, {0, -1}, {0, 20}, {-1, 1}, {7, 3}};
     for (const IntVector2 cell : outside) {
         EXPECT_THROW((void)grid.Item(cell), std::out_of_range) << cell.ToString();
-        EXPECT_THROW(grid.SetItem(cell, std::make_shared<Tile>(1, 0, 0)), std::out_of_range) << cell.ToString();
+        EXPECT_THROW(grid.SetItem(cell, std::make_shared<Tile>(1, 0, 0)), std::out_of_range)
+            << cell.ToString();
     }
     try {
         (void)grid.Item(-1, 1);
@@ -64,19 +64,21 @@ TEST(Grid, HeightsAndAllTiles) {
     EXPECT_EQ(empty.MaxHeight(3), -1);
     EXPECT_TRUE(empty.GetAllTiles().empty());
 
+    // clang-format off
     const auto grid = MakeGrid({
         ".2.....",
         ".......",  // a gap below the top tile does not lower the height
         "13.....",
         "04....5",
     });
+    // clang-format on
     EXPECT_EQ(grid->MaxHeight(0), 1);
     EXPECT_EQ(grid->MaxHeight(1), 3);
     EXPECT_EQ(grid->MaxHeight(2), -1);
     EXPECT_EQ(grid->MaxHeight(6), 0);
     EXPECT_EQ(grid->MaxHeight(), 3);
     const TileList all = grid->GetAllTiles();
-    EXPECT_EQ(Colours(all), "01432" "5");
+    EXPECT_EQ(Colours(all), "014325");
     EXPECT_EQ(Cells(all), (CellList{{0, 0}, {0, 1}, {1, 0}, {1, 1}, {1, 3}, {6, 0}}));
     EXPECT_TRUE(AllInGrid(*grid, all));
 }
@@ -150,6 +152,7 @@ TEST(Grid, BulkOperationsWithABadTileLeaveTheGridUnchanged) {
 
 TEST(Grid, GravityClosesGapsAndReportsEveryFall) {
     // Column 2 holds rows 0-4 and 7-8; column 5 has a single hole at row 1.
+    // clang-format off
     auto grid = MakeGrid({
         "..3....",
         "..2....",
@@ -161,6 +164,7 @@ TEST(Grid, GravityClosesGapsAndReportsEveryFall) {
         "..0....",
         "..1..0.",
     });
+    // clang-format on
     const TilePtr row7 = grid->Item(2, 7);
     std::vector<IntVector2> from;
     std::vector<IntVector2> to;
@@ -170,13 +174,15 @@ TEST(Grid, GravityClosesGapsAndReportsEveryFall) {
     EXPECT_EQ(Colours(moved), "232");
     EXPECT_EQ(moved.front(), row7);
     EXPECT_EQ(Cells(moved), to);
-    EXPECT_EQ(Rows(*grid), (Picture{"..3....", "..2....", "..1....", "..0....", "..1....", "..0..2.", "..1..0."}));
+    EXPECT_EQ(Rows(*grid),
+              (Picture{"..3....", "..2....", "..1....", "..0....", "..1....", "..0..2.", "..1..0."}));
 
     // Without lists, and with nothing to fall.
     EXPECT_TRUE(grid->ApplyGravity().empty());
 }
 
 TEST(Grid, GetTilesInColumnTakesTheTopRunAboveThePreviewRows) {
+    // clang-format off
     const auto grid = MakeGrid({
         "1......",
         "1......",
@@ -186,6 +192,7 @@ TEST(Grid, GetTilesInColumnTakesTheTopRunAboveThePreviewRows) {
         "0.01..2",
         "0.00..2",
     });
+    // clang-format on
     struct Case {
         int32_t column;
         std::string colours;
@@ -207,6 +214,7 @@ TEST(Grid, GetTilesInColumnTakesTheTopRunAboveThePreviewRows) {
 }
 
 TEST(Grid, ConnectedTilesFollowEdgesBreadthFirstAboveThePreviewRows) {
+    // clang-format off
     const auto grid = MakeGrid({
         ".1.....",
         "11.....",
@@ -216,6 +224,7 @@ TEST(Grid, ConnectedTilesFollowEdgesBreadthFirstAboveThePreviewRows) {
         "0000000",
         "0000000",
     });
+    // clang-format on
     // Five tiles joined by edges from (0, 3), in breadth-first order: below, left, right, above.
     const TileList group = grid->GetConnectedTiles(*grid->Item(0, 3));
     EXPECT_EQ(Cells(group), (CellList{{0, 3}, {0, 4}, {0, 5}, {1, 5}, {1, 6}}));

@@ -1,6 +1,4 @@
 // IntVector2: integer arithmetic with 32-bit wrap-around, float offsets truncated toward zero, hashing.
-#include "board/IntVector2.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,6 +6,7 @@
 #include <unordered_set>
 
 #include "board/BoardFixture.h"
+#include "board/IntVector2.h"
 
 using Stackrise::IntVector2;
 

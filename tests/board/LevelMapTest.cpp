@@ -1,12 +1,11 @@
 // Line generation: fixed colours per (seed, line) in any request order, three then four colours, white
 // lines, finite levels.
-#include "board/LevelMap.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <vector>
 
+#include "board/LevelMap.h"
 
 using Stackrise::LevelData;
 using Stackrise::LevelMap;
@@ -86,8 +85,8 @@ TEST(LevelMap, WhiteLinesAreBlankAndStillUseTheirDraws) {
         int32_t line;
         int32_t factor;
         bool white;
-    } cases[] = {{25, 25, true}, {75, 25, true}, {0, 25, false}, {24, 25, false}, {-25, 25, false},
-                 {5, 0, false},  {1, 1, true},   {9, 3, true}};
+    } cases[] = {{25, 25, true},   {75, 25, true}, {0, 25, false}, {24, 25, false},
+                 {-25, 25, false}, {5, 0, false},  {1, 1, true},   {9, 3, true}};
     for (const Case& c : cases) {
         EXPECT_EQ(LevelMap::IsWhiteLine(c.line, c.factor), c.white) << c.line << " rem " << c.factor;
     }

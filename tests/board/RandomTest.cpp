@@ -1,12 +1,10 @@
 // The seeded generator (exact test vectors, ranges) and the range helpers' separate random source.
-#include "board/Random.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "board/MinMaxFloat.h"
-#include "board/MinMaxInt.h"
+#include "board/MinMax.h"
+#include "board/Random.h"
 
 using Nuvik::Math::MinMaxFloat;
 using Nuvik::Math::MinMaxInt;
@@ -63,12 +61,10 @@ TEST(Random, RangeAddsTheTruncatedRemainder) {
         int32_t stop;
         int32_t expected;  // after InitState(1), whose first draw is 1103527590
     } cases[] = {
-        {0, 3, 1103527590 % 3},
-        {0, 4, 1103527590 % 4},
+        {0, 3, 1103527590 % 3},          {0, 4, 1103527590 % 4},
         {5, 2, 5 + 1103527590 % -3},  // a reversed range lies in start to start - d - 1
         {7, 7, 7 + 1103527590},       // an empty range adds the draw itself
-        {-10, -6, -10 + 1103527590 % 4},
-        {2147483000, 2147483647, int32_t(2147483000 + 1103527590 % 647)},
+        {-10, -6, -10 + 1103527590 % 4}, {2147483000, 2147483647, int32_t(2147483000 + 1103527590 % 647)},
     };
     for (const Case& c : cases) {
         Random::InitState(1);

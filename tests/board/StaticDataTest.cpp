@@ -1,7 +1,7 @@
 // The tuning record: its fields in declared order with the values construction gives.
-#include "board/StaticData.h"
-
 #include <gtest/gtest.h>
+
+#include "board/StaticData.h"
 
 using Stackrise::StaticData;
 

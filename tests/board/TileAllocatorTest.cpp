@@ -1,7 +1,5 @@
 // The tile block allocator: blocks are reused, any thread may free any block, and large requests go
 // to the heap.
-#include "board/TileAllocator.h"
-
 #include <gtest/gtest.h>
 
 #include <array>
@@ -11,6 +9,7 @@
 #include <vector>
 
 #include "board/Tile.h"
+#include "board/TileAllocator.h"
 
 using Stackrise::MakeTile;
 using Stackrise::TileList;

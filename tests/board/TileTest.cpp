@@ -1,10 +1,10 @@
 // Tile: construction, identity equality with the "empty equals type -1" rule, text form.
-#include "board/Tile.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <unordered_set>
+
+#include "board/Tile.h"
 
 using Stackrise::HasTile;
 using Stackrise::SameTile;

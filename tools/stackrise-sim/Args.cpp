@@ -59,11 +59,14 @@ const std::string& Args::Text(std::string_view flag) const {
     return found->second;
 }
 
-int32_t Args::Int32(std::string_view flag) const { return ParseInt32(Text(flag), flag); }
+int32_t Args::Int32(std::string_view flag) const {
+    return ParseInt32(Text(flag), flag);
+}
 
 int32_t Args::Count(std::string_view flag) const {
     const int32_t value = Int32(flag);
-    if (value < 0) throw UsageError(std::string(flag) + " must not be negative (got " + std::to_string(value) + ")");
+    if (value < 0)
+        throw UsageError(std::string(flag) + " must not be negative (got " + std::to_string(value) + ")");
     return value;
 }
 
@@ -85,8 +88,10 @@ std::vector<int32_t> ParseInt32List(std::string_view text, std::string_view what
     std::size_t start = 0;
     while (true) {
         const std::size_t comma = text.find(',', start);
-        const std::string_view item = text.substr(start, comma == std::string_view::npos ? text.npos : comma - start);
-        if (item.empty()) throw UsageError(std::string(what) + " has an empty item in '" + std::string(text) + "'");
+        const std::string_view item =
+            text.substr(start, comma == std::string_view::npos ? text.npos : comma - start);
+        if (item.empty())
+            throw UsageError(std::string(what) + " has an empty item in '" + std::string(text) + "'");
         values.push_back(ParseInt32(item, what));
         if (comma == std::string_view::npos) return values;
         start = comma + 1;

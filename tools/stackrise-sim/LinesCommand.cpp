@@ -23,7 +23,8 @@ std::vector<int32_t> Requests(const Args& args) {
     const int32_t count = args.Count("--count");
     if (count > 0 && int64_t(from) + count - 1 > std::numeric_limits<int32_t>::max()) {
         throw UsageError("--from " + std::to_string(from) + " --count " + std::to_string(count) +
-                         " passes the largest line number " + std::to_string(std::numeric_limits<int32_t>::max()));
+                         " passes the largest line number " +
+                         std::to_string(std::numeric_limits<int32_t>::max()));
     }
     std::vector<int32_t> lines;
     lines.reserve(std::size_t(count));

@@ -14,7 +14,7 @@ namespace {
 
 using StackriseSim::SimCommand;
 
-constexpr int kUsageStatus = 2;  // exit status of a malformed command line
+constexpr int kUsageStatus = 2;    // exit status of a malformed command line
 constexpr int kFailureStatus = 1;  // exit status of any other failure
 
 // Every subcommand, in the order the overview lists them.

@@ -27,9 +27,10 @@ std::string ReadFile(const std::filesystem::path& path) {
 
 // Runs the built binary with the given arguments (single-quoted for the shell).
 SimRun Sim(const std::string& args) {
-    const std::filesystem::path binary = std::filesystem::path(STACKRISE_BINARY_DIR) / "bin" / "stackrise-sim";
-    const std::filesystem::path errPath =
-        std::filesystem::temp_directory_path() / ("stackrise-sim-test-" + std::to_string(::getpid()) + ".err");
+    const std::filesystem::path binary =
+        std::filesystem::path(STACKRISE_BINARY_DIR) / "bin" / "stackrise-sim";
+    const std::filesystem::path errPath = std::filesystem::temp_directory_path() /
+                                          ("stackrise-sim-test-" + std::to_string(::getpid()) + ".err");
     const std::string command = "'" + binary.string() + "' " + args + " 2>'" + errPath.string() + "'";
     SimRun run;
     FILE* pipe = ::popen(command.c_str(), "r");
@@ -57,7 +58,8 @@ TEST(StackriseSim, PrintsGeneratorValuesAndLines) {
         std::string args;
         std::string out;
     } cases[] = {
-        {"random --seed 1 --count 5", Lines({"1103527590", "944465040", "1695244727", "1008001095", "235077491"})},
+        {"random --seed 1 --count 5",
+         Lines({"1103527590", "944465040", "1695244727", "1008001095", "235077491"})},
         {"random --seed -1 --count 1", Lines({"1043980751"})},
         {"random --seed=0 --count=2", Lines({"12345", "1406938949"})},
         {"random --count 0 --seed 4", ""},
