@@ -1,0 +1,73 @@
+// Pointer events as UI code receives them, and the interfaces a component implements to receive them.
+// A "pointer" is one finger (or the mouse with its button held: the mouse plays a finger, so it has no
+// hover without a press). Positions are canvas reference pixels (origin bottom left, y up).
+//
+//   class ColumnArea : public Platform::Behaviour, public Platform::IPointerDownHandler {
+//       void OnPointerDown(Platform::PointerEventData& data) override { ... }
+//   };
+// Every handler object derives from PointerTarget, which keeps a registry of live handlers so the router
+// never calls one that was destroyed between two events. Depends on Math.h.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/core/Math.h"
+
+namespace Platform {
+
+class Component;
+
+// One pointer event delivered to a handler.
+struct PointerEventData {
+    static constexpr int MousePointerId = -1;  // the mouse; fingers use their own ids (0 and up)
+
+    int pointerId = MousePointerId;
+    Vector2 position;       // canvas reference pixels, now
+    Vector2 pressPosition;  // canvas reference pixels, where the press began
+    Vector2 delta;          // canvas reference pixels moved since the previous event of this pointer
+};
+
+// The common base of pointer handlers: registers itself while alive.
+class PointerTarget {
+public:
+    PointerTarget();
+    PointerTarget(const PointerTarget&);
+    PointerTarget& operator=(const PointerTarget&) { return *this; }
+    virtual ~PointerTarget();
+
+    // A number no other handler of this run has had; with the address it identifies this object.
+    [[nodiscard]] std::uint64_t PointerSerial() const { return _serial; }
+    // True when a handler with this address and serial is alive.
+    [[nodiscard]] static bool IsAlive(const PointerTarget* target, std::uint64_t serial);
+
+private:
+    std::uint64_t _serial;
+};
+
+// The pointer went down on the handler's area.
+class IPointerDownHandler : public virtual PointerTarget {
+public:
+    virtual void OnPointerDown(PointerEventData& data) = 0;
+};
+// The pointer that went down on the handler's area was released (wherever it is now).
+class IPointerUpHandler : public virtual PointerTarget {
+public:
+    virtual void OnPointerUp(PointerEventData& data) = 0;
+};
+// A pointer came over the handler's area: at its press, or moving there while held.
+class IPointerEnterHandler : public virtual PointerTarget {
+public:
+    virtual void OnPointerEnter(PointerEventData& data) = 0;
+};
+// A pointer left the handler's area: moving away while held, or released.
+class IPointerExitHandler : public virtual PointerTarget {
+public:
+    virtual void OnPointerExit(PointerEventData& data) = 0;
+};
+// The pointer went down and came up on the handler's area.
+class IPointerClickHandler : public virtual PointerTarget {
+public:
+    virtual void OnPointerClick(PointerEventData& data) = 0;
+};
+
+}  // namespace Platform

@@ -1,0 +1,285 @@
+// Routing of raw pointer input to UI handlers; see PointerRouter.h.
+#include "platform/core/input/PointerRouter.h"
+
+#include <algorithm>
+#include <map>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/Application.h"
+#include "platform/core/Engine.h"
+#include "platform/core/SceneNode.h"
+#include "platform/core/ui/FadeGroup.h"
+#include "platform/core/ui/Graphic.h"
+#include "platform/core/ui/UILayout.h"
+
+namespace Platform {
+namespace {
+
+// ---- live handler registry ----
+
+struct Registry {
+    std::unordered_map<const PointerTarget*, std::uint64_t> live;
+    std::uint64_t nextSerial = 1;
+};
+
+Registry& Handlers() {
+    static Registry registry;
+    return registry;
+}
+
+// A handler as remembered between events: address plus serial, checked before every call.
+struct HandlerRef {
+    PointerTarget* target = nullptr;
+    std::uint64_t serial = 0;
+
+    [[nodiscard]] bool SameAs(const HandlerRef& other) const {
+        return target == other.target && serial == other.serial;
+    }
+    // The handler as T when it is alive and its component is active and enabled.
+    template <class T>
+    [[nodiscard]] T* Get() const {
+        if (!PointerTarget::IsAlive(target, serial)) return nullptr;
+        const auto* component = dynamic_cast<const Component*>(target);
+        if (component != nullptr && !component->IsActiveAndEnabled()) return nullptr;
+        return dynamic_cast<T*>(target);
+    }
+};
+
+// The handlers of one node of the hit path.
+struct PathNode {
+    std::vector<HandlerRef> handlers;
+
+    template <class T>
+    [[nodiscard]] bool Has() const {
+        return std::any_of(handlers.begin(), handlers.end(),
+                           [](const HandlerRef& ref) { return ref.Get<T>(); });
+    }
+};
+
+// ---- pointers ----
+
+struct PointerState {
+    Vector2 pressPosition;
+    Vector2 lastPosition;
+    std::vector<HandlerRef> pressed;  // the handlers of the pressed node
+    std::vector<HandlerRef> hovered;  // enter/exit handlers the pointer is over, deepest first
+};
+
+struct RouterState {
+    std::map<int, PointerState> pointers;
+    std::vector<int> ignored;  // fingers refused while multi-touch is off
+    bool resetRegistered = false;
+};
+
+RouterState& Router() {
+    static RouterState state;
+    if (!state.resetRegistered) {
+        state.resetRegistered = true;
+        Engine::AddResetHandler([] { PointerRouter::Reset(); });
+    }
+    return state;
+}
+
+// The pointer handlers along the path from the hit graphic's node up to its canvas, deepest first; empty
+// when nothing is hit or the hit lies in a group that is not interactable.
+std::vector<PathNode> HitPath(Vector2 position) {
+    std::vector<PathNode> path;
+    const Graphic* hit = PointerRouter::Raycast(position);
+    if (hit == nullptr || !FadeGroup::Resolve(hit->Node()).interactable) return path;
+    for (const SceneNode* node = &hit->Node(); node != nullptr; node = node->Parent()) {
+        PathNode entry;
+        for (PointerTarget* target : node->GetComponents<PointerTarget>()) {
+            HandlerRef ref{target, target->PointerSerial()};
+            if (ref.Get<PointerTarget>() != nullptr) entry.handlers.push_back(ref);
+        }
+        if (!entry.handlers.empty()) path.push_back(std::move(entry));
+    }
+    return path;
+}
+
+bool Contains(const std::vector<HandlerRef>& refs, const HandlerRef& ref) {
+    return std::any_of(refs.begin(), refs.end(),
+                       [&ref](const HandlerRef& other) { return other.SameAs(ref); });
+}
+
+PointerEventData MakeData(int pointerId, const PointerState& state, Vector2 position) {
+    PointerEventData data;
+    data.pointerId = pointerId;
+    data.position = position;
+    data.pressPosition = state.pressPosition;
+    data.delta = position - state.lastPosition;
+    return data;
+}
+
+// Sends exit to the areas left and enter to the areas now under the pointer.
+void UpdateHover(PointerState& state, const std::vector<PathNode>& path, PointerEventData& data) {
+    std::vector<HandlerRef> now;
+    for (const PathNode& node : path) {
+        for (const HandlerRef& ref : node.handlers) {
+            if (ref.Get<IPointerEnterHandler>() || ref.Get<IPointerExitHandler>()) now.push_back(ref);
+        }
+    }
+    const std::vector<HandlerRef> before = state.hovered;
+    state.hovered = now;
+    for (const HandlerRef& ref : before) {
+        if (Contains(now, ref)) continue;
+        if (auto* handler = ref.Get<IPointerExitHandler>()) handler->OnPointerExit(data);
+    }
+    for (const HandlerRef& ref : now) {
+        if (Contains(before, ref)) continue;
+        if (auto* handler = ref.Get<IPointerEnterHandler>()) handler->OnPointerEnter(data);
+    }
+}
+
+// The first click handler of a path, or an empty reference.
+HandlerRef FirstClickHandler(const std::vector<PathNode>& path) {
+    for (const PathNode& node : path) {
+        for (const HandlerRef& ref : node.handlers) {
+            if (ref.Get<IPointerClickHandler>()) return ref;
+        }
+    }
+    return {};
+}
+
+void Press(int pointerId, Vector2 position) {
+    auto& router = Router();
+    if (router.pointers.contains(pointerId)) return;  // a repeated down of a held pointer
+    if (!Application::MultiTouchEnabled() && !router.pointers.empty()) {
+        if (std::find(router.ignored.begin(), router.ignored.end(), pointerId) == router.ignored.end())
+            router.ignored.push_back(pointerId);
+        return;
+    }
+    PointerState& state = router.pointers[pointerId];
+    state.pressPosition = state.lastPosition = position;
+    PointerEventData data = MakeData(pointerId, state, position);
+    const std::vector<PathNode> path = HitPath(position);
+    UpdateHover(state, path, data);
+
+    const PathNode* pressedNode = nullptr;
+    for (const PathNode& node : path) {
+        if (node.Has<IPointerDownHandler>()) {
+            pressedNode = &node;
+            break;
+        }
+    }
+    if (pressedNode == nullptr) {
+        for (const PathNode& node : path) {
+            if (node.Has<IPointerClickHandler>()) {
+                pressedNode = &node;
+                break;
+            }
+        }
+    }
+    if (pressedNode == nullptr) return;
+    const std::vector<HandlerRef> pressed = pressedNode->handlers;
+    // A handler may release or re-press through the router; look the state up again afterwards.
+    for (const HandlerRef& ref : pressed) {
+        if (auto* handler = ref.Get<IPointerDownHandler>()) handler->OnPointerDown(data);
+    }
+    const auto found = Router().pointers.find(pointerId);
+    if (found != Router().pointers.end()) found->second.pressed = pressed;
+}
+
+void Drag(int pointerId, Vector2 position) {
+    auto& router = Router();
+    const auto found = router.pointers.find(pointerId);
+    if (found == router.pointers.end()) return;
+    PointerEventData data = MakeData(pointerId, found->second, position);
+    found->second.lastPosition = position;
+    UpdateHover(found->second, HitPath(position), data);
+}
+
+void Release(int pointerId, Vector2 position, bool click) {
+    auto& router = Router();
+    std::erase(router.ignored, pointerId);
+    const auto found = router.pointers.find(pointerId);
+    if (found == router.pointers.end()) return;
+    // Taken out first, so the handlers below see the pointer as released.
+    PointerState state = std::move(found->second);
+    router.pointers.erase(found);
+    PointerEventData data = MakeData(pointerId, state, position);
+
+    for (const HandlerRef& ref : state.pressed) {
+        if (auto* handler = ref.Get<IPointerUpHandler>()) handler->OnPointerUp(data);
+    }
+    if (click) {
+        const HandlerRef over = FirstClickHandler(HitPath(position));
+        if (over.target != nullptr && Contains(state.pressed, over)) {
+            for (const HandlerRef& ref : state.pressed) {
+                if (auto* handler = ref.Get<IPointerClickHandler>()) handler->OnPointerClick(data);
+            }
+        }
+    }
+    for (const HandlerRef& ref : state.hovered) {
+        if (auto* handler = ref.Get<IPointerExitHandler>()) handler->OnPointerExit(data);
+    }
+}
+
+}  // namespace
+
+// ---- PointerTarget ----
+
+PointerTarget::PointerTarget() : _serial(Handlers().nextSerial++) {
+    Handlers().live[this] = _serial;
+}
+PointerTarget::PointerTarget(const PointerTarget&) : PointerTarget() {}
+PointerTarget::~PointerTarget() {
+    Handlers().live.erase(this);
+}
+
+bool PointerTarget::IsAlive(const PointerTarget* target, std::uint64_t serial) {
+    if (target == nullptr) return false;
+    const auto& live = Handlers().live;
+    const auto found = live.find(target);
+    return found != live.end() && found->second == serial;
+}
+
+// ---- PointerRouter ----
+
+void PointerRouter::Handle(const PointerInput& input) {
+    switch (input.phase) {
+        case PointerPhase::Down:
+            Press(input.pointerId, input.position);
+            break;
+        case PointerPhase::Move:
+            Drag(input.pointerId, input.position);
+            break;
+        case PointerPhase::Up:
+            Release(input.pointerId, input.position, true);
+            break;
+        case PointerPhase::Cancel:
+            Release(input.pointerId, input.position, false);
+            break;
+    }
+}
+
+void PointerRouter::CancelAll() {
+    std::vector<std::pair<int, Vector2>> held;
+    for (const auto& [id, state] : Router().pointers) held.emplace_back(id, state.lastPosition);
+    for (const auto& [id, position] : held) Release(id, position, false);
+    Router().ignored.clear();
+}
+
+Graphic* PointerRouter::Raycast(Vector2 canvasPosition) {
+    const std::vector<Graphic*> graphics = UILayout::GraphicsInDrawOrder(Engine::ActiveScene());
+    for (auto it = graphics.rbegin(); it != graphics.rend(); ++it) {
+        Graphic* graphic = *it;
+        if (!graphic->RaycastTarget()) continue;
+        if (!graphic->CanvasRect().Contains(canvasPosition)) continue;
+        if (!FadeGroup::Resolve(graphic->Node()).blocksPointer) continue;
+        return graphic;
+    }
+    return nullptr;
+}
+
+int PointerRouter::HeldPointerCount() {
+    return static_cast<int>(Router().pointers.size());
+}
+
+void PointerRouter::Reset() {
+    Router().pointers.clear();
+    Router().ignored.clear();
+}
+
+}  // namespace Platform

@@ -1,0 +1,37 @@
+// Canvas: the root of a user interface. Its node's RectTransform is the reference canvas, 1080 × 1920
+// reference pixels with the origin at the bottom left and y up; everything below it is laid out in those
+// pixels and scaled to the window by Viewport (one mapping for drawing and pointer input). Canvases draw
+// over the world, lower SortingOrder first, then in scene order; inside a canvas, children draw after
+// (over) their parents and later siblings over earlier ones.
+// Depends on Component.h, RectTransform.h.
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+
+namespace Platform {
+
+class SceneNode;
+
+// A reference-resolution UI root.
+class Canvas : public Behaviour {
+public:
+    static constexpr float ReferenceWidth = 1080.0f;   // reference pixels
+    static constexpr float ReferenceHeight = 1920.0f;  // reference pixels
+    [[nodiscard]] static constexpr Vector2 ReferenceSize() { return {ReferenceWidth, ReferenceHeight}; }
+
+    [[nodiscard]] int SortingOrder() const { return _sortingOrder; }
+    void SetSortingOrder(int order) { _sortingOrder = order; }
+
+    // Gives a node the canvas's rect: anchored at its parent's origin, pivot at the bottom left, the
+    // reference size. Awake does this for the canvas's own node.
+    static void ApplyReferenceRect(SceneNode& node);
+
+protected:
+    void Awake() override;
+
+private:
+    int _sortingOrder = 0;
+};
+
+}  // namespace Platform

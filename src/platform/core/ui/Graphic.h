@@ -1,0 +1,47 @@
+// Graphic: the base of everything a canvas draws or hit-tests (Image, Text, TouchArea): a colour that
+// tints it and a flag saying whether it catches the pointer. Its place is its node's RectTransform,
+// measured in the canvas's reference pixels (UILayout). A graphic draws and catches the pointer only while
+// it is enabled and its node is active, and only below a Canvas.
+// Depends on Component.h, Math.h.
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+
+namespace Platform {
+
+class Canvas;
+
+// A drawable, hit-testable UI element.
+class Graphic : public Behaviour {
+public:
+    [[nodiscard]] Platform::Color Color() const { return _color; }
+    void SetColor(Platform::Color color) { _color = color; }
+    // The colour with its alpha only.
+    void SetAlpha(float alpha) { _color.a = alpha; }
+    [[nodiscard]] bool RaycastTarget() const { return _raycastTarget; }
+    void SetRaycastTarget(bool target) { _raycastTarget = target; }
+
+    // The nearest canvas at or above the node, or nullptr outside any canvas.
+    [[nodiscard]] Canvas* GetCanvas() const;
+    // Its rect in canvas reference pixels (y up).
+    [[nodiscard]] Rect CanvasRect() const;
+    // Colour times the fade groups' alpha: what the backend draws.
+    [[nodiscard]] Platform::Color DrawColor() const;
+
+protected:
+    explicit Graphic(bool raycastTarget = true) : _raycastTarget(raycastTarget) {}
+
+private:
+    Platform::Color _color = Platform::Color::White();
+    bool _raycastTarget;
+};
+
+// An invisible graphic that only catches the pointer: the hit area of a control without a picture
+// (e.g. the touch area of a board column).
+class TouchArea : public Graphic {
+public:
+    TouchArea() : Graphic(true) {}
+};
+
+}  // namespace Platform

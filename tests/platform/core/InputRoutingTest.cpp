@@ -1,0 +1,128 @@
+// Pointer routing: which area a press hits, the order of enter/down/exit/up/click as a held pointer
+// moves across areas, fade-group rules, the multi-touch switch, and handlers that vanish mid-gesture.
+#include <gtest/gtest.h>
+
+#include "UIFixture.h"
+#include "platform/core/Application.h"
+#include "platform/core/Engine.h"
+#include "platform/core/input/PointerRouter.h"
+#include "platform/core/ui/FadeGroup.h"
+#include "platform/core/ui/Image.h"
+
+using Platform::PointerRouter;
+using Strings = std::vector<std::string>;
+
+namespace {
+
+constexpr int Mouse = Platform::PointerEventData::MousePointerId;
+
+class InputRouting : public ::testing::Test, protected UITest::CanvasFixture {};
+
+TEST_F(InputRouting, TheTopmostAreaTakesThePress) {
+    Area("below", {0, 0, 200, 200});
+    Area("above", {100, 100, 200, 200});  // a later sibling draws over the earlier one
+    PointerRouter::Down(Mouse, {150, 150});
+    PointerRouter::Up(Mouse, {150, 150});
+    PointerRouter::Down(Mouse, {50, 50});
+    PointerRouter::Up(Mouse, {50, 50});
+    EXPECT_EQ(log, (Strings{"above.Enter", "above.Down", "above.Up", "above.Click", "above.Exit",
+                            "below.Enter", "below.Down", "below.Up", "below.Click", "below.Exit"}));
+}
+
+TEST_F(InputRouting, AHeldPointerEntersEveryAreaItCrossesAndReleasesToWhereItPressed) {
+    Area("a", {0, 0, 100, 100});
+    Area("b", {100, 0, 100, 100});
+    Area("c", {200, 0, 100, 100});
+    PointerRouter::Down(0, {50, 50});
+    PointerRouter::Move(0, {60, 50});  // still over a: nothing new
+    PointerRouter::Move(0, {150, 50});
+    PointerRouter::Move(0, {250, 50});
+    PointerRouter::Up(0, {250, 50});
+    EXPECT_EQ(log, (Strings{"a.Enter", "a.Down", "a.Exit", "b.Enter", "b.Exit", "c.Enter", "a.Up", "c.Exit"}))
+        << "no click: released over another area than the pressed one";
+}
+
+TEST_F(InputRouting, ParentAreasReceiveTheEventsOfTheirChildren) {
+    auto& parent = Rect("parent", {0, 0, 400, 400});
+    parent.AddComponent<UITest::PointerRecorder>("parent", log);
+    Area("child", {0, 0, 100, 100}, &parent);
+    Area("other", {200, 0, 100, 100}, &parent);
+    PointerRouter::Down(0, {50, 50});
+    PointerRouter::Move(0, {250, 50});
+    PointerRouter::Up(0, {250, 50});
+    // The child's node handles the down itself, so the parent gets only the hover changes.
+    EXPECT_EQ(log, (Strings{"child.Enter", "parent.Enter", "child.Down", "child.Exit", "other.Enter",
+                            "child.Up", "other.Exit", "parent.Exit"}));
+}
+
+TEST_F(InputRouting, FadeGroupsDecideWhetherAreasTakeOrPassThePointer) {
+    Area("board", {0, 0, 500, 500});
+    auto& overlay = Area("overlay", {0, 0, 500, 500});
+    auto& group = overlay.AddComponent<Platform::FadeGroup>();
+
+    group.SetInteractable(false);  // takes the hit, delivers nothing
+    PointerRouter::Down(0, {10, 10});
+    PointerRouter::Up(0, {10, 10});
+    EXPECT_TRUE(log.empty());
+
+    group.SetBlocksPointer(false);  // transparent to hits: the board below gets it
+    PointerRouter::Down(0, {10, 10});
+    PointerRouter::Up(0, {10, 10});
+    EXPECT_EQ(log, (Strings{"board.Enter", "board.Down", "board.Up", "board.Click", "board.Exit"}));
+}
+
+TEST_F(InputRouting, NothingIsHitOffTheCanvasOrOnGraphicsThatIgnoreThePointer) {
+    auto& label = Area("label", {0, 0, 1080, 1920});
+    label.GetComponent<Platform::TouchArea>()->SetRaycastTarget(false);
+    PointerRouter::Down(0, {500, 500});
+    PointerRouter::Up(0, {500, 500});
+    PointerRouter::Down(1, {-20, 500});  // on the bar beside the canvas
+    PointerRouter::Up(1, {-20, 500});
+    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(PointerRouter::Raycast({500, 500}), nullptr);
+}
+
+TEST_F(InputRouting, WithMultiTouchOffOnlyTheFirstFingerIsFollowed) {
+    Area("a", {0, 0, 100, 100});
+    Area("b", {100, 0, 100, 100});
+    Platform::Application::SetMultiTouchEnabled(false);
+    PointerRouter::Down(0, {50, 50});
+    PointerRouter::Down(1, {150, 50});  // ignored while finger 0 is down
+    PointerRouter::Up(1, {150, 50});
+    PointerRouter::Up(0, {50, 50});
+    PointerRouter::Down(1, {150, 50});  // the first finger down now
+    PointerRouter::Up(1, {150, 50});
+    EXPECT_EQ(log, (Strings{"a.Enter", "a.Down", "a.Up", "a.Click", "a.Exit", "b.Enter", "b.Down", "b.Up",
+                            "b.Click", "b.Exit"}));
+
+    log.clear();
+    Platform::Application::SetMultiTouchEnabled(true);
+    PointerRouter::Down(0, {50, 50});
+    PointerRouter::Down(1, {150, 50});
+    EXPECT_EQ(PointerRouter::HeldPointerCount(), 2);
+    EXPECT_EQ(log, (Strings{"a.Enter", "a.Down", "b.Enter", "b.Down"}));
+}
+
+TEST_F(InputRouting, HandlersDestroyedOrDisabledMidGestureAreSkipped) {
+    auto& pressed = Area("pressed", {0, 0, 100, 100});
+    auto& entered = Area("entered", {100, 0, 100, 100});
+    PointerRouter::Down(0, {50, 50});
+    PointerRouter::Move(0, {150, 50});
+    Platform::DestroyImmediate(&pressed);
+    entered.GetComponent<UITest::PointerRecorder>()->SetEnabled(false);
+    PointerRouter::Up(0, {150, 50});
+    EXPECT_EQ(log, (Strings{"pressed.Enter", "pressed.Down", "pressed.Exit", "entered.Enter"}));
+    EXPECT_EQ(PointerRouter::HeldPointerCount(), 0);
+}
+
+TEST_F(InputRouting, CancelReleasesWithoutClicksAndEngineResetForgetsPointers) {
+    Area("a", {0, 0, 100, 100});
+    PointerRouter::Down(0, {50, 50});
+    PointerRouter::CancelAll();
+    EXPECT_EQ(log, (Strings{"a.Enter", "a.Down", "a.Up", "a.Exit"}));
+    PointerRouter::Down(0, {50, 50});
+    Platform::Engine::Reset();
+    EXPECT_EQ(PointerRouter::HeldPointerCount(), 0);
+}
+
+}  // namespace
