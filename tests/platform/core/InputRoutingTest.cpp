@@ -7,7 +7,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/input/PointerRouter.h"
 #include "platform/core/ui/FadeGroup.h"
-#include "platform/core/ui/Image.h"
+#include "platform/core/ui/UIImage.h"
 
 using Platform::PointerRouter;
 using Strings = std::vector<std::string>;

@@ -6,8 +6,8 @@
 #include "platform/core/input/PointerRouter.h"
 #include "platform/core/ui/Button.h"
 #include "platform/core/ui/FadeGroup.h"
-#include "platform/core/ui/Image.h"
 #include "platform/core/ui/Toggle.h"
+#include "platform/core/ui/UIImage.h"
 
 using Platform::PointerRouter;
 
@@ -17,7 +17,7 @@ class UIControls : public ::testing::Test, protected UITest::CanvasFixture {
 protected:
     Platform::Button& MakeButton(Platform::SceneNode*& node) {
         node = &Rect("button", {100, 100, 300, 120});
-        node->AddComponent<Platform::Image>();
+        node->AddComponent<Platform::UIImage>();
         return node->AddComponent<Platform::Button>();
     }
     void Tap(Platform::Vector2 down, Platform::Vector2 up) {
@@ -44,7 +44,7 @@ TEST_F(UIControls, NoClickWhenTheButtonOrAFadeGroupAboveIsNotInteractable) {
     auto& panel = Rect("panel", {0, 0, 1080, 1920});
     auto& group = panel.AddComponent<Platform::FadeGroup>();
     auto& node = Rect("button", {100, 100, 300, 120}, &panel);
-    node.AddComponent<Platform::Image>();
+    node.AddComponent<Platform::UIImage>();
     auto& button = node.AddComponent<Platform::Button>();
     int clicks = 0;
     button.OnClick().AddListener([&] { ++clicks; });
@@ -97,9 +97,9 @@ TEST_F(UIControls, ThePressedTintLastsWhileHeldOverTheButton) {
 
 TEST_F(UIControls, AToggleFlipsOnClickAndShowsItsCheckWhileOn) {
     auto& node = Rect("toggle", {100, 100, 120, 120});
-    node.AddComponent<Platform::Image>();
+    node.AddComponent<Platform::UIImage>();
     auto& toggle = node.AddComponent<Platform::Toggle>();
-    auto& check = Rect("check", {10, 10, 100, 100}, &node).AddComponent<Platform::Image>();
+    auto& check = Rect("check", {10, 10, 100, 100}, &node).AddComponent<Platform::UIImage>();
     toggle.SetCheckGraphic(&check);
     std::vector<bool> values;
     toggle.OnValueChanged().AddListener([&](bool on) { values.push_back(on); });

@@ -5,8 +5,8 @@
 #include "UIFixture.h"
 #include "platform/core/ui/FadeGroup.h"
 #include "platform/core/ui/HorizontalLayout.h"
-#include "platform/core/ui/Image.h"
 #include "platform/core/ui/Text.h"
+#include "platform/core/ui/UIImage.h"
 #include "platform/core/ui/UILayout.h"
 #include "platform/core/ui/Viewport.h"
 
@@ -106,7 +106,7 @@ TEST(FadeGroup, NestedGroupsMultiplyAlphaAndAndTheFlags) {
     UITest::CanvasFixture ui;
     auto& outer = ui.Rect("outer", {0, 0, 100, 100});
     auto& inner = ui.Rect("inner", {0, 0, 50, 50}, &outer);
-    auto& image = inner.AddComponent<Platform::Image>();
+    auto& image = inner.AddComponent<Platform::UIImage>();
     image.SetColor({1, 0, 0, 0.5f});
     auto& outerGroup = outer.AddComponent<Platform::FadeGroup>();
     auto& innerGroup = inner.AddComponent<Platform::FadeGroup>();
@@ -133,17 +133,17 @@ TEST(UILayout, CanvasesDrawBySortingOrderAndChildrenOverParents) {
     UITest::CanvasFixture ui;
     auto& top = ui.engine.CreateNode("TopCanvas");
     top.AddComponent<Platform::Canvas>().SetSortingOrder(5);
-    auto& topImage = ui.engine.CreateNode("topImage", &top).AddComponent<Platform::Image>();
+    auto& topImage = ui.engine.CreateNode("topImage", &top).AddComponent<Platform::UIImage>();
     auto& parent = ui.Rect("parent", {0, 0, 10, 10});
-    auto& parentImage = parent.AddComponent<Platform::Image>();
-    auto& childImage = ui.Rect("child", {0, 0, 10, 10}, &parent).AddComponent<Platform::Image>();
+    auto& parentImage = parent.AddComponent<Platform::UIImage>();
+    auto& childImage = ui.Rect("child", {0, 0, 10, 10}, &parent).AddComponent<Platform::UIImage>();
     auto& sibling = ui.Rect("sibling", {0, 0, 10, 10});
     auto& siblingText = sibling.AddComponent<Platform::Text>();
     auto& hidden = ui.Rect("hidden", {0, 0, 10, 10});
-    hidden.AddComponent<Platform::Image>();
+    hidden.AddComponent<Platform::UIImage>();
     hidden.SetActive(false);
     auto& outside = ui.engine.CreateNode("NotInACanvas");
-    outside.AddComponent<Platform::Image>();
+    outside.AddComponent<Platform::UIImage>();
 
     const auto order = Platform::UILayout::GraphicsInDrawOrder(ui.engine.GetScene());
     const std::vector<Platform::Graphic*> expected{&parentImage, &childImage, &siblingText, &topImage};

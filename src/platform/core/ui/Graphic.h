@@ -1,4 +1,4 @@
-// Graphic: the base of everything a canvas draws or hit-tests (Image, Text, TouchArea): a colour that
+// Graphic: the base of everything a canvas draws or hit-tests (UIImage, Text, TouchArea): a colour that
 // tints it and a flag saying whether it catches the pointer. Its place is its node's RectTransform,
 // measured in the canvas's reference pixels (UILayout). A graphic draws and catches the pointer only while
 // it is enabled and its node is active, and only below a Canvas.

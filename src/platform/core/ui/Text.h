@@ -41,9 +41,6 @@ public:
     void SetAlignment(TextAnchor alignment) { _alignment = alignment; }
     [[nodiscard]] bool Wrap() const { return _wrap; }
     void SetWrap(bool wrap) { _wrap = wrap; }
-    // Distance between baselines as a multiple of the font's line height.
-    [[nodiscard]] float LineSpacing() const { return _lineSpacing; }
-    void SetLineSpacing(float spacing) { _lineSpacing = spacing; }
 
     // Horizontal (0 left, 0.5 centre, 1 right) and vertical (0 top, 0.5 middle, 1 bottom) placement.
     [[nodiscard]] float HorizontalAlignment() const;
@@ -55,7 +52,6 @@ private:
     bool _bold = false;
     TextAnchor _alignment = TextAnchor::UpperLeft;
     bool _wrap = true;
-    float _lineSpacing = 1.0f;
 };
 
 }  // namespace Platform
