@@ -45,7 +45,7 @@ Detail::CallbackScope::~CallbackScope() {
     if (--callbackDepth != 0) return;
     // Releasing may run destructors that open scopes of their own; they must not release re-entrantly.
     ++callbackDepth;
-    for (Scene* scene : std::vector<Scene*>(liveScenes)) scene->ReleaseDead();
+    for (std::size_t i = 0; i < liveScenes.size(); ++i) liveScenes[i]->ReleaseDead();
     --callbackDepth;
 }
 

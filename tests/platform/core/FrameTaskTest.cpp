@@ -116,9 +116,7 @@ protected:
 class FrameTaskTest : public ::testing::Test {
 protected:
     FrameTaskTest() {
-        Trace().clear();
-        Platform::Log::SetEchoToStderr(false);
-        Platform::Log::ClearRecent();
+        SceneTest::StartClean();
         worker = &engine.CreateNode("worker").AddComponent<Worker>();
         engine.RunFrames(1);  // past Start
         Trace().clear();

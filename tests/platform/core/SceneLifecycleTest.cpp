@@ -38,9 +38,7 @@ protected:
 class LifecycleTest : public ::testing::Test {
 protected:
     LifecycleTest() {
-        Trace().clear();
-        Platform::Log::SetEchoToStderr(false);
-        Platform::Log::ClearRecent();
+        SceneTest::StartClean();
     }
     EngineHarness engine;
 };

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Log.h"
 
 namespace SceneTest {
 
@@ -15,6 +16,13 @@ inline std::vector<std::string>& Trace() {
 }
 
 inline void Record(std::string entry) { Trace().push_back(std::move(entry)); }
+
+// A clean start for a test: empty trace, empty log ring, no log echo (the tests read expected errors).
+inline void StartClean() {
+    Trace().clear();
+    Platform::Log::SetEchoToStderr(false);
+    Platform::Log::ClearRecent();
+}
 
 // Records every lifecycle call with its label.
 class Recorder : public Platform::Behaviour {
