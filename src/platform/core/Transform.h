@@ -24,10 +24,18 @@ public:
     [[nodiscard]] Vector3 LocalPosition() const;
     void SetLocalPosition(Vector3 position);
     [[nodiscard]] Quaternion LocalRotation() const { return _localRotation; }
-    void SetLocalRotation(Quaternion rotation) { _localRotation = rotation.Normalized(); }
-    // Degrees, about z then x then y.
-    [[nodiscard]] Vector3 LocalEulerAngles() const { return _localRotation.EulerAngles(); }
-    void SetLocalEulerAngles(Vector3 degrees) { _localRotation = Quaternion::Euler(degrees); }
+    void SetLocalRotation(Quaternion rotation) {
+        _localRotation = rotation.Normalized();
+        _hasEulerHint = false;
+    }
+    // Degrees, about z then x then y. Angles set through SetLocalEulerAngles read back exactly as set
+    // (370 stays 370), so code that adds to them each step keeps turning the same way.
+    [[nodiscard]] Vector3 LocalEulerAngles() const { return _hasEulerHint ? _eulerHint : _localRotation.EulerAngles(); }
+    void SetLocalEulerAngles(Vector3 degrees) {
+        _localRotation = Quaternion::Euler(degrees);
+        _eulerHint = degrees;
+        _hasEulerHint = true;
+    }
     [[nodiscard]] Vector3 LocalScale() const { return _localScale; }
     void SetLocalScale(Vector3 scale) { _localScale = scale; }
 
@@ -63,6 +71,8 @@ private:
     SceneNode& _node;
     Vector3 _localPosition;
     Quaternion _localRotation;
+    Vector3 _eulerHint;  // degrees, as last set
+    bool _hasEulerHint = false;
     Vector3 _localScale = Vector3::One();
 };
 

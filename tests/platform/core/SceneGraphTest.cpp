@@ -132,6 +132,16 @@ TEST_F(SceneGraphTest, SetParentKeepsWorldPlacementOrLocalOnRequest) {
     ExpectNear(node.GetTransform().LocalPosition(), {0, 7, 0}, "root keeps world position");
 }
 
+TEST_F(SceneGraphTest, LocalEulerAnglesReadBackAsSetSoStepwiseSpinsAccumulate) {
+    auto& spinner = engine.CreateNode("spinner");
+    auto& transform = spinner.GetTransform();
+    for (int step = 0; step < 50; ++step) transform.SetLocalEulerAngles(transform.LocalEulerAngles() + Vector3{0, 0, 10});
+    EXPECT_FLOAT_EQ(transform.LocalEulerAngles().z, 500.0f);
+    ExpectNear(transform.TransformVector({1, 0, 0}), {-0.76604f, 0.64279f, 0}, "turned 140 degrees");
+    transform.SetLocalRotation(Platform::Quaternion::Euler(0, 0, 500));
+    EXPECT_NEAR(transform.LocalEulerAngles().z, 140.0f, 1e-3f);
+}
+
 TEST_F(SceneGraphTest, SetParentRefusesCyclesAndFollowsTheNewParentsActivity) {
     auto& a = engine.CreateNode("a");
     auto& b = engine.CreateNode("b", &a);
