@@ -39,7 +39,9 @@ void Application::Resume() {
     Engine::ActiveScene().BroadcastPause(false);
 }
 
-bool Application::IsPaused() { return state.paused; }
+bool Application::IsPaused() {
+    return state.paused;
+}
 
 void Application::Quit() {
     if (state.quitRequested) return;
@@ -47,12 +49,24 @@ void Application::Quit() {
     Engine::ActiveScene().BroadcastQuit();
 }
 
-bool Application::QuitRequested() { return state.quitRequested; }
-int Application::TargetFrameRate() { return Time::TargetFrameRate(); }
-void Application::SetTargetFrameRate(int framesPerSecond) { Time::SetTargetFrameRate(framesPerSecond); }
-bool Application::MultiTouchEnabled() { return state.multiTouch; }
-void Application::SetMultiTouchEnabled(bool enabled) { state.multiTouch = enabled; }
+bool Application::QuitRequested() {
+    return state.quitRequested;
+}
+int Application::TargetFrameRate() {
+    return Time::TargetFrameRate();
+}
+void Application::SetTargetFrameRate(int framesPerSecond) {
+    Time::SetTargetFrameRate(framesPerSecond);
+}
+bool Application::MultiTouchEnabled() {
+    return state.multiTouch;
+}
+void Application::SetMultiTouchEnabled(bool enabled) {
+    state.multiTouch = enabled;
+}
 
-void Application::Reset() { state = AppState{}; }
+void Application::Reset() {
+    state = AppState{};
+}
 
 }  // namespace Platform

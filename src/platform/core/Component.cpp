@@ -17,14 +17,16 @@ namespace {
 
 std::string TypeName(const std::type_info& type) {
     int status = 0;
-    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
-                                                      std::free);
+    std::unique_ptr<char, void (*)(void*)> demangled(
+        abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
     return status == 0 && demangled ? std::string(demangled.get()) : std::string(type.name());
 }
 
 }  // namespace
 
-Component::~Component() { ReleaseTasks(); }
+Component::~Component() {
+    ReleaseTasks();
+}
 
 SceneNode& Component::Node() const {
     if (_node == nullptr) {
@@ -34,10 +36,13 @@ SceneNode& Component::Node() const {
     return *_node;
 }
 
-Transform& Component::GetTransform() const { return Node().GetTransform(); }
+Transform& Component::GetTransform() const {
+    return Node().GetTransform();
+}
 
 std::string Component::DebugName() const {
-    return TypeName(typeid(*this)) + " on '" + (_node != nullptr ? _node->Name() : std::string("<no node>")) + "'";
+    return TypeName(typeid(*this)) + " on '" + (_node != nullptr ? _node->Name() : std::string("<no node>")) +
+           "'";
 }
 
 void Component::ApplyEnabled(bool enabled) {
@@ -49,7 +54,8 @@ void Component::ApplyEnabled(bool enabled) {
 }
 
 TaskHandle Component::StartTask(Task task) {
-    if (!task.Valid()) throw std::invalid_argument("Component::StartTask: the task is empty or was started already");
+    if (!task.Valid())
+        throw std::invalid_argument("Component::StartTask: the task is empty or was started already");
     if (_node == nullptr || _destroying || _node->IsBeingDestroyed() || !_node->ActiveInHierarchy()) {
         Log::Error("TASK: cannot start a frame task on " + DebugName() +
                    " while its node is inactive or being destroyed -> not started");

@@ -66,8 +66,12 @@ Scene& Engine::ActiveScene() {
     return scene;
 }
 
-bool Engine::InFrame() { return Loop().phase != Phase::Idle; }
-Engine::Phase Engine::CurrentPhase() { return Loop().phase; }
+bool Engine::InFrame() {
+    return Loop().phase != Phase::Idle;
+}
+Engine::Phase Engine::CurrentPhase() {
+    return Loop().phase;
+}
 
 void Engine::RunFrame() {
     auto& loop = Loop();
@@ -86,7 +90,8 @@ void Engine::RunFrame() {
     try {
         MainThreadQueue::Drain();
     } catch (const std::exception& error) {
-        Log::Error(std::string("ENGINE: main-thread work threw: ") + error.what() + " -> rest of the batch dropped");
+        Log::Error(std::string("ENGINE: main-thread work threw: ") + error.what() +
+                   " -> rest of the batch dropped");
     }
 
     loop.phase = Phase::Input;
@@ -130,9 +135,15 @@ void Engine::RunFrame() {
     scene.CompactRegistry();
 }
 
-void Engine::SetInputHook(std::function<void()> hook) { Loop().hooks.input = std::move(hook); }
-void Engine::SetRenderHook(std::function<void()> hook) { Loop().hooks.render = std::move(hook); }
-void Engine::SetFrameStepSource(std::function<float()> source) { Loop().hooks.frameStep = std::move(source); }
+void Engine::SetInputHook(std::function<void()> hook) {
+    Loop().hooks.input = std::move(hook);
+}
+void Engine::SetRenderHook(std::function<void()> hook) {
+    Loop().hooks.render = std::move(hook);
+}
+void Engine::SetFrameStepSource(std::function<float()> source) {
+    Loop().hooks.frameStep = std::move(source);
+}
 
 void Engine::Reset() {
     auto& loop = Loop();

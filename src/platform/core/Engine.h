@@ -23,7 +23,19 @@ class Scene;
 // Static access to the engine's scene, frame loop and backend hooks.
 class Engine {
 public:
-    enum class Phase { Idle, MainThreadQueue, Input, FixedUpdate, Start, Update, ResumeTasks, LateUpdate, Render, EndOfFrame, Destroy };
+    enum class Phase {
+        Idle,
+        MainThreadQueue,
+        Input,
+        FixedUpdate,
+        Start,
+        Update,
+        ResumeTasks,
+        LateUpdate,
+        Render,
+        EndOfFrame,
+        Destroy
+    };
 
     [[nodiscard]] static Scene& ActiveScene();
 

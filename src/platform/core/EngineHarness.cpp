@@ -9,10 +9,16 @@
 
 namespace Platform {
 
-EngineHarness::EngineHarness() { Engine::Reset(); }
-EngineHarness::~EngineHarness() { Engine::Reset(); }
+EngineHarness::EngineHarness() {
+    Engine::Reset();
+}
+EngineHarness::~EngineHarness() {
+    Engine::Reset();
+}
 
-Scene& EngineHarness::GetScene() const { return Engine::ActiveScene(); }
+Scene& EngineHarness::GetScene() const {
+    return Engine::ActiveScene();
+}
 
 SceneNode& EngineHarness::CreateNode(std::string name, SceneNode* parent) const {
     return GetScene().CreateNode(std::move(name), parent);
@@ -40,6 +46,8 @@ void EngineHarness::RunSeconds(float seconds) const {
     }
 }
 
-int EngineHarness::FrameCount() const { return Time::FrameCount(); }
+int EngineHarness::FrameCount() const {
+    return Time::FrameCount();
+}
 
 }  // namespace Platform

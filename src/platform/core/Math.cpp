@@ -65,7 +65,8 @@ Vector3 Quaternion::EulerAngles() const {
         // Gimbal lock: z and y turn about the same axis, so all of it is put on y.
         by = std::atan2(-r[2][0], r[0][0]);
     }
-    return {WrapDegrees(ax * RadiansToDegrees), WrapDegrees(by * RadiansToDegrees), WrapDegrees(cz * RadiansToDegrees)};
+    return {WrapDegrees(ax * RadiansToDegrees), WrapDegrees(by * RadiansToDegrees),
+            WrapDegrees(cz * RadiansToDegrees)};
 }
 
 Quaternion Quaternion::Normalized() const {
@@ -143,7 +144,8 @@ Vector3 Matrix4x4::MultiplyPoint(Vector3 p) const {
 }
 
 Vector3 Matrix4x4::MultiplyVector(Vector3 v) const {
-    return {At(0, 0) * v.x + At(0, 1) * v.y + At(0, 2) * v.z, At(1, 0) * v.x + At(1, 1) * v.y + At(1, 2) * v.z,
+    return {At(0, 0) * v.x + At(0, 1) * v.y + At(0, 2) * v.z,
+            At(1, 0) * v.x + At(1, 1) * v.y + At(1, 2) * v.z,
             At(2, 0) * v.x + At(2, 1) * v.y + At(2, 2) * v.z};
 }
 

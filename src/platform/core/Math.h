@@ -13,10 +13,16 @@ inline constexpr float Pi = 3.14159265358979323846f;
 inline constexpr float DegreesToRadians = Pi / 180.0f;  // radians per degree
 inline constexpr float RadiansToDegrees = 180.0f / Pi;  // degrees per radian
 
-[[nodiscard]] constexpr float Clamp01(float value) { return value < 0.0f ? 0.0f : (value > 1.0f ? 1.0f : value); }
+[[nodiscard]] constexpr float Clamp01(float value) {
+    return value < 0.0f ? 0.0f : (value > 1.0f ? 1.0f : value);
+}
 // Linear blend from a to b; t is clamped to 0..1.
-[[nodiscard]] constexpr float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
-[[nodiscard]] constexpr float LerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
+[[nodiscard]] constexpr float Lerp(float a, float b, float t) {
+    return a + (b - a) * Clamp01(t);
+}
+[[nodiscard]] constexpr float LerpUnclamped(float a, float b, float t) {
+    return a + (b - a) * t;
+}
 // Where value lies between a and b, clamped to 0..1 (0 when a equals b).
 [[nodiscard]] constexpr float InverseLerp(float a, float b, float value) {
     return a == b ? 0.0f : Clamp01((value - a) / (b - a));
@@ -41,7 +47,9 @@ struct Vector2 {
     [[nodiscard]] constexpr float SqrMagnitude() const { return x * x + y * y; }
     [[nodiscard]] Vector2 Normalized() const;
     [[nodiscard]] static constexpr float Dot(Vector2 a, Vector2 b) { return a.x * b.x + a.y * b.y; }
-    [[nodiscard]] static float Distance(Vector2 a, Vector2 b) { return Vector2{a.x - b.x, a.y - b.y}.Magnitude(); }
+    [[nodiscard]] static float Distance(Vector2 a, Vector2 b) {
+        return Vector2{a.x - b.x, a.y - b.y}.Magnitude();
+    }
     [[nodiscard]] static constexpr Vector2 Lerp(Vector2 a, Vector2 b, float t) {
         return {Platform::Lerp(a.x, b.x, t), Platform::Lerp(a.y, b.y, t)};
     }
@@ -57,7 +65,9 @@ struct Vector2 {
     constexpr Vector2& operator*=(float s) { return *this = *this * s; }
     constexpr bool operator==(const Vector2&) const = default;
 };
-constexpr Vector2 operator*(float s, Vector2 v) { return v * s; }
+constexpr Vector2 operator*(float s, Vector2 v) {
+    return v * s;
+}
 
 // A 3D vector or point; the engine is 2D, z orders depth.
 struct Vector3 {
@@ -79,7 +89,9 @@ struct Vector3 {
     [[nodiscard]] float Magnitude() const { return std::sqrt(x * x + y * y + z * z); }
     [[nodiscard]] constexpr float SqrMagnitude() const { return x * x + y * y + z * z; }
     [[nodiscard]] Vector3 Normalized() const;
-    [[nodiscard]] static constexpr float Dot(Vector3 a, Vector3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+    [[nodiscard]] static constexpr float Dot(Vector3 a, Vector3 b) {
+        return a.x * b.x + a.y * b.y + a.z * b.z;
+    }
     [[nodiscard]] static constexpr Vector3 Cross(Vector3 a, Vector3 b) {
         return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
     }
@@ -91,7 +103,9 @@ struct Vector3 {
         return {Platform::LerpUnclamped(a.x, b.x, t), Platform::LerpUnclamped(a.y, b.y, t),
                 Platform::LerpUnclamped(a.z, b.z, t)};
     }
-    [[nodiscard]] static constexpr Vector3 Scale(Vector3 a, Vector3 b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
+    [[nodiscard]] static constexpr Vector3 Scale(Vector3 a, Vector3 b) {
+        return {a.x * b.x, a.y * b.y, a.z * b.z};
+    }
 
     constexpr Vector3 operator+(Vector3 o) const { return {x + o.x, y + o.y, z + o.z}; }
     constexpr Vector3 operator-(Vector3 o) const { return {x - o.x, y - o.y, z - o.z}; }
@@ -103,7 +117,9 @@ struct Vector3 {
     constexpr Vector3& operator*=(float s) { return *this = *this * s; }
     constexpr bool operator==(const Vector3&) const = default;
 };
-constexpr Vector3 operator*(float s, Vector3 v) { return v * s; }
+constexpr Vector3 operator*(float s, Vector3 v) {
+    return v * s;
+}
 
 // A colour with straight (not premultiplied) alpha, each channel 0..1.
 struct Color {
@@ -121,8 +137,8 @@ struct Color {
     static constexpr Color Gray() { return {0.5f, 0.5f, 0.5f, 1.0f}; }
     // From 8-bit channels (0..255).
     static constexpr Color FromBytes(int r, int g, int b, int a = 255) {
-        return {static_cast<float>(r) / 255.0f, static_cast<float>(g) / 255.0f, static_cast<float>(b) / 255.0f,
-                static_cast<float>(a) / 255.0f};
+        return {static_cast<float>(r) / 255.0f, static_cast<float>(g) / 255.0f,
+                static_cast<float>(b) / 255.0f, static_cast<float>(a) / 255.0f};
     }
 
     [[nodiscard]] static constexpr Color Lerp(Color x, Color y, float t) {
@@ -178,12 +194,15 @@ struct Matrix4x4 {
     [[nodiscard]] static Matrix4x4 Translate(Vector3 translation) {
         return TRS(translation, Quaternion::Identity(), Vector3::One());
     }
-    [[nodiscard]] static Matrix4x4 Scale(Vector3 scale) { return TRS(Vector3::Zero(), Quaternion::Identity(), scale); }
+    [[nodiscard]] static Matrix4x4 Scale(Vector3 scale) {
+        return TRS(Vector3::Zero(), Quaternion::Identity(), scale);
+    }
     [[nodiscard]] static Matrix4x4 Rotate(Quaternion rotation) {
         return TRS(Vector3::Zero(), rotation, Vector3::One());
     }
     // An orthographic projection of the box (left..right, bottom..top, near..far) onto -1..1.
-    [[nodiscard]] static Matrix4x4 Ortho(float left, float right, float bottom, float top, float zNear, float zFar);
+    [[nodiscard]] static Matrix4x4 Ortho(float left, float right, float bottom, float top, float zNear,
+                                         float zFar);
 
     [[nodiscard]] constexpr float At(int row, int column) const { return m[column * 4 + row]; }
     constexpr float& At(int row, int column) { return m[column * 4 + row]; }
@@ -208,7 +227,8 @@ struct Rect {
     float height = 0.0f;
 
     constexpr Rect() = default;
-    constexpr Rect(float x_, float y_, float width_, float height_) : x(x_), y(y_), width(width_), height(height_) {}
+    constexpr Rect(float x_, float y_, float width_, float height_)
+        : x(x_), y(y_), width(width_), height(height_) {}
     [[nodiscard]] static constexpr Rect MinMax(float xMin, float yMin, float xMax, float yMax) {
         return {xMin, yMin, xMax - xMin, yMax - yMin};
     }
@@ -222,7 +242,9 @@ struct Rect {
     [[nodiscard]] constexpr Vector2 Size() const { return {width, height}; }
     [[nodiscard]] constexpr Vector2 Center() const { return {x + width * 0.5f, y + height * 0.5f}; }
     // Edges included on the minimum side, excluded on the maximum side.
-    [[nodiscard]] constexpr bool Contains(Vector2 p) const { return p.x >= x && p.x < x + width && p.y >= y && p.y < y + height; }
+    [[nodiscard]] constexpr bool Contains(Vector2 p) const {
+        return p.x >= x && p.x < x + width && p.y >= y && p.y < y + height;
+    }
     [[nodiscard]] constexpr bool Overlaps(const Rect& o) const {
         return o.x < x + width && o.x + o.width > x && o.y < y + height && o.y + o.height > y;
     }

@@ -26,7 +26,9 @@ Vector2 RectTransform::AnchorReference() const {
     return parent.Min() + Vector2::Scale(parent.Size(), anchor);
 }
 
-Vector2 RectTransform::LocalPivotPosition() const { return AnchorReference() + _anchoredPosition; }
+Vector2 RectTransform::LocalPivotPosition() const {
+    return AnchorReference() + _anchoredPosition;
+}
 
 void RectTransform::GetWorldCorners(Vector3 (&corners)[4]) const {
     const Rect rect = GetRect();

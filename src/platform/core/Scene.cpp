@@ -23,8 +23,8 @@ void Invoke(Component& component, const char* what, Call&& call) {
     try {
         call();
     } catch (const std::exception& error) {
-        Log::Error(std::string("ENGINE: ") + what + " of " + component.DebugName() + " threw: " + error.what() +
-                   " -> skipped");
+        Log::Error(std::string("ENGINE: ") + what + " of " + component.DebugName() +
+                   " threw: " + error.what() + " -> skipped");
     } catch (...) {
         Log::Error(std::string("ENGINE: ") + what + " of " + component.DebugName() +
                    " threw a non-standard exception -> skipped");
@@ -39,7 +39,9 @@ void CollectSubtree(SceneNode& node, std::vector<SceneNode*>& out) {
 
 }  // namespace
 
-Detail::CallbackScope::CallbackScope() { ++callbackDepth; }
+Detail::CallbackScope::CallbackScope() {
+    ++callbackDepth;
+}
 
 Detail::CallbackScope::~CallbackScope() {
     if (--callbackDepth != 0) return;
@@ -52,12 +54,18 @@ Detail::CallbackScope::~CallbackScope() {
 // ---- BuildScope ----
 
 BuildScope::BuildScope() : BuildScope(Engine::ActiveScene()) {}
-BuildScope::BuildScope(Scene& scene) : _scene(scene) { ++_scene._buildDepth; }
-BuildScope::~BuildScope() { _scene.EndBuild(); }
+BuildScope::BuildScope(Scene& scene) : _scene(scene) {
+    ++_scene._buildDepth;
+}
+BuildScope::~BuildScope() {
+    _scene.EndBuild();
+}
 
 // ---- Scene ----
 
-Scene::Scene() { liveScenes.push_back(this); }
+Scene::Scene() {
+    liveScenes.push_back(this);
+}
 
 Scene::~Scene() {
     // Process exit: no lifecycle calls (other static state may be gone), only tasks and memory released.
@@ -119,9 +127,10 @@ std::vector<std::unique_ptr<SceneNode>>& Scene::SiblingsOf(const SceneNode& node
 
 std::unique_ptr<SceneNode> Scene::Detach(SceneNode& node) {
     auto& siblings = SiblingsOf(node);
-    const auto found =
-        std::find_if(siblings.begin(), siblings.end(), [&node](const auto& sibling) { return sibling.get() == &node; });
-    if (found == siblings.end()) throw std::logic_error("Scene: node '" + node.Name() + "' is missing from its parent");
+    const auto found = std::find_if(siblings.begin(), siblings.end(),
+                                    [&node](const auto& sibling) { return sibling.get() == &node; });
+    if (found == siblings.end())
+        throw std::logic_error("Scene: node '" + node.Name() + "' is missing from its parent");
     std::unique_ptr<SceneNode> owned = std::move(*found);
     siblings.erase(found);
     return owned;
@@ -199,7 +208,8 @@ void Scene::RefreshHierarchy(SceneNode& node) {
     // Flags first, for the whole changed subtree, so callbacks see a consistent hierarchy.
     std::vector<SceneNode*> changed;
     auto update = [&changed](auto& self, SceneNode& current) -> void {
-        const bool active = current._activeSelf && (current._parent == nullptr || current._parent->_activeInHierarchy);
+        const bool active =
+            current._activeSelf && (current._parent == nullptr || current._parent->_activeInHierarchy);
         if (active == current._activeInHierarchy) return;
         current._activeInHierarchy = active;
         changed.push_back(&current);
@@ -234,7 +244,8 @@ void Scene::RequestDestroy(Component& component) {
 
 void Scene::ForgetPendingDestroy(SceneNode* node, Component* component) {
     std::erase_if(_pendingDestroy, [&](const PendingDestroy& entry) {
-        return (node != nullptr && entry.node == node) || (component != nullptr && entry.component == component);
+        return (node != nullptr && entry.node == node) ||
+               (component != nullptr && entry.component == component);
     });
 }
 
@@ -309,7 +320,8 @@ void Scene::DestroyNow(Component& component) {
         std::erase(_wakeQueue, &component);
     }
     auto& list = component._node->_components;
-    const auto found = std::find_if(list.begin(), list.end(), [&](const auto& c) { return c.get() == &component; });
+    const auto found =
+        std::find_if(list.begin(), list.end(), [&](const auto& c) { return c.get() == &component; });
     if (found != list.end()) {
         _deadComponents.push_back(std::move(*found));
         list.erase(found);
@@ -401,7 +413,8 @@ void Scene::RunFixedUpdate() {
 
 void Scene::RunUpdate() {
     ForEachRegistered(_registry.size(), [](Component& component) {
-        if (component._live && component._started) Invoke(component, "Update", [&component] { component.Update(); });
+        if (component._live && component._started)
+            Invoke(component, "Update", [&component] { component.Update(); });
     });
 }
 
@@ -417,7 +430,8 @@ void Scene::BroadcastPause(bool paused) {
     Detail::CallbackScope scope;
     ForEachRegistered(_registry.size(), [paused](Component& component) {
         if (component._awake && !component._destroying && component._node->_activeInHierarchy) {
-            Invoke(component, "OnApplicationPause", [&component, paused] { component.OnApplicationPause(paused); });
+            Invoke(component, "OnApplicationPause",
+                   [&component, paused] { component.OnApplicationPause(paused); });
         }
     });
 }

@@ -126,7 +126,8 @@ private:
 template <class T>
 T* Scene::FindFirstObjectOfType(bool includeInactive) const {
     T* found = nullptr;
-    VisitNodes(includeInactive, [&found](const SceneNode& node) { return (found = node.GetComponent<T>()) != nullptr; });
+    VisitNodes(includeInactive,
+               [&found](const SceneNode& node) { return (found = node.GetComponent<T>()) != nullptr; });
     return found;
 }
 

@@ -8,7 +8,8 @@
 
 namespace Platform {
 
-SceneNode::SceneNode(Key, Scene& scene, std::string name) : _scene(scene), _name(std::move(name)), _transform(*this) {}
+SceneNode::SceneNode(Key, Scene& scene, std::string name)
+    : _scene(scene), _name(std::move(name)), _transform(*this) {}
 
 SceneNode::~SceneNode() {
     // Components go before children, mirroring creation (a node's components are added after it exists).
@@ -24,8 +25,8 @@ void SceneNode::SetActive(bool active) {
 
 SceneNode* SceneNode::Child(std::size_t index) const {
     if (index >= _children.size()) {
-        throw std::out_of_range("SceneNode::Child: index " + std::to_string(index) + " of '" + _name + "' with " +
-                                std::to_string(_children.size()) + " children");
+        throw std::out_of_range("SceneNode::Child: index " + std::to_string(index) + " of '" + _name +
+                                "' with " + std::to_string(_children.size()) + " children");
     }
     return _children[index].get();
 }
@@ -54,12 +55,15 @@ void SceneNode::SetSiblingIndex(std::size_t index) {
                     siblings.begin() + static_cast<std::ptrdiff_t>(from) + 1,
                     siblings.begin() + static_cast<std::ptrdiff_t>(to) + 1);
     } else if (to < from) {
-        std::rotate(siblings.begin() + static_cast<std::ptrdiff_t>(to), siblings.begin() + static_cast<std::ptrdiff_t>(from),
+        std::rotate(siblings.begin() + static_cast<std::ptrdiff_t>(to),
+                    siblings.begin() + static_cast<std::ptrdiff_t>(from),
                     siblings.begin() + static_cast<std::ptrdiff_t>(from) + 1);
     }
 }
 
-void SceneNode::SetAsLastSibling() { SetSiblingIndex(_scene.SiblingsOf(*this).size() - 1); }
+void SceneNode::SetAsLastSibling() {
+    SetSiblingIndex(_scene.SiblingsOf(*this).size() - 1);
+}
 
 bool SceneNode::IsDescendantOf(const SceneNode& ancestor) const {
     for (const SceneNode* node = _parent; node != nullptr; node = node->_parent) {
@@ -71,7 +75,8 @@ bool SceneNode::IsDescendantOf(const SceneNode& ancestor) const {
 void SceneNode::SetParent(SceneNode* newParent, bool worldPositionStays) {
     if (newParent == _parent) return;
     if (newParent == this || (newParent != nullptr && newParent->IsDescendantOf(*this))) {
-        throw std::invalid_argument("SceneNode::SetParent: '" + _name + "' cannot become a child of itself or of its own descendant");
+        throw std::invalid_argument("SceneNode::SetParent: '" + _name +
+                                    "' cannot become a child of itself or of its own descendant");
     }
     if (newParent != nullptr && &newParent->_scene != &_scene) {
         throw std::invalid_argument("SceneNode::SetParent: the new parent belongs to another scene");
@@ -90,10 +95,14 @@ void SceneNode::SetParent(SceneNode* newParent, bool worldPositionStays) {
     if (worldPositionStays) {
         _transform.SetPosition(worldPosition);
         _transform.SetRotation(worldRotation);
-        const Vector3 parentScale = newParent != nullptr ? newParent->_transform.LossyScale() : Vector3::One();
-        auto divide = [](float value, float by, float fallback) { return by != 0.0f ? value / by : fallback; };
+        const Vector3 parentScale =
+            newParent != nullptr ? newParent->_transform.LossyScale() : Vector3::One();
+        auto divide = [](float value, float by, float fallback) {
+            return by != 0.0f ? value / by : fallback;
+        };
         const Vector3 local = _transform.LocalScale();
-        _transform.SetLocalScale({divide(worldScale.x, parentScale.x, local.x), divide(worldScale.y, parentScale.y, local.y),
+        _transform.SetLocalScale({divide(worldScale.x, parentScale.x, local.x),
+                                  divide(worldScale.y, parentScale.y, local.y),
                                   divide(worldScale.z, parentScale.z, local.z)});
     }
     _scene.RefreshHierarchy(*this);
@@ -132,7 +141,8 @@ void Destroy(SceneNode* node) {
 }
 
 void Destroy(Component* component) {
-    if (component != nullptr && component->_node != nullptr) component->_node->OwnerScene().RequestDestroy(*component);
+    if (component != nullptr && component->_node != nullptr)
+        component->_node->OwnerScene().RequestDestroy(*component);
 }
 
 void DestroyImmediate(SceneNode* node) {
@@ -140,7 +150,8 @@ void DestroyImmediate(SceneNode* node) {
 }
 
 void DestroyImmediate(Component* component) {
-    if (component != nullptr && component->_node != nullptr) component->_node->OwnerScene().DestroyNow(*component);
+    if (component != nullptr && component->_node != nullptr)
+        component->_node->OwnerScene().DestroyNow(*component);
 }
 
 }  // namespace Platform

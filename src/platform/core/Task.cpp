@@ -27,7 +27,9 @@ void TaskHandle::await_suspend(Task::Frame awaiter) const {
     Detail::TaskScheduler::WaitTask(*awaiter.promise().state, _state.lock());
 }
 
-void WaitFrame::await_suspend(Task::Frame task) const { Detail::TaskScheduler::WaitFrame(*task.promise().state); }
+void WaitFrame::await_suspend(Task::Frame task) const {
+    Detail::TaskScheduler::WaitFrame(*task.promise().state);
+}
 
 void WaitEndOfFrame::await_suspend(Task::Frame task) const {
     Detail::TaskScheduler::WaitEndOfFrame(*task.promise().state);

@@ -37,7 +37,9 @@ public:
         Detail::TaskState* state = nullptr;  // set when the task is started
         std::exception_ptr error;
 
-        Task get_return_object() noexcept { return Task(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Task get_return_object() noexcept {
+            return Task(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() const noexcept { return {}; }
         std::suspend_always final_suspend() const noexcept { return {}; }
         void return_void() const noexcept {}
@@ -116,8 +118,9 @@ struct WaitSeconds {
 
     constexpr WaitSeconds() = default;
     template <class Number>
-        requires std::is_arithmetic_v<Number>
-    constexpr WaitSeconds(Number s) : seconds(static_cast<float>(s)) {}  // NOLINT: WaitSeconds{0.2} reads best
+    requires std::is_arithmetic_v<Number>
+    constexpr WaitSeconds(Number s)
+        : seconds(static_cast<float>(s)) {}  // NOLINT: WaitSeconds{0.2} reads best
 
     bool await_ready() const noexcept { return false; }
     void await_suspend(Task::Frame task) const;

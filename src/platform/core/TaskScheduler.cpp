@@ -24,7 +24,9 @@ struct Entry {
     double resumeAt = 0.0;  // game seconds, for Kind::Seconds
     int queuedInFrame = 0;  // frame number the wait began in, for Kind::Frame
 
-    [[nodiscard]] bool Current() const { return !task->ended && !task->stopRequested && task->serial == serial; }
+    [[nodiscard]] bool Current() const {
+        return !task->ended && !task->stopRequested && task->serial == serial;
+    }
 };
 
 struct Queues {
@@ -71,7 +73,8 @@ void TaskScheduler::End(const std::shared_ptr<TaskState>& task, bool finished) {
     keep->waiters.clear();
     for (const auto& waiter : waiters) {
         const auto waiting = waiter.task.lock();
-        if (!waiting || waiting->ended || waiting->stopRequested || waiting->serial != waiter.serial) continue;
+        if (!waiting || waiting->ended || waiting->stopRequested || waiting->serial != waiter.serial)
+            continue;
         if (finished) {
             Resume(waiting);
         } else {
@@ -156,8 +159,9 @@ void TaskScheduler::Clear() {
 std::size_t TaskScheduler::PendingWaits() {
     const auto& queues = TheQueues();
     auto current = [](const Entry& entry) { return entry.Current(); };
-    return static_cast<std::size_t>(std::count_if(queues.resume.begin(), queues.resume.end(), current) +
-                                    std::count_if(queues.endOfFrame.begin(), queues.endOfFrame.end(), current));
+    return static_cast<std::size_t>(
+        std::count_if(queues.resume.begin(), queues.resume.end(), current) +
+        std::count_if(queues.endOfFrame.begin(), queues.endOfFrame.end(), current));
 }
 
 void TaskScheduler::WaitFrame(TaskState& task) {
@@ -173,8 +177,8 @@ void TaskScheduler::WaitSeconds(TaskState& task, double seconds) {
         return;
     }
     ++task.serial;
-    TheQueues().resume.push_back(
-        {task.shared_from_this(), task.serial, Entry::Kind::Seconds, Time::TimeSinceStartPrecise() + seconds});
+    TheQueues().resume.push_back({task.shared_from_this(), task.serial, Entry::Kind::Seconds,
+                                  Time::TimeSinceStartPrecise() + seconds});
 }
 
 void TaskScheduler::WaitEndOfFrame(TaskState& task) {

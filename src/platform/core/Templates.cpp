@@ -36,7 +36,9 @@ bool Templates::Unregister(std::string_view name) {
     return true;
 }
 
-bool Templates::Contains(std::string_view name) { return Registry().contains(name); }
+bool Templates::Contains(std::string_view name) {
+    return Registry().contains(name);
+}
 
 std::vector<std::string> Templates::Names() {
     std::vector<std::string> names;
@@ -44,7 +46,9 @@ std::vector<std::string> Templates::Names() {
     return names;
 }
 
-void Templates::Clear() { Registry().clear(); }
+void Templates::Clear() {
+    Registry().clear();
+}
 
 SceneNode* Templates::Instantiate(std::string_view name, SceneNode* parent) {
     const auto found = Registry().find(name);

@@ -1,8 +1,6 @@
 // Local and world placement of scene nodes; see Transform.h.
 #include "platform/core/Transform.h"
 
-#include <stdexcept>
-
 #include "platform/core/RectTransform.h"
 #include "platform/core/SceneNode.h"
 
@@ -50,7 +48,9 @@ Vector3 Transform::LossyScale() const {
     return parent != nullptr ? Vector3::Scale(parent->LossyScale(), _localScale) : _localScale;
 }
 
-Matrix4x4 Transform::LocalMatrix() const { return Matrix4x4::TRS(LocalPosition(), _localRotation, _localScale); }
+Matrix4x4 Transform::LocalMatrix() const {
+    return Matrix4x4::TRS(LocalPosition(), _localRotation, _localScale);
+}
 
 Matrix4x4 Transform::LocalToWorldMatrix() const {
     const Transform* parent = Parent();
@@ -62,9 +62,13 @@ Transform* Transform::Parent() const {
     return parent != nullptr ? &parent->GetTransform() : nullptr;
 }
 
-std::size_t Transform::ChildCount() const { return _node.ChildCount(); }
+std::size_t Transform::ChildCount() const {
+    return _node.ChildCount();
+}
 
-Transform* Transform::GetChild(std::size_t index) const { return &_node.Child(index)->GetTransform(); }
+Transform* Transform::GetChild(std::size_t index) const {
+    return &_node.Child(index)->GetTransform();
+}
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     _node.SetParent(parent != nullptr ? &parent->Node() : nullptr, worldPositionStays);

@@ -30,7 +30,9 @@ public:
     }
     // Degrees, about z then x then y. Angles set through SetLocalEulerAngles read back exactly as set
     // (370 stays 370), so code that adds to them each step keeps turning the same way.
-    [[nodiscard]] Vector3 LocalEulerAngles() const { return _hasEulerHint ? _eulerHint : _localRotation.EulerAngles(); }
+    [[nodiscard]] Vector3 LocalEulerAngles() const {
+        return _hasEulerHint ? _eulerHint : _localRotation.EulerAngles();
+    }
     void SetLocalEulerAngles(Vector3 degrees) {
         _localRotation = Quaternion::Euler(degrees);
         _eulerHint = degrees;
@@ -52,7 +54,9 @@ public:
     [[nodiscard]] Matrix4x4 LocalMatrix() const;
     [[nodiscard]] Matrix4x4 LocalToWorldMatrix() const;
     [[nodiscard]] Matrix4x4 WorldToLocalMatrix() const { return LocalToWorldMatrix().InverseAffine(); }
-    [[nodiscard]] Vector3 TransformPoint(Vector3 localPoint) const { return LocalToWorldMatrix().MultiplyPoint(localPoint); }
+    [[nodiscard]] Vector3 TransformPoint(Vector3 localPoint) const {
+        return LocalToWorldMatrix().MultiplyPoint(localPoint);
+    }
     [[nodiscard]] Vector3 InverseTransformPoint(Vector3 worldPoint) const {
         return WorldToLocalMatrix().MultiplyPoint(worldPoint);
     }

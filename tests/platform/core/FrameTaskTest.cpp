@@ -29,7 +29,9 @@ using Strings = std::vector<std::string>;
 
 namespace {
 
-std::string At(const std::string& what) { return what + "@" + std::to_string(Platform::Time::FrameCount()); }
+std::string At(const std::string& what) {
+    return what + "@" + std::to_string(Platform::Time::FrameCount());
+}
 
 int liveFrames = 0;  // frames holding a FrameGuard, across all components
 
@@ -146,12 +148,14 @@ TEST_F(FrameTaskTest, WaitSecondsCountsFixedHeadlessFrameSteps) {
         float seconds;
         int frames;  // frames until resumed
     };
-    for (const Case& c : {Case{0.5f, 30}, Case{0.2f, 12}, Case{1.0f / 60.0f, 1}, Case{0.0f, 1}, Case{-1.0f, 1}}) {
+    for (const Case& c :
+         {Case{0.5f, 30}, Case{0.2f, 12}, Case{1.0f / 60.0f, 1}, Case{0.0f, 1}, Case{-1.0f, 1}}) {
         Trace().clear();
         const int start = Platform::Time::FrameCount();
         worker->StartTask(worker->Seconds(c.seconds));
         auto waited = [] {
-            return std::find_if(Trace().begin(), Trace().end(), [](const std::string& e) { return e.starts_with("waited"); });
+            return std::find_if(Trace().begin(), Trace().end(),
+                                [](const std::string& e) { return e.starts_with("waited"); });
         };
         EXPECT_TRUE(engine.RunUntil([&] { return waited() != Trace().end(); }, 100));
         EXPECT_EQ(*waited(), "waited@" + std::to_string(start + c.frames - 1)) << c.seconds << " s";
@@ -161,8 +165,8 @@ TEST_F(FrameTaskTest, WaitSecondsCountsFixedHeadlessFrameSteps) {
 TEST_F(FrameTaskTest, AwaitingAStartedTaskResumesWhenItFinishesInTheSamePhase) {
     worker->StartTask(worker->StartAndWait());
     engine.RunFrames(3);
-    EXPECT_EQ(Trace(), (Strings{"outer start@1", "inner0@1", "update@1", "inner1@1", "late@1", "update@2", "inner done@2",
-                                "outer resumed@2", "late@2", "update@3", "late@3"}));
+    EXPECT_EQ(Trace(), (Strings{"outer start@1", "inner0@1", "update@1", "inner1@1", "late@1", "update@2",
+                                "inner done@2", "outer resumed@2", "late@2", "update@3", "late@3"}));
 }
 
 TEST_F(FrameTaskTest, AwaitingAnEndedOrEmptyTaskContinuesAtOnce) {
@@ -204,8 +208,9 @@ TEST_F(FrameTaskTest, TaskStoppedByAnotherTaskNeverResumes) {
     stopper.StartTask(stopper.StopsOther());
     engine.RunFrames(3);
     // The stop ran in the resume phase of frame 1, after the victim's own step of that phase.
-    EXPECT_EQ(Trace(), (Strings{"victim0@1", "update@1", "update@1", "victim1@1", "stopped other@1", "late@1", "late@1",
-                                "update@2", "update@2", "late@2", "late@2", "update@3", "update@3", "late@3", "late@3"}));
+    EXPECT_EQ(Trace(), (Strings{"victim0@1", "update@1", "update@1", "victim1@1", "stopped other@1", "late@1",
+                                "late@1", "update@2", "update@2", "late@2", "late@2", "update@3", "update@3",
+                                "late@3", "late@3"}));
     EXPECT_EQ(worker->framesDestroyed, 1);
 }
 
@@ -219,8 +224,9 @@ TEST_F(FrameTaskTest, DeactivatingTheNodeStopsItsTasksAndRefusesNewOnes) {
     EXPECT_FALSE(refused.Running());
     EXPECT_EQ(worker->framesDestroyed, 1);  // never started: no step ran, no guard was built
     EXPECT_TRUE(Platform::Log::Contains(
-        Platform::LogLevel::Error, "TASK: cannot start a frame task on (anonymous namespace)::Worker on 'worker' while "
-                                   "its node is inactive or being destroyed -> not started"));
+        Platform::LogLevel::Error,
+        "TASK: cannot start a frame task on (anonymous namespace)::Worker on 'worker' while "
+        "its node is inactive or being destroyed -> not started"));
     worker->Node().SetActive(true);
     engine.RunFrames(2);
     EXPECT_EQ(Trace(), (Strings{"s0@1", "update@1", "late@1", "update@2", "late@2"}));
@@ -234,7 +240,8 @@ TEST_F(FrameTaskTest, DestroyingTheNodeMidWaitDestroysTheFramesAndWakesOtherComp
     Platform::Destroy(&worker->Node());
     engine.RunFrames(1);  // destroyed at the end of this frame, after one more step
     engine.RunFrames(1);
-    EXPECT_EQ(Trace(), (Strings{"update@1", "update@1", "s1@1", "late@1", "late@1", "update@2", "other ended@2", "late@2"}));
+    EXPECT_EQ(Trace(), (Strings{"update@1", "update@1", "s1@1", "late@1", "late@1", "update@2",
+                                "other ended@2", "late@2"}));
     EXPECT_EQ(engine.GetScene().RootCount(), 1u);
 }
 
@@ -249,9 +256,10 @@ TEST_F(FrameTaskTest, ExceptionEscapingATaskIsLoggedAndEndsOnlyThatTask) {
     worker->StartTask(worker->Throws());
     worker->StartTask(worker->Steps("s", 2));
     engine.RunFrames(3);
-    EXPECT_TRUE(Platform::Log::Contains(Platform::LogLevel::Error,
-                                        "TASK: a frame task of (anonymous namespace)::Worker on 'worker' threw: task "
-                                        "failed -> task ended"));
+    EXPECT_TRUE(
+        Platform::Log::Contains(Platform::LogLevel::Error,
+                                "TASK: a frame task of (anonymous namespace)::Worker on 'worker' threw: task "
+                                "failed -> task ended"));
     EXPECT_EQ(Trace().at(5), "s done@2");
     EXPECT_EQ(worker->RunningTaskCount(), 0);
 }

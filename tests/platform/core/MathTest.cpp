@@ -20,7 +20,8 @@ TEST(Math, EulerAnglesRoundTripAndRotateInZThenXThenYOrder) {
     for (const Vector3& degrees : cases) {
         const Quaternion q = Quaternion::Euler(degrees);
         const Quaternion back = Quaternion::Euler(q.EulerAngles());
-        for (const Vector3 v : {Vector3{1, 0, 0}, Vector3{0, 1, 0}, Vector3{0, 0, 1}}) ExpectNear(back * v, q * v);
+        for (const Vector3 v : {Vector3{1, 0, 0}, Vector3{0, 1, 0}, Vector3{0, 0, 1}})
+            ExpectNear(back * v, q * v);
     }
     ExpectNear(Quaternion::Euler(0, 0, 90) * Vector3{1, 0, 0}, {0, 1, 0});
     // z first, then x: (1,0,0) → (0,1,0) → (0,0,1).

@@ -138,7 +138,7 @@ TEST_F(ParticleTest, EmitsItsRateAndBurstsPerCycleAndParticlesDieAfterTheirLifet
     }
     EXPECT_TRUE(system->IsPlaying());
     EXPECT_EQ(system->ParticleCount(), 5);  // the burst at 0 leaves at once
-    engine.RunFrames(30);                   // 0.5 s: 10 from the rate, the 0.5 s burst; the first burst is dead
+    engine.RunFrames(30);  // 0.5 s: 10 from the rate, the 0.5 s burst; the first burst is dead
     EXPECT_EQ(system->ParticleCount(), 10 + 3);
     engine.RunFrames(30);  // a new cycle: its burst at 0 again
     EXPECT_EQ(system->ParticleCount(), 10 + 5);

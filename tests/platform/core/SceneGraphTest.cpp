@@ -124,7 +124,8 @@ TEST_F(SceneGraphTest, SetParentKeepsWorldPlacementOrLocalOnRequest) {
     node.SetParent(&to, false);
     // Rotated 90° about z and scaled by 2: local (1, 0) lands 2 units above the parent.
     ExpectNear(node.GetTransform().Position(), {0, 7, 0}, "local placement kept");
-    ExpectNear(node.GetTransform().InverseTransformPoint(node.GetTransform().Position()), {0, 0, 0}, "inverse");
+    ExpectNear(node.GetTransform().InverseTransformPoint(node.GetTransform().Position()), {0, 0, 0},
+               "inverse");
 
     node.SetParent(nullptr);
     EXPECT_EQ(node.Parent(), nullptr);
@@ -135,7 +136,8 @@ TEST_F(SceneGraphTest, SetParentKeepsWorldPlacementOrLocalOnRequest) {
 TEST_F(SceneGraphTest, LocalEulerAnglesReadBackAsSetSoStepwiseSpinsAccumulate) {
     auto& spinner = engine.CreateNode("spinner");
     auto& transform = spinner.GetTransform();
-    for (int step = 0; step < 50; ++step) transform.SetLocalEulerAngles(transform.LocalEulerAngles() + Vector3{0, 0, 10});
+    for (int step = 0; step < 50; ++step)
+        transform.SetLocalEulerAngles(transform.LocalEulerAngles() + Vector3{0, 0, 10});
     EXPECT_FLOAT_EQ(transform.LocalEulerAngles().z, 500.0f);
     ExpectNear(transform.TransformVector({1, 0, 0}), {-0.76604f, 0.64279f, 0}, "turned 140 degrees");
     transform.SetLocalRotation(Platform::Quaternion::Euler(0, 0, 500));
@@ -199,7 +201,8 @@ TEST_F(SceneGraphTest, RectTransformPlacesThePivotFromTheAnchorsInTheParentRect)
         rect.SetSizeDelta(c.sizeDelta);
         Vector3 corners[4];
         rect.GetWorldCorners(corners);
-        EXPECT_EQ(Platform::Rect::MinMax(corners[0].x, corners[0].y, corners[2].x, corners[2].y), c.expectedInParent)
+        EXPECT_EQ(Platform::Rect::MinMax(corners[0].x, corners[0].y, corners[2].x, corners[2].y),
+                  c.expectedInParent)
             << c.description;
     }
     // Writing the local position writes the anchored position.

@@ -37,9 +37,7 @@ protected:
 
 class LifecycleTest : public ::testing::Test {
 protected:
-    LifecycleTest() {
-        SceneTest::StartClean();
-    }
+    LifecycleTest() { SceneTest::StartClean(); }
     EngineHarness engine;
 };
 
@@ -59,7 +57,8 @@ TEST_F(LifecycleTest, ComponentsRunInOrderOfCreation) {
     first.AddComponent<Recorder>("a");
     Trace().clear();
     engine.RunFrames(1);
-    EXPECT_EQ(Trace(), (Strings{"b.Start", "a.Start", "b.Update", "a.Update", "b.LateUpdate", "a.LateUpdate"}));
+    EXPECT_EQ(Trace(),
+              (Strings{"b.Start", "a.Start", "b.Update", "a.Update", "b.LateUpdate", "a.LateUpdate"}));
 }
 
 TEST_F(LifecycleTest, ComponentCreatedDuringUpdateWakesAtOnceAndStartsNextFrame) {
@@ -112,7 +111,8 @@ TEST_F(LifecycleTest, DeactivationDisablesTheSubtreeAndReactivationDoesNotStartA
     parent.SetActive(true);
     engine.RunFrames(1);
     // The hidden child stays inactive; nothing starts a second time.
-    EXPECT_EQ(Trace(), (Strings{"p.OnEnable", "c.OnEnable", "p.Update", "c.Update", "p.LateUpdate", "c.LateUpdate"}));
+    EXPECT_EQ(Trace(),
+              (Strings{"p.OnEnable", "c.OnEnable", "p.Update", "c.Update", "p.LateUpdate", "c.LateUpdate"}));
     EXPECT_FALSE(hidden.ActiveInHierarchy());
 }
 
@@ -168,8 +168,8 @@ TEST_F(LifecycleTest, DestroyTakesEffectAtTheEndOfTheFrame) {
     Trace().clear();
     engine.RunFrames(1);
     EXPECT_EQ(Trace(), (Strings{"child.Start", "v.Start", "child.Update", "v.Update", "destroy requested",
-                                "child.LateUpdate", "v.LateUpdate", "v.OnDisable", "child.OnDisable", "v.OnDestroy",
-                                "child.OnDestroy"}));
+                                "child.LateUpdate", "v.LateUpdate", "v.OnDisable", "child.OnDisable",
+                                "v.OnDestroy", "child.OnDestroy"}));
     EXPECT_EQ(engine.GetScene().RootCount(), 1u);
     EXPECT_EQ(engine.GetScene().ComponentCount(), 1u);
 }
@@ -218,8 +218,8 @@ TEST_F(LifecycleTest, DestroyImmediateOfItsOwnNodeInsideUpdateIsSafe) {
     engine.CreateNode("other").AddComponent<Recorder>("other");
     Trace().clear();
     engine.RunFrames(2);
-    EXPECT_EQ(Trace(), (Strings{"other.Start", "destroyed itself", "other.Update", "other.LateUpdate", "other.Update",
-                                "other.LateUpdate"}));
+    EXPECT_EQ(Trace(), (Strings{"other.Start", "destroyed itself", "other.Update", "other.LateUpdate",
+                                "other.Update", "other.LateUpdate"}));
     EXPECT_EQ(engine.GetScene().RootCount(), 1u);
 }
 
@@ -233,8 +233,9 @@ TEST_F(LifecycleTest, ExceptionInACallbackIsLoggedAndTheFrameGoesOn) {
     auto& good = engine.CreateNode("good").AddComponent<Recorder>("good");
     engine.RunFrames(2);
     EXPECT_EQ(good.updates, 2);
-    EXPECT_TRUE(Platform::Log::Contains(Platform::LogLevel::Error,
-                                        "ENGINE: Update of (anonymous namespace)::Thrower on 'bad' threw: boom -> skipped"));
+    EXPECT_TRUE(Platform::Log::Contains(
+        Platform::LogLevel::Error,
+        "ENGINE: Update of (anonymous namespace)::Thrower on 'bad' threw: boom -> skipped"));
 }
 
 TEST_F(LifecycleTest, PauseResumeAndQuitReachAwakeComponentsOnActiveNodes) {

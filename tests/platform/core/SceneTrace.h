@@ -15,7 +15,9 @@ inline std::vector<std::string>& Trace() {
     return trace;
 }
 
-inline void Record(std::string entry) { Trace().push_back(std::move(entry)); }
+inline void Record(std::string entry) {
+    Trace().push_back(std::move(entry));
+}
 
 // A clean start for a test: empty trace, empty log ring, no log echo (the tests read expected errors).
 inline void StartClean() {

@@ -28,9 +28,11 @@ public:
     // Keys in any order; they are kept sorted by time.
     explicit AnimationCurve(std::vector<Keyframe> keys, Interpolation interpolation = Interpolation::Hermite);
     // A straight line from (timeStart, valueStart) to (timeEnd, valueEnd).
-    [[nodiscard]] static AnimationCurve Linear(float timeStart, float valueStart, float timeEnd, float valueEnd);
+    [[nodiscard]] static AnimationCurve Linear(float timeStart, float valueStart, float timeEnd,
+                                               float valueEnd);
     // An S-curve with flat ends between the two points.
-    [[nodiscard]] static AnimationCurve EaseInOut(float timeStart, float valueStart, float timeEnd, float valueEnd);
+    [[nodiscard]] static AnimationCurve EaseInOut(float timeStart, float valueStart, float timeEnd,
+                                                  float valueEnd);
     [[nodiscard]] static AnimationCurve Constant(float timeStart, float timeEnd, float value);
 
     [[nodiscard]] float Evaluate(float time) const;

@@ -8,7 +8,8 @@ namespace {
 
 // The value at time over keys sorted by time; Value(key) reads a key, Blend mixes two values.
 template <class Key, class Value, class Read, class Mix>
-Value Sample(const std::vector<Key>& keys, float time, Gradient::Mode mode, Value fallback, Read read, Mix mix) {
+Value Sample(const std::vector<Key>& keys, float time, Gradient::Mode mode, Value fallback, Read read,
+             Mix mix) {
     if (keys.empty()) return fallback;
     if (time <= keys.front().time) return read(keys.front());
     for (std::size_t i = 1; i < keys.size(); ++i) {
@@ -28,7 +29,8 @@ void SortByTime(std::vector<Key>& keys) {
 
 }  // namespace
 
-Gradient::Gradient(std::vector<GradientColorKey> colorKeys, std::vector<GradientAlphaKey> alphaKeys, Mode mode)
+Gradient::Gradient(std::vector<GradientColorKey> colorKeys, std::vector<GradientAlphaKey> alphaKeys,
+                   Mode mode)
     : _mode(mode) {
     SetKeys(std::move(colorKeys), std::move(alphaKeys));
 }

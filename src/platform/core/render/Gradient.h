@@ -25,7 +25,8 @@ public:
     enum class Mode { Blend, Fixed };
 
     Gradient() = default;
-    Gradient(std::vector<GradientColorKey> colorKeys, std::vector<GradientAlphaKey> alphaKeys, Mode mode = Mode::Blend);
+    Gradient(std::vector<GradientColorKey> colorKeys, std::vector<GradientAlphaKey> alphaKeys,
+             Mode mode = Mode::Blend);
     // From one colour to another (alpha included) over 0..1.
     [[nodiscard]] static Gradient Between(Color start, Color end);
 

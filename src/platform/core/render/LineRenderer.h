@@ -22,7 +22,9 @@ public:
     // Throws std::out_of_range past the last point.
     [[nodiscard]] Vector3 GetPosition(std::size_t index) const { return _positions.at(index); }
     void SetPosition(std::size_t index, Vector3 position) { _positions.at(index) = position; }
-    void SetPositions(std::span<const Vector3> positions) { _positions.assign(positions.begin(), positions.end()); }
+    void SetPositions(std::span<const Vector3> positions) {
+        _positions.assign(positions.begin(), positions.end());
+    }
     [[nodiscard]] const std::vector<Vector3>& Positions() const { return _positions; }
 
     // True: the points are world positions; false: local to the node.

@@ -16,7 +16,8 @@ void Store(Map& map, std::string_view name, Value value) {
 
 }  // namespace
 
-Material::Material(std::string shaderName, std::string name) : _shaderName(std::move(shaderName)), _name(std::move(name)) {}
+Material::Material(std::string shaderName, std::string name)
+    : _shaderName(std::move(shaderName)), _name(std::move(name)) {}
 
 std::shared_ptr<Material> Material::Create(std::string shaderName, std::string name) {
     return std::make_shared<Material>(std::move(shaderName), std::move(name));

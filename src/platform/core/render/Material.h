@@ -39,7 +39,8 @@ public:
     [[nodiscard]] float GetFloat(std::string_view name, float fallback = 0.0f) const;
     [[nodiscard]] bool HasFloat(std::string_view name) const { return _floats.contains(name); }
     void SetColor(std::string_view name, Platform::Color value);
-    [[nodiscard]] Platform::Color GetColor(std::string_view name, Platform::Color fallback = Platform::Color::White()) const;
+    [[nodiscard]] Platform::Color GetColor(std::string_view name,
+                                           Platform::Color fallback = Platform::Color::White()) const;
     [[nodiscard]] bool HasColor(std::string_view name) const { return _colors.contains(name); }
     void SetTexture(std::string_view name, std::shared_ptr<Platform::Texture> texture);
     // nullptr when never set or set to none.
@@ -50,8 +51,11 @@ public:
     void SetColor(Platform::Color value) { SetColor(MainColorName, value); }
 
     [[nodiscard]] const std::map<std::string, float, std::less<>>& Floats() const { return _floats; }
-    [[nodiscard]] const std::map<std::string, Platform::Color, std::less<>>& Colors() const { return _colors; }
-    [[nodiscard]] const std::map<std::string, std::shared_ptr<Platform::Texture>, std::less<>>& Textures() const {
+    [[nodiscard]] const std::map<std::string, Platform::Color, std::less<>>& Colors() const {
+        return _colors;
+    }
+    [[nodiscard]] const std::map<std::string, std::shared_ptr<Platform::Texture>, std::less<>>& Textures()
+        const {
         return _textures;
     }
     // Changes with every edit, so the backend can cache what it derives from the parameters.

@@ -97,8 +97,10 @@ void ParticleSystem::Move(float seconds) {
         particle.velocity.y -= main.gravity * seconds;
         particle.position += particle.velocity * seconds;
         const float age = 1.0f - particle.remainingLifetime / particle.startLifetime;
-        particle.color = colorOverLifetime ? particle.startColor * colorOverLifetime->Evaluate(age) : particle.startColor;
-        particle.size = sizeOverLifetime ? particle.startSize * sizeOverLifetime->Evaluate(age) : particle.startSize;
+        particle.color =
+            colorOverLifetime ? particle.startColor * colorOverLifetime->Evaluate(age) : particle.startColor;
+        particle.size =
+            sizeOverLifetime ? particle.startSize * sizeOverLifetime->Evaluate(age) : particle.startSize;
     }
 }
 
@@ -109,17 +111,21 @@ int ParticleSystem::GetParticles(std::span<Particle> buffer) const {
 }
 
 void ParticleSystem::SetParticles(std::span<const Particle> particles) {
-    const std::size_t count = std::min(particles.size(), static_cast<std::size_t>(std::max(main.maxParticles, 0)));
+    const std::size_t count =
+        std::min(particles.size(), static_cast<std::size_t>(std::max(main.maxParticles, 0)));
     _particles.assign(particles.begin(), particles.begin() + static_cast<std::ptrdiff_t>(count));
 }
 
 Matrix4x4 ParticleSystem::SimulationToWorld() const {
     switch (main.simulationSpace) {
-        case ParticleSimulationSpace::World: return Matrix4x4::Identity();
-        case ParticleSimulationSpace::Custom:
-            if (main.customSimulationSpace != nullptr) return main.customSimulationSpace->GetTransform().LocalToWorldMatrix();
+        case ParticleSimulationSpace::World:
             return Matrix4x4::Identity();
-        case ParticleSimulationSpace::Local: break;
+        case ParticleSimulationSpace::Custom:
+            if (main.customSimulationSpace != nullptr)
+                return main.customSimulationSpace->GetTransform().LocalToWorldMatrix();
+            return Matrix4x4::Identity();
+        case ParticleSimulationSpace::Local:
+            break;
     }
     return GetTransform().LocalToWorldMatrix();
 }
@@ -128,8 +134,12 @@ void ParticleSystem::OnEnable() {
     if (main.playOnAwake) Play();
 }
 
-void ParticleSystem::OnDisable() { Stop(true); }
+void ParticleSystem::OnDisable() {
+    Stop(true);
+}
 
-void ParticleSystem::Update() { Simulate(Time::DeltaTime()); }
+void ParticleSystem::Update() {
+    Simulate(Time::DeltaTime());
+}
 
 }  // namespace Platform

@@ -28,7 +28,7 @@ class SceneNode;
 // One live particle, in simulation space.
 struct Particle {
     Vector3 position;
-    Vector3 velocity;       // units per second
+    Vector3 velocity;                // units per second
     float startLifetime = 1.0f;      // seconds
     float remainingLifetime = 1.0f;  // seconds
     float startSize = 1.0f;          // world units
@@ -44,7 +44,8 @@ struct ParticleRange {
     float min = 0.0f;
     float max = 0.0f;
     constexpr ParticleRange() = default;
-    constexpr ParticleRange(float constant) : min(constant), max(constant) {}  // NOLINT: a constant reads best
+    constexpr ParticleRange(float constant)
+        : min(constant), max(constant) {}  // NOLINT: a constant reads best
     constexpr ParticleRange(float min_, float max_) : min(min_), max(max_) {}
 };
 
@@ -64,7 +65,7 @@ public:
         ParticleRange startSpeed{5.0f};     // units per second
         ParticleRange startSize{1.0f};      // world units
         Color startColor = Color::White();
-        float gravity = 0.0f;   // units per second², pulling towards -y
+        float gravity = 0.0f;     // units per second², pulling towards -y
         int maxParticles = 1000;  // particles alive at once; emission beyond is dropped
         ParticleSimulationSpace simulationSpace = ParticleSimulationSpace::Local;
         SceneNode* customSimulationSpace = nullptr;  // for ParticleSimulationSpace::Custom
@@ -81,7 +82,7 @@ public:
     MainSettings main;
     EmissionSettings emission;
     ShapeSettings shape;
-    std::optional<Gradient> colorOverLifetime;      // multiplies startColor, over the particle's age 0..1
+    std::optional<Gradient> colorOverLifetime;       // multiplies startColor, over the particle's age 0..1
     std::optional<AnimationCurve> sizeOverLifetime;  // multiplies startSize, over the particle's age 0..1
     std::uint32_t randomSeed = 1;                    // the random sequence restarts with it at every Play
 
@@ -126,8 +127,8 @@ private:
 
     std::vector<Particle> _particles;
     bool _playing = false;
-    float _time = 0.0f;                // seconds into the cycle
-    double _emissionCarry = 0.0;       // fraction of a particle owed by rateOverTime
+    float _time = 0.0f;           // seconds into the cycle
+    double _emissionCarry = 0.0;  // fraction of a particle owed by rateOverTime
     std::uint64_t _random = 1;
     int _sortingOrder = 0;
     std::shared_ptr<Material> _material;

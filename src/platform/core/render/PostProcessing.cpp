@@ -53,6 +53,8 @@ std::vector<PostProcessPass*> PostProcessing::Passes() {
     return passes;
 }
 
-void PostProcessing::Clear() { Registry().clear(); }
+void PostProcessing::Clear() {
+    Registry().clear();
+}
 
 }  // namespace Platform

@@ -18,7 +18,8 @@ class Sprite {
 public:
     static constexpr float DefaultPixelsPerUnit = 100.0f;  // texture pixels per world unit
 
-    Sprite(std::shared_ptr<Platform::Texture> texture, Rect rect, Vector2 pivot, float pixelsPerUnit, std::string name);
+    Sprite(std::shared_ptr<Platform::Texture> texture, Rect rect, Vector2 pivot, float pixelsPerUnit,
+           std::string name);
     // A sprite over part of a texture; throws std::invalid_argument for a missing texture, a rect outside
     // it or a pixels-per-unit of zero or less.
     [[nodiscard]] static std::shared_ptr<Sprite> Create(std::shared_ptr<Platform::Texture> texture, Rect rect,
@@ -26,7 +27,8 @@ public:
                                                         float pixelsPerUnit = DefaultPixelsPerUnit,
                                                         std::string name = {});
     // The whole picture of a package sprite as a texture of its own, with its measured margins.
-    [[nodiscard]] static std::shared_ptr<Sprite> FromPackage(PackageSprite packageSprite, Vector2 pivot = {0.5f, 0.5f},
+    [[nodiscard]] static std::shared_ptr<Sprite> FromPackage(PackageSprite packageSprite,
+                                                             Vector2 pivot = {0.5f, 0.5f},
                                                              float pixelsPerUnit = DefaultPixelsPerUnit);
 
     [[nodiscard]] const std::string& Name() const { return _name; }

@@ -16,6 +16,8 @@ Material& SpriteRenderer::MaterialInstance() {
     return *_material;
 }
 
-Rect SpriteRenderer::LocalBounds() const { return _sprite ? _sprite->LocalBounds() : Rect{}; }
+Rect SpriteRenderer::LocalBounds() const {
+    return _sprite ? _sprite->LocalBounds() : Rect{};
+}
 
 }  // namespace Platform

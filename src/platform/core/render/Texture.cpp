@@ -27,7 +27,8 @@ std::uint8_t ToByte(float channel) {
 
 }  // namespace
 
-Texture::Texture(std::string name, Image image) : _name(std::move(name)), _image(std::move(image)), _id(nextTextureId++) {
+Texture::Texture(std::string name, Image image)
+    : _name(std::move(name)), _image(std::move(image)), _id(nextTextureId++) {
     Check(_name, _image);
 }
 
