@@ -1,9 +1,13 @@
 // Mutex-guarded queue of main-thread callbacks; see MainThreadQueue.h.
 #include "platform/core/MainThreadQueue.h"
 
+#include <exception>
 #include <mutex>
+#include <string>
 #include <utility>
 #include <vector>
+
+#include "platform/core/Log.h"
 
 namespace Platform {
 namespace {
@@ -24,7 +28,16 @@ int MainThreadQueue::Drain() {
         std::lock_guard lock(queueMutex);
         batch.swap(pending);
     }
-    for (auto& callback : batch) callback();
+    // One failing callback must not lose the others of its batch: each is guarded on its own.
+    for (auto& callback : batch) {
+        try {
+            callback();
+        } catch (const std::exception& e) {
+            Log::Error(std::string("ENGINE: main-thread callback failed: ") + e.what() + " -> skipped");
+        } catch (...) {
+            Log::Error("ENGINE: main-thread callback failed with an unknown exception -> skipped");
+        }
+    }
     return static_cast<int>(batch.size());
 }
 
