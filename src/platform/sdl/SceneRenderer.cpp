@@ -1,0 +1,555 @@
+// The 2D renderer of the engine's scene; see SceneRenderer.h.
+#include "platform/sdl/SceneRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneNode.h"
+#include "platform/core/Time.h"
+#include "platform/core/render/Camera.h"
+#include "platform/core/render/Light2D.h"
+#include "platform/core/render/LineRenderer.h"
+#include "platform/core/render/ParticleSystem.h"
+#include "platform/core/render/PostProcessing.h"
+#include "platform/core/render/SpriteRenderer.h"
+#include "platform/core/ui/Selectable.h"
+#include "platform/core/ui/Text.h"
+#include "platform/core/ui/UIImage.h"
+#include "platform/core/ui/UILayout.h"
+#include "platform/core/ui/Viewport.h"
+#include "platform/sdl/ShaderRegistry.h"
+
+namespace Platform::Sdl {
+namespace {
+
+constexpr int DiscSize = 64;                     // pixels of the procedural disc textures
+constexpr float MiterLimit = 2.0f;               // line joins: the longest miter, in half widths
+constexpr std::size_t MaxBatchVertices = 65536;  // vertices per geometry call
+constexpr const char* MainTextureName = "_MainTex";
+
+enum Kind { SpriteKind, LineKind, ParticleKind };
+
+std::uint8_t ToByte(float channel) {
+    return static_cast<std::uint8_t>(std::lround(Clamp01(channel) * 255.0f));
+}
+
+SDL_Vertex Vertex(SDL_FPoint position, SDL_Color color, float u, float v) {
+    return SDL_Vertex{position, color, SDL_FPoint{u, v}};
+}
+
+// Scene order of the world renderers: depth first over active nodes.
+template <class Visit>
+void VisitActive(const SceneNode& node, Visit& visit) {
+    if (!node.ActiveInHierarchy()) return;
+    visit(node);
+    for (std::size_t i = 0; i < node.ChildCount(); ++i) VisitActive(*node.Child(i), visit);
+}
+
+bool IsAdditive(const Material* material) {
+    return material != nullptr && material->ShaderName().find("Additive") != std::string::npos;
+}
+
+}  // namespace
+
+SDL_Color ToSdlColor(Color color) {
+    return {ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a)};
+}
+
+SceneRenderer::SceneRenderer(SDL_Renderer* renderer)
+    : _renderer(renderer), _textures(renderer), _texts(renderer) {
+    _vertices.reserve(4096);
+    _indices.reserve(6144);
+}
+
+SceneRenderer::~SceneRenderer() {
+    ReleaseDeviceTextures();
+}
+
+void SceneRenderer::ReleaseDeviceTextures() {
+    for (SDL_Texture** texture : {&_disc, &_softDisc, &_sceneTarget, &_passTarget}) {
+        if (*texture != nullptr) SDL_DestroyTexture(*texture);
+        *texture = nullptr;
+    }
+    _textures.Clear();
+    _texts.Clear();
+}
+
+void SceneRenderer::LogOnce(const std::string& key, const std::string& message) {
+    if (_logged.insert(key).second) Log::Warning(message);
+}
+
+void SceneRenderer::MakeDiscs() {
+    if (_disc != nullptr && _softDisc != nullptr) return;
+    std::vector<Uint32> hard(DiscSize * DiscSize);
+    std::vector<Uint32> soft(DiscSize * DiscSize);
+    const float radius = DiscSize * 0.5f;
+    for (int y = 0; y < DiscSize; ++y) {
+        for (int x = 0; x < DiscSize; ++x) {
+            const float dx = static_cast<float>(x) + 0.5f - radius;
+            const float dy = static_cast<float>(y) + 0.5f - radius;
+            const float distance = std::sqrt(dx * dx + dy * dy);
+            const float edge = Clamp01(radius - distance + 0.5f);  // one pixel of antialiasing
+            const float fade = Clamp01(1.0f - distance / radius);
+            const float glow = fade * fade * (3.0f - 2.0f * fade);  // smooth falloff to the rim
+            hard[static_cast<std::size_t>(y * DiscSize + x)] =
+                static_cast<Uint32>(ToByte(edge)) << 24 | 0xFFFFFFu;
+            soft[static_cast<std::size_t>(y * DiscSize + x)] =
+                static_cast<Uint32>(ToByte(glow)) << 24 | 0xFFFFFFu;
+        }
+    }
+    auto make = [this](const std::vector<Uint32>& pixels) {
+        SDL_Texture* texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888,
+                                                 SDL_TEXTUREACCESS_STATIC, DiscSize, DiscSize);
+        if (texture != nullptr) {
+            SDL_UpdateTexture(texture, nullptr, pixels.data(), DiscSize * 4);
+            SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+        }
+        return texture;
+    };
+    if (_disc == nullptr) _disc = make(hard);
+    if (_softDisc == nullptr) _softDisc = make(soft);
+}
+
+SDL_Texture* SceneRenderer::Target(SDL_Texture*& target, int width, int height) {
+    if (target != nullptr) {
+        int w = 0;
+        int h = 0;
+        SDL_QueryTexture(target, nullptr, nullptr, &w, &h);
+        if (w == width && h == height) return target;
+        SDL_DestroyTexture(target);
+    }
+    target = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+    if (target == nullptr) {
+        LogOnce("target", std::string("RENDER: no render target (") + SDL_GetError() + ") -> passes skipped");
+    } else {
+        SDL_SetTextureBlendMode(target, SDL_BLENDMODE_NONE);
+        SDL_SetTextureScaleMode(target, SDL_ScaleModeLinear);
+    }
+    return target;
+}
+
+// ---- batching ----
+
+void SceneRenderer::DrawTriangles(SDL_Texture* texture, const SDL_Vertex* vertices, int vertexCount,
+                                  const int* indices, int indexCount, SDL_BlendMode blend) {
+    if (vertexCount <= 0 || indexCount <= 0) return;
+    if (texture != _batchTexture || blend != _batchBlend ||
+        _vertices.size() + static_cast<std::size_t>(vertexCount) > MaxBatchVertices) {
+        Flush();
+        _batchTexture = texture;
+        _batchBlend = blend;
+    }
+    const int base = static_cast<int>(_vertices.size());
+    _vertices.insert(_vertices.end(), vertices, vertices + vertexCount);
+    for (int i = 0; i < indexCount; ++i) _indices.push_back(base + indices[i]);
+}
+
+void SceneRenderer::DrawQuad(SDL_Texture* texture, const SDL_Vertex (&quad)[4], SDL_BlendMode blend) {
+    static constexpr int QuadIndices[6] = {0, 1, 2, 0, 2, 3};
+    DrawTriangles(texture, quad, 4, QuadIndices, 6, blend);
+}
+
+void SceneRenderer::Flush() {
+    if (_vertices.empty()) return;
+    if (_batchTexture != nullptr) {
+        SDL_SetTextureBlendMode(_batchTexture, _batchBlend);
+    } else {
+        SDL_SetRenderDrawBlendMode(_renderer, _batchBlend);
+    }
+    SDL_RenderGeometry(_renderer, _batchTexture, _vertices.data(), static_cast<int>(_vertices.size()),
+                       _indices.data(), static_cast<int>(_indices.size()));
+    if (_batchTexture != nullptr && _batchBlend != SDL_BLENDMODE_BLEND)
+        SDL_SetTextureBlendMode(_batchTexture, SDL_BLENDMODE_BLEND);
+    ++_stats.geometryBatches;
+    _vertices.clear();
+    _indices.clear();
+}
+
+// ---- frame ----
+
+void SceneRenderer::Render(const Viewport& viewport) {
+    _stats = Stats{};
+    MakeDiscs();
+    const Scene& scene = Engine::ActiveScene();
+    const Rect content = viewport.Content();
+    const SDL_FRect area{content.x, content.y, content.width, content.height};
+    const SDL_Rect clip{static_cast<int>(content.x), static_cast<int>(content.y),
+                        static_cast<int>(content.width), static_cast<int>(content.height)};
+
+    SDL_SetRenderTarget(_renderer, nullptr);
+    SDL_RenderSetClipRect(_renderer, nullptr);
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
+    SDL_RenderClear(_renderer);
+
+    CollectWorld(scene);
+    CollectLights(scene);
+    const Camera* camera = Camera::Main();
+    const float aspect = content.width / std::max(content.height, 1.0f);
+    _view = camera != nullptr ? camera->ViewRect(aspect) : Rect{-5.0f * aspect, -5.0f, 10.0f * aspect, 10.0f};
+    const SDL_Color background = ToSdlColor(camera != nullptr ? camera->BackgroundColor() : Color::Black());
+
+    if (!RunPasses(area)) {
+        SDL_RenderSetClipRect(_renderer, &clip);
+        SDL_SetRenderDrawColor(_renderer, background.r, background.g, background.b, 255);
+        SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+        SDL_RenderFillRectF(_renderer, &area);
+        DrawWorld(area);
+    }
+
+    SDL_SetRenderTarget(_renderer, nullptr);
+    SDL_RenderSetClipRect(_renderer, &clip);
+    DrawUI(viewport);
+    Flush();
+    SDL_RenderSetClipRect(_renderer, nullptr);
+    _textures.EndFrame();
+    _texts.EndFrame();
+}
+
+bool SceneRenderer::RunPasses(const SDL_FRect& content) {
+    std::vector<std::pair<const PostProcessPass*, const PassShader*>> passes;
+    for (const PostProcessPass* pass : PostProcessing::Passes()) {
+        if (!pass->enabled || !pass->material) continue;
+        const PassShader* shader = ShaderRegistry::FindPassShader(pass->material->ShaderName());
+        if (shader == nullptr) {
+            LogOnce("pass:" + pass->material->ShaderName(),
+                    "RENDER: pass '" + pass->name + "' uses unknown shader '" + pass->material->ShaderName() +
+                        "' -> skipped");
+            continue;
+        }
+        passes.emplace_back(pass, shader);
+    }
+    if (passes.empty()) return false;
+    const int width = static_cast<int>(content.w);
+    const int height = static_cast<int>(content.h);
+    SDL_Texture* source = Target(_sceneTarget, width, height);
+    if (source == nullptr) return false;
+
+    // The world into the target, with the camera background.
+    SDL_SetRenderTarget(_renderer, source);
+    SDL_RenderSetClipRect(_renderer, nullptr);
+    const Camera* camera = Camera::Main();
+    const SDL_Color background = ToSdlColor(camera != nullptr ? camera->BackgroundColor() : Color::Black());
+    SDL_SetRenderDrawColor(_renderer, background.r, background.g, background.b, 255);
+    SDL_RenderClear(_renderer);
+    DrawWorld(SDL_FRect{0, 0, content.w, content.h});
+
+    const SDL_Rect clip{static_cast<int>(content.x), static_cast<int>(content.y), width, height};
+    for (std::size_t i = 0; i < passes.size(); ++i) {
+        const bool last = i + 1 == passes.size();
+        SDL_Texture* destination = last ? nullptr : Target(_passTarget, width, height);
+        if (!last && destination == nullptr) continue;
+        SDL_SetRenderTarget(_renderer, destination);
+        if (last) {
+            SDL_RenderSetClipRect(_renderer, &clip);
+        } else {
+            SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
+            SDL_RenderClear(_renderer);
+        }
+        const SDL_FRect rect = last ? content : SDL_FRect{0, 0, content.w, content.h};
+        (*passes[i].second)(
+            PassDraw{*this, _renderer, source, rect, *passes[i].first->material, Time::TimeSinceStart()});
+        Flush();
+        ++_stats.passes;
+        if (!last) {
+            std::swap(_sceneTarget, _passTarget);
+            source = _sceneTarget;
+        }
+    }
+    return true;
+}
+
+// ---- world ----
+
+void SceneRenderer::CollectWorld(const Scene& scene) {
+    _world.clear();
+    auto visit = [this](const SceneNode& node) {
+        for (Component* component : node.Components()) {
+            if (!component->IsActiveAndEnabled()) continue;
+            if (auto* sprite = dynamic_cast<const SpriteRenderer*>(component)) {
+                _world.push_back({sprite->SortingOrder(), SpriteKind, sprite});
+            } else if (auto* line = dynamic_cast<const LineRenderer*>(component)) {
+                _world.push_back({line->SortingOrder(), LineKind, line});
+            } else if (auto* particles = dynamic_cast<const ParticleSystem*>(component)) {
+                _world.push_back({particles->SortingOrder(), ParticleKind, particles});
+            }
+        }
+    };
+    for (const SceneNode* root : scene.RootNodes()) VisitActive(*root, visit);
+    std::stable_sort(_world.begin(), _world.end(),
+                     [](const WorldItem& a, const WorldItem& b) { return a.order < b.order; });
+}
+
+void SceneRenderer::CollectLights(const Scene& scene) {
+    _pointLights.clear();
+    _globalLight = Color{0, 0, 0, 1};
+    _lit = false;
+    for (const Light2D* light : scene.FindObjectsOfType<Light2D>()) {
+        if (!light->IsActiveAndEnabled()) continue;
+        _lit = true;
+        const Color color = light->Color() * light->Intensity();
+        if (light->LightType() == Light2DType::Global) {
+            _globalLight =
+                Color{_globalLight.r + color.r, _globalLight.g + color.g, _globalLight.b + color.b, 1};
+        } else {
+            _pointLights.push_back({light->GetTransform().Position(), color,
+                                    std::max(light->InnerRadius(), 0.0f),
+                                    std::max(light->OuterRadius(), 0.0f)});
+        }
+    }
+}
+
+Color SceneRenderer::LightAt(Vector3 world) const {
+    if (!_lit) return Color::White();
+    Color light = _globalLight;
+    for (const PointLight& point : _pointLights) {
+        const float dx = world.x - point.position.x;
+        const float dy = world.y - point.position.y;
+        const float distance = std::sqrt(dx * dx + dy * dy);
+        float falloff = 0.0f;
+        if (distance <= point.inner) {
+            falloff = 1.0f;
+        } else if (distance < point.outer) {
+            const float t = 1.0f - (distance - point.inner) / (point.outer - point.inner);
+            falloff = t * t * (3.0f - 2.0f * t);
+        }
+        light.r += point.color.r * falloff;
+        light.g += point.color.g * falloff;
+        light.b += point.color.b * falloff;
+    }
+    return light;
+}
+
+SDL_Color SceneRenderer::Lit(Color color, Vector3 world) const {
+    const Color light = LightAt(world);
+    return ToSdlColor({color.r * light.r, color.g * light.g, color.b * light.b, color.a});
+}
+
+SDL_FPoint SceneRenderer::ToPixel(Vector3 world) const {
+    return {_area.x + (world.x - _view.x) / _view.width * _area.w,
+            _area.y + (_view.YMax() - world.y) / _view.height * _area.h};
+}
+
+void SceneRenderer::DrawWorld(const SDL_FRect& area) {
+    _area = area;
+    for (const WorldItem& item : _world) {
+        switch (item.kind) {
+            case SpriteKind:
+                DrawSprite(*static_cast<const SpriteRenderer*>(item.component));
+                break;
+            case LineKind:
+                DrawLine(*static_cast<const LineRenderer*>(item.component));
+                break;
+            default:
+                DrawParticles(*static_cast<const ParticleSystem*>(item.component));
+                break;
+        }
+    }
+    Flush();
+}
+
+void SceneRenderer::DrawSprite(const SpriteRenderer& renderer) {
+    const Sprite* sprite = renderer.Sprite().get();
+    if (sprite == nullptr || !sprite->GetTexture()) return;
+    SDL_Texture* texture = _textures.Get(*sprite->GetTexture());
+    if (texture == nullptr) return;
+    const Material* material = renderer.SharedMaterial().get();
+    const Color tint = renderer.Color() * (material != nullptr ? material->Color() : Color::White());
+    if (tint.a <= 0.0f) return;
+
+    const Rect bounds = sprite->LocalBounds();
+    const Rect uvRect = sprite->TextureRect();
+    const float width = static_cast<float>(sprite->GetTexture()->Width());
+    const float height = static_cast<float>(sprite->GetTexture()->Height());
+    float u0 = uvRect.x / width, u1 = uvRect.XMax() / width;
+    float vTop = uvRect.y / height, vBottom = uvRect.YMax() / height;
+    if (renderer.FlipX()) std::swap(u0, u1);
+    if (renderer.FlipY()) std::swap(vTop, vBottom);
+    const Matrix4x4 toWorld = renderer.GetTransform().LocalToWorldMatrix();
+    const Vector3 corners[4] = {toWorld.MultiplyPoint({bounds.XMin(), bounds.YMin(), 0}),
+                                toWorld.MultiplyPoint({bounds.XMax(), bounds.YMin(), 0}),
+                                toWorld.MultiplyPoint({bounds.XMax(), bounds.YMax(), 0}),
+                                toWorld.MultiplyPoint({bounds.XMin(), bounds.YMax(), 0})};
+    SpriteDraw draw{*this,
+                    texture,
+                    {Vertex(ToPixel(corners[0]), Lit(tint, corners[0]), u0, vBottom),
+                     Vertex(ToPixel(corners[1]), Lit(tint, corners[1]), u1, vBottom),
+                     Vertex(ToPixel(corners[2]), Lit(tint, corners[2]), u1, vTop),
+                     Vertex(ToPixel(corners[3]), Lit(tint, corners[3]), u0, vTop)},
+                    material,
+                    renderer};
+    const std::string_view shaderName =
+        material != nullptr ? std::string_view(material->ShaderName()) : ShaderRegistry::DefaultSprite;
+    const SpriteShader* shader = ShaderRegistry::FindSpriteShader(shaderName);
+    if (shader == nullptr) {
+        const std::string name(shaderName);
+        LogOnce("sprite:" + name,
+                "RENDER: unknown shader '" + name + "' -> drawn with " + ShaderRegistry::DefaultSprite);
+        shader = ShaderRegistry::FindSpriteShader(ShaderRegistry::DefaultSprite);
+    }
+    (*shader)(draw);
+    ++_stats.sprites;
+}
+
+void SceneRenderer::DrawLine(const LineRenderer& line) {
+    const auto& points = line.Positions();
+    const std::size_t count = points.size();
+    if (count < 2) return;
+    const Matrix4x4 toWorld =
+        line.UseWorldSpace() ? Matrix4x4::Identity() : line.GetTransform().LocalToWorldMatrix();
+    std::vector<Vector3> world(count);
+    for (std::size_t i = 0; i < count; ++i) world[i] = toWorld.MultiplyPoint(points[i]);
+    if (line.Loop()) world.push_back(world.front());
+    const std::size_t n = world.size();
+    const Material* material = line.SharedMaterial().get();
+    const Color materialColor = material != nullptr ? material->Color() : Color::White();
+
+    std::vector<SDL_Vertex> vertices;
+    vertices.reserve(n * 2);
+    for (std::size_t i = 0; i < n; ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(n - 1);
+        // The join's direction: the average of the neighbouring segments' normals, lengthened to keep the
+        // width (a miter), within MiterLimit.
+        const Vector2 before = i > 0 ? (world[i] - world[i - 1]).XY().Normalized() : Vector2{};
+        const Vector2 after = i + 1 < n ? (world[i + 1] - world[i]).XY().Normalized() : Vector2{};
+        Vector2 direction = (before + after).Normalized();
+        if (direction.SqrMagnitude() == 0.0f) direction = after.SqrMagnitude() > 0.0f ? after : before;
+        const Vector2 normal{-direction.y, direction.x};
+        const Vector2 segmentNormal =
+            after.SqrMagnitude() > 0.0f ? Vector2{-after.y, after.x} : Vector2{-before.y, before.x};
+        const float cosine = std::max(Vector2::Dot(normal, segmentNormal), 1.0f / MiterLimit);
+        const float halfWidth = Lerp(line.StartWidth(), line.EndWidth(), t) * 0.5f / cosine;
+        const Color color = Color::Lerp(line.StartColor(), line.EndColor(), t) * materialColor;
+        const Vector3 left = world[i] + Vector3(normal * halfWidth);
+        const Vector3 right = world[i] - Vector3(normal * halfWidth);
+        vertices.push_back(Vertex(ToPixel(left), Lit(color, world[i]), 0, 0));
+        vertices.push_back(Vertex(ToPixel(right), Lit(color, world[i]), 0, 0));
+    }
+    std::vector<int> indices;
+    indices.reserve((n - 1) * 6);
+    for (int i = 0; i + 1 < static_cast<int>(n); ++i) {
+        const int a = i * 2;
+        indices.insert(indices.end(), {a, a + 1, a + 3, a, a + 3, a + 2});
+    }
+    DrawTriangles(nullptr, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
+                  static_cast<int>(indices.size()),
+                  IsAdditive(material) ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+    ++_stats.lines;
+}
+
+void SceneRenderer::DrawParticles(const ParticleSystem& system) {
+    const auto particles = system.Particles();
+    if (particles.empty()) return;
+    const Material* material = system.SharedMaterial().get();
+    SDL_Texture* texture = _softDisc;
+    if (material != nullptr) {
+        if (const auto main = material->GetTexture(MainTextureName)) texture = _textures.Get(*main);
+    }
+    const Color materialColor = material != nullptr ? material->Color() : Color::White();
+    const SDL_BlendMode blend = IsAdditive(material) ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+    const Matrix4x4 toWorld = system.SimulationToWorld();
+    const float pixelsPerUnit = _area.h / _view.height;
+    for (const Particle& particle : particles) {
+        const Vector3 world = toWorld.MultiplyPoint(particle.position);
+        const SDL_FPoint centre = ToPixel(world);
+        const float half = particle.size * 0.5f * pixelsPerUnit;
+        const SDL_Color color = Lit(particle.color * materialColor, world);
+        if (color.a == 0 || half <= 0.0f) continue;
+        const SDL_Vertex quad[4] = {Vertex({centre.x - half, centre.y + half}, color, 0, 1),
+                                    Vertex({centre.x + half, centre.y + half}, color, 1, 1),
+                                    Vertex({centre.x + half, centre.y - half}, color, 1, 0),
+                                    Vertex({centre.x - half, centre.y - half}, color, 0, 0)};
+        DrawQuad(texture, quad, blend);
+    }
+    ++_stats.particles;
+}
+
+// ---- UI ----
+
+void SceneRenderer::DrawUI(const Viewport& viewport) {
+    const float scale = viewport.Scale().y;
+    for (const Graphic* graphic : UILayout::GraphicsInDrawOrder(Engine::ActiveScene())) {
+        Color color = graphic->DrawColor();
+        if (const auto* control = graphic->Node().GetComponentInParent<Selectable>();
+            control != nullptr && control->TargetGraphic() == graphic)
+            color = color * control->CurrentTint();
+        if (color.a <= 0.0f) continue;
+        const Rect rect = viewport.CanvasToScreen(graphic->CanvasRect());
+        const SDL_FRect screen{rect.x, rect.y, rect.width, rect.height};
+        if (const auto* image = dynamic_cast<const UIImage*>(graphic)) {
+            DrawImage(*image, screen, color, scale);
+            ++_stats.uiGraphics;
+        } else if (const auto* text = dynamic_cast<const Text*>(graphic)) {
+            Flush();
+            _texts.Draw(*text, screen, scale, ToSdlColor(color));
+            ++_stats.uiGraphics;
+        }
+    }
+}
+
+void SceneRenderer::DrawImage(const UIImage& image, const SDL_FRect& rect, Color color, float scale) {
+    const SDL_Color tint = ToSdlColor(color);
+    const Sprite* sprite = image.Sprite().get();
+    if (sprite == nullptr || !sprite->GetTexture()) {
+        DrawRoundedRect(rect, image.CornerRadius() * scale, tint);
+        return;
+    }
+    SDL_Texture* texture = _textures.Get(*sprite->GetTexture());
+    if (texture == nullptr) return;
+    SDL_FRect target = rect;
+    const Rect uvRect = sprite->TextureRect();
+    if (image.PreserveAspect() && uvRect.width > 0 && uvRect.height > 0) {
+        const float fit = std::min(rect.w / uvRect.width, rect.h / uvRect.height);
+        target.w = uvRect.width * fit;
+        target.h = uvRect.height * fit;
+        target.x = rect.x + (rect.w - target.w) * 0.5f;
+        target.y = rect.y + (rect.h - target.h) * 0.5f;
+    }
+    const float width = static_cast<float>(sprite->GetTexture()->Width());
+    const float height = static_cast<float>(sprite->GetTexture()->Height());
+    const float u0 = uvRect.x / width, u1 = uvRect.XMax() / width;
+    const float v0 = uvRect.y / height, v1 = uvRect.YMax() / height;
+    const SDL_Vertex quad[4] = {Vertex({target.x, target.y + target.h}, tint, u0, v1),
+                                Vertex({target.x + target.w, target.y + target.h}, tint, u1, v1),
+                                Vertex({target.x + target.w, target.y}, tint, u1, v0),
+                                Vertex({target.x, target.y}, tint, u0, v0)};
+    DrawQuad(texture, quad, SDL_BLENDMODE_BLEND);
+}
+
+void SceneRenderer::DrawRoundedRect(const SDL_FRect& rect, float radius, SDL_Color color) {
+    if (rect.w <= 0.0f || rect.h <= 0.0f) return;
+    const float r = std::clamp(radius, 0.0f, std::min(rect.w, rect.h) * 0.5f);
+    if (r < 0.5f || _disc == nullptr) {
+        const SDL_Vertex quad[4] = {Vertex({rect.x, rect.y + rect.h}, color, 0, 0),
+                                    Vertex({rect.x + rect.w, rect.y + rect.h}, color, 0, 0),
+                                    Vertex({rect.x + rect.w, rect.y}, color, 0, 0),
+                                    Vertex({rect.x, rect.y}, color, 0, 0)};
+        DrawQuad(nullptr, quad, SDL_BLENDMODE_BLEND);
+        return;
+    }
+    // Nine patches over a 4 × 4 vertex grid: the corners show the disc's quarters, edges and centre its
+    // opaque middle.
+    const float xs[4] = {rect.x, rect.x + r, rect.x + rect.w - r, rect.x + rect.w};
+    const float ys[4] = {rect.y, rect.y + r, rect.y + rect.h - r, rect.y + rect.h};
+    const float uvs[4] = {0.0f, 0.5f, 0.5f, 1.0f};
+    SDL_Vertex vertices[16];
+    for (int row = 0; row < 4; ++row) {
+        for (int column = 0; column < 4; ++column)
+            vertices[row * 4 + column] = Vertex({xs[column], ys[row]}, color, uvs[column], uvs[row]);
+    }
+    int indices[54];
+    int at = 0;
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 3; ++column) {
+            const int a = row * 4 + column;
+            for (const int index : {a, a + 1, a + 5, a, a + 5, a + 4}) indices[at++] = index;
+        }
+    }
+    DrawTriangles(_disc, vertices, 16, indices, 54, SDL_BLENDMODE_BLEND);
+}
+
+}  // namespace Platform::Sdl

@@ -1,0 +1,137 @@
+// SceneRenderer: draws the active scene on an SDL renderer, the same code for the window's accelerated
+// renderer and the offscreen software one. A frame:
+//   1. the whole output is cleared black (the bars around the 9:16 canvas stay black);
+//   2. the world, inside the canvas area only: the main camera's background colour, then every sprite
+//      renderer, line renderer and particle system, by sorting order (ties in scene order), seen through
+//      the orthographic main camera and lit by the 2D lights (when there are any: the global lights'
+//      colour × intensity plus each point light's, full inside its inner radius and fading out at its
+//      outer one, evaluated at the vertices);
+//   3. the enabled full-screen passes (PostProcessing), each drawing the world so far through its
+//      shader; the world is drawn into an ARGB8888 target texture only while a pass is on;
+//   4. the UI of every canvas on top, unlit and unaffected by the passes: images (sprites or plain,
+//      optionally rounded, rectangles), texts, tinted by fade groups and control states.
+// Sprites sharing a texture and blending are sent to SDL in one geometry batch.
+// Depends on SDL2, platform/core (scene, render/, ui/), TextureCache, TextRenderer, ShaderRegistry.
+#pragma once
+
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/sdl/TextRenderer.h"
+#include "platform/sdl/TextureCache.h"
+
+namespace Platform {
+class Viewport;
+class Scene;
+class SpriteRenderer;
+class LineRenderer;
+class ParticleSystem;
+class UIImage;
+class Text;
+class Graphic;
+}  // namespace Platform
+
+namespace Platform::Sdl {
+
+// The 2D renderer of the engine's scene.
+class SceneRenderer {
+public:
+    // What the last frame drew.
+    struct Stats {
+        int sprites = 0;
+        int lines = 0;
+        int particles = 0;
+        int uiGraphics = 0;
+        int passes = 0;
+        int geometryBatches = 0;  // SDL_RenderGeometry calls
+    };
+
+    explicit SceneRenderer(SDL_Renderer* renderer);
+    ~SceneRenderer();
+    SceneRenderer(const SceneRenderer&) = delete;
+    SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+    // Draws the active scene onto the renderer's output, fitted by the viewport.
+    void Render(const Viewport& viewport);
+    [[nodiscard]] const Stats& LastFrame() const { return _stats; }
+
+    // Drops every uploaded texture and target (after SDL reports a render-device reset); they are made
+    // again from the engine's data at the next frame.
+    void ReleaseDeviceTextures();
+
+    // For shader routines: queues a textured (or, with nullptr, plain) quad, batched with its neighbours.
+    void DrawQuad(SDL_Texture* texture, const SDL_Vertex (&quad)[4], SDL_BlendMode blend);
+    // Queues triangles (indices into vertices).
+    void DrawTriangles(SDL_Texture* texture, const SDL_Vertex* vertices, int vertexCount, const int* indices,
+                       int indexCount, SDL_BlendMode blend);
+    // Sends the queued geometry to SDL.
+    void Flush();
+    [[nodiscard]] SDL_Renderer* Sdl() const { return _renderer; }
+    [[nodiscard]] TextureCache& Textures() { return _textures; }
+    [[nodiscard]] TextRenderer& Texts() { return _texts; }
+
+private:
+    struct PointLight {
+        Vector3 position;
+        Color color;  // colour × intensity
+        float inner = 0.0f;
+        float outer = 1.0f;
+    };
+    struct WorldItem {
+        int order = 0;
+        int kind = 0;  // 0 sprite, 1 line, 2 particles
+        const void* component = nullptr;
+    };
+
+    void CollectWorld(const Scene& scene);
+    void CollectLights(const Scene& scene);
+    void DrawWorld(const SDL_FRect& area);
+    void DrawSprite(const SpriteRenderer& sprite);
+    void DrawLine(const LineRenderer& line);
+    void DrawParticles(const ParticleSystem& system);
+    bool RunPasses(const SDL_FRect& content);
+    void DrawUI(const Viewport& viewport);
+    void DrawImage(const UIImage& image, const SDL_FRect& rect, Color color, float scale);
+    void DrawRoundedRect(const SDL_FRect& rect, float radius, SDL_Color color);
+    [[nodiscard]] SDL_FPoint ToPixel(Vector3 world) const;
+    [[nodiscard]] Color LightAt(Vector3 world) const;
+    [[nodiscard]] SDL_Color Lit(Color color, Vector3 world) const;
+    SDL_Texture* Target(SDL_Texture*& target, int width, int height);
+    void MakeDiscs();
+    void LogOnce(const std::string& key, const std::string& message);
+
+    SDL_Renderer* _renderer;
+    TextureCache _textures;
+    TextRenderer _texts;
+    SDL_Texture* _disc = nullptr;      // white disc with a one-pixel soft edge: rounded corners
+    SDL_Texture* _softDisc = nullptr;  // white disc fading out from its centre: particles
+    SDL_Texture* _sceneTarget = nullptr;
+    SDL_Texture* _passTarget = nullptr;
+    Stats _stats;
+
+    // Per-frame state.
+    std::vector<WorldItem> _world;
+    std::vector<PointLight> _pointLights;
+    Color _globalLight;
+    bool _lit = false;
+    Rect _view;         // world rect seen by the camera
+    SDL_FRect _area{};  // where the view lands on the current target
+
+    // The geometry batch being built.
+    SDL_Texture* _batchTexture = nullptr;
+    SDL_BlendMode _batchBlend = SDL_BLENDMODE_BLEND;
+    std::vector<SDL_Vertex> _vertices;
+    std::vector<int> _indices;
+
+    std::unordered_set<std::string> _logged;
+};
+
+// 8-bit channels of a colour (clamped).
+[[nodiscard]] SDL_Color ToSdlColor(Color color);
+
+}  // namespace Platform::Sdl

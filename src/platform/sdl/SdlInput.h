@@ -1,0 +1,38 @@
+// SdlInput: drains SDL's event queue once per frame (from the engine's input hook). Pointer input goes to
+// the core PointerRouter in canvas reference pixels through the display's Viewport, the same mapping
+// the drawing uses: the left mouse button plays one finger (pointer id −1; no hover without a press),
+// touches keep one pointer id per finger. Window size and density changes refresh the display; minimise
+// and background pause the application, restore and foreground resume it; focus loss releases every
+// pointer without clicks; closing the window quits. A render-device reset calls onDeviceReset so lost
+// textures are made again. Depends on SDL2, Display.h, input/PointerRouter.h, Application.h.
+#pragma once
+
+#include <SDL.h>
+
+#include <functional>
+#include <map>
+
+namespace Platform::Sdl {
+
+class Display;
+
+// The SDL event pump of the engine.
+class SdlInput {
+public:
+    explicit SdlInput(Display& display) : _display(display) {}
+
+    // Handles every queued event.
+    void Poll();
+    // Handles one event (tests feed events directly).
+    void Handle(const SDL_Event& event);
+
+    std::function<void()> onDeviceReset;
+
+private:
+    int FingerPointer(SDL_FingerID finger, bool release);
+
+    Display& _display;
+    std::map<SDL_FingerID, int> _fingers;  // SDL finger → router pointer id (0 and up)
+};
+
+}  // namespace Platform::Sdl

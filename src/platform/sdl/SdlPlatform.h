@@ -1,0 +1,77 @@
+// SdlPlatform: the SDL2 backend assembled — libraries, display (window or offscreen), scene renderer,
+// event pump and audio device — and plugged into the engine's hooks: input (SdlInput::Poll), render
+// (SceneRenderer, then any requested screenshot, then Present) and, in a window, a measured frame step.
+// Run() drives Engine::RunFrame until the application quits or a frame budget is spent; in a window it
+// also holds each frame to the application's target frame rate when vsync does not already.
+//
+//   Platform::Sdl::SdlPlatform platform({.display = {.width = 720, .height = 1280, .headless = true}});
+//   platform.InstallHooks();
+//   BuildScene();
+//   platform.RequestScreenshot("shot.png");   // taken from the next frame drawn
+//   platform.Run(60);
+// Depends on SdlRuntime, Display, SceneRenderer, SdlInput, AudioDevice, platform/core (Engine, Time,
+// Application, audio/AudioMixer).
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+#include "platform/sdl/AudioDevice.h"
+#include "platform/sdl/Display.h"
+#include "platform/sdl/SceneRenderer.h"
+#include "platform/sdl/SdlInput.h"
+#include "platform/sdl/SdlRuntime.h"
+
+namespace Platform::Sdl {
+
+// The SDL backend of the engine.
+class SdlPlatform {
+public:
+    struct Options {
+        Display::Options display;
+        bool audio = true;
+        int audioBufferFrames = AudioDevice::MaximumBufferFrames;
+    };
+
+    explicit SdlPlatform(const Options& options);
+    // Removes the engine hooks it installed.
+    ~SdlPlatform();
+    SdlPlatform(const SdlPlatform&) = delete;
+    SdlPlatform& operator=(const SdlPlatform&) = delete;
+
+    // Plugs input, rendering and (in a window) the measured frame step into the engine. Engine::Reset
+    // removes hooks, so call it again after a reset.
+    void InstallHooks();
+    void RemoveHooks();
+    // Runs frames until Application::QuitRequested() or frameLimit frames (0 or less: no limit); returns
+    // the number of frames run.
+    int Run(int frameLimit);
+
+    // The render hook's work: draw the scene, take a requested screenshot, present.
+    void RenderFrame();
+    // The next frame drawn is also written to path as a PNG (a failure is logged).
+    void RequestScreenshot(std::filesystem::path path);
+
+    [[nodiscard]] Display& GetDisplay() { return *_display; }
+    [[nodiscard]] SceneRenderer& Renderer() { return *_renderer; }
+    [[nodiscard]] SdlInput& Input() { return *_input; }
+    // nullptr when audio was not asked for.
+    [[nodiscard]] AudioDevice* Audio() { return _audio.get(); }
+
+private:
+    float MeasureFrameStep();
+    void Pace();
+
+    SdlRuntime _runtime;
+    std::unique_ptr<Display> _display;
+    std::unique_ptr<SceneRenderer> _renderer;
+    std::unique_ptr<SdlInput> _input;
+    std::unique_ptr<AudioDevice> _audio;
+    std::optional<std::filesystem::path> _screenshot;
+    Uint64 _lastCounter = 0;
+    Uint64 _frameStart = 0;
+    bool _hooksInstalled = false;
+};
+
+}  // namespace Platform::Sdl

@@ -1,0 +1,69 @@
+// Draw routines by shader name; see ShaderRegistry.h.
+#include "platform/sdl/ShaderRegistry.h"
+
+#include <map>
+#include <stdexcept>
+
+#include "platform/sdl/SceneRenderer.h"
+
+namespace Platform::Sdl {
+namespace {
+
+struct Registry {
+    std::map<std::string, SpriteShader, std::less<>> sprites;
+    std::map<std::string, PassShader, std::less<>> passes;
+};
+
+Registry& Shaders() {
+    static Registry registry = [] {
+        Registry built;
+        built.sprites[ShaderRegistry::DefaultSprite] = [](const SpriteDraw& draw) {
+            draw.renderer.DrawQuad(draw.texture, draw.quad, SDL_BLENDMODE_BLEND);
+        };
+        built.sprites[ShaderRegistry::AdditiveSprite] = [](const SpriteDraw& draw) {
+            draw.renderer.DrawQuad(draw.texture, draw.quad, SDL_BLENDMODE_ADD);
+        };
+        built.passes[ShaderRegistry::ScreenUndoFX] = DrawScreenUndoFX;
+        return built;
+    }();
+    return registry;
+}
+
+template <class Map, class Routine>
+bool Store(Map& map, std::string name, Routine routine) {
+    if (!routine) throw std::invalid_argument("ShaderRegistry: shader '" + name + "' has no routine");
+    const bool replaced = map.contains(name);
+    map[std::move(name)] = std::move(routine);
+    return replaced;
+}
+
+}  // namespace
+
+bool ShaderRegistry::RegisterSpriteShader(std::string name, SpriteShader shader) {
+    return Store(Shaders().sprites, std::move(name), std::move(shader));
+}
+
+bool ShaderRegistry::RegisterPassShader(std::string name, PassShader shader) {
+    return Store(Shaders().passes, std::move(name), std::move(shader));
+}
+
+const SpriteShader* ShaderRegistry::FindSpriteShader(std::string_view name) {
+    const auto& sprites = Shaders().sprites;
+    const auto found = sprites.find(name);
+    return found != sprites.end() ? &found->second : nullptr;
+}
+
+const PassShader* ShaderRegistry::FindPassShader(std::string_view name) {
+    const auto& passes = Shaders().passes;
+    const auto found = passes.find(name);
+    return found != passes.end() ? &found->second : nullptr;
+}
+
+std::vector<std::string> ShaderRegistry::Names() {
+    std::vector<std::string> names;
+    for (const auto& [name, shader] : Shaders().sprites) names.push_back(name);
+    for (const auto& [name, shader] : Shaders().passes) names.push_back(name);
+    return names;
+}
+
+}  // namespace Platform::Sdl

@@ -1,0 +1,72 @@
+// TextRenderer: draws UI texts with SDL2_ttf in DejaVu Sans (regular and bold, from fonts-dejavu-core):
+// UTF-8, sized in screen pixels (the text's reference size times the canvas scale), wrapped at the rect's
+// width when the text wraps (each line aligned left, centred or right), the block placed in the rect by
+// the text's alignment. Rendered strings are cached as textures, drawn white and tinted per draw, and
+// released when unused for EvictAfterFrames frames. A missing font is logged once and texts are skipped.
+// Depends on SDL2, SDL2_ttf, ui/Text.h.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <unordered_map>
+#include <utility>
+
+typedef struct _TTF_Font TTF_Font;
+
+namespace Platform {
+class Text;
+}
+
+namespace Platform::Sdl {
+
+// Font loading, text rasterising and the text texture cache of one renderer.
+class TextRenderer {
+public:
+    static constexpr int EvictAfterFrames = 120;  // frames: two seconds at 60 frames per second
+    static constexpr int MaximumPixelSize = 512;  // pixels: larger texts are drawn at this size
+    static constexpr const char* RegularFont = "DejaVuSans.ttf";
+    static constexpr const char* BoldFont = "DejaVuSans-Bold.ttf";
+
+    explicit TextRenderer(SDL_Renderer* renderer,
+                          std::filesystem::path fontDirectory = DefaultFontDirectory());
+    ~TextRenderer();
+    TextRenderer(const TextRenderer&) = delete;
+    TextRenderer& operator=(const TextRenderer&) = delete;
+
+    // The folder of the DejaVu fonts (STACKRISE_FONT_DIR overrides the built-in one).
+    [[nodiscard]] static std::filesystem::path DefaultFontDirectory();
+
+    // Draws the text in a screen rect; scale is screen pixels per reference pixel.
+    void Draw(const Text& text, const SDL_FRect& rect, float scale, SDL_Color color);
+    // The size the text takes in screen pixels ({0, 0} for an empty text or without fonts).
+    [[nodiscard]] SDL_Point Measure(const Text& text, float rectWidth, float scale);
+
+    void EndFrame();
+    // Releases every cached texture (after a render-device reset).
+    void Clear();
+    [[nodiscard]] std::size_t CachedCount() const { return _cache.size(); }
+
+private:
+    struct Entry {
+        SDL_Texture* texture = nullptr;
+        int width = 0;
+        int height = 0;
+        std::uint64_t lastUsed = 0;
+    };
+
+    TTF_Font* Font(int pixelSize, bool bold);
+    const Entry* Rasterise(const Text& text, float rectWidth, float scale);
+
+    SDL_Renderer* _renderer;
+    std::filesystem::path _fontDirectory;
+    std::map<std::pair<int, bool>, TTF_Font*> _fonts;
+    std::unordered_map<std::string, Entry> _cache;
+    std::uint64_t _frame = 0;
+    bool _fontMissingLogged = false;
+};
+
+}  // namespace Platform::Sdl

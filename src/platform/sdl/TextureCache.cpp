@@ -1,0 +1,76 @@
+// Uploaded copies of engine textures; see TextureCache.h.
+#include "platform/sdl/TextureCache.h"
+
+#include <SDL.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/core/Log.h"
+#include "platform/core/render/Texture.h"
+
+namespace Platform::Sdl {
+namespace {
+
+SDL_Texture* Upload(SDL_Renderer* renderer, const Texture& texture) {
+    const Image& image = texture.Pixels();
+    if (image.width <= 0 || image.height <= 0) return nullptr;
+    SDL_Texture* uploaded = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                              image.width, image.height);
+    if (uploaded == nullptr) return nullptr;
+    std::vector<std::uint8_t> argb(image.pixels.size());
+    SDL_ConvertPixels(image.width, image.height, SDL_PIXELFORMAT_RGBA32, image.pixels.data(), image.width * 4,
+                      SDL_PIXELFORMAT_ARGB8888, argb.data(), image.width * 4);
+    SDL_UpdateTexture(uploaded, nullptr, argb.data(), image.width * 4);
+    SDL_SetTextureBlendMode(uploaded, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(
+        uploaded, texture.Filter() == TextureFilter::Point ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    return uploaded;
+}
+
+}  // namespace
+
+TextureCache::~TextureCache() {
+    Clear();
+}
+
+SDL_Texture* TextureCache::Get(const Texture& texture) {
+    auto found = _entries.find(texture.Id());
+    if (found != _entries.end() && found->second.revision == texture.Revision()) {
+        found->second.lastUsed = _frame;
+        return found->second.texture;
+    }
+    if (found != _entries.end()) {
+        if (found->second.texture != nullptr) SDL_DestroyTexture(found->second.texture);
+        _entries.erase(found);
+    }
+    SDL_Texture* uploaded = Upload(_renderer, texture);
+    if (uploaded == nullptr) {
+        Log::Warning("RENDER: texture '" + texture.Name() + "' cannot be uploaded (" + SDL_GetError() +
+                     ") -> not drawn");
+    }
+    // A refused texture is remembered too (as nullptr), so the warning is not repeated every frame.
+    _entries[texture.Id()] = Entry{uploaded, texture.Revision(), _frame};
+    return uploaded;
+}
+
+void TextureCache::EndFrame() {
+    ++_frame;
+    for (auto it = _entries.begin(); it != _entries.end();) {
+        if (_frame - it->second.lastUsed > static_cast<std::uint64_t>(EvictAfterFrames)) {
+            if (it->second.texture != nullptr) SDL_DestroyTexture(it->second.texture);
+            it = _entries.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void TextureCache::Clear() {
+    for (auto& [id, entry] : _entries) {
+        if (entry.texture != nullptr) SDL_DestroyTexture(entry.texture);
+    }
+    _entries.clear();
+}
+
+}  // namespace Platform::Sdl

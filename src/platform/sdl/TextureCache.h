@@ -1,0 +1,50 @@
+// TextureCache: the renderer's uploaded copies of engine textures, keyed by Texture::Id() and refreshed
+// when Texture::Revision() changes. Pixels are converted once, at upload, to ARGB8888 (the frame's own
+// format, so drawing never converts). Copies unused for EvictAfterFrames frames are released, and all of
+// them after a render-device reset (Clear); the next draw uploads again from the engine's pixels.
+// Depends on SDL2, render/Texture.h.
+#pragma once
+
+#include <cstdint>
+#include <unordered_map>
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace Platform {
+class Texture;
+}
+
+namespace Platform::Sdl {
+
+// Engine textures uploaded to one SDL renderer.
+class TextureCache {
+public:
+    static constexpr int EvictAfterFrames = 600;  // frames: ten seconds at 60 frames per second
+
+    explicit TextureCache(SDL_Renderer* renderer) : _renderer(renderer) {}
+    ~TextureCache();
+    TextureCache(const TextureCache&) = delete;
+    TextureCache& operator=(const TextureCache&) = delete;
+
+    // The uploaded texture (uploading or refreshing it), or nullptr when SDL refuses it (logged once).
+    SDL_Texture* Get(const Texture& texture);
+    // Releases copies unused for too long; call once per frame.
+    void EndFrame();
+    // Releases every copy (their pixels stay in the engine textures).
+    void Clear();
+    [[nodiscard]] std::size_t Size() const { return _entries.size(); }
+
+private:
+    struct Entry {
+        SDL_Texture* texture = nullptr;
+        std::uint32_t revision = 0;
+        std::uint64_t lastUsed = 0;
+    };
+
+    SDL_Renderer* _renderer;
+    std::unordered_map<std::uint64_t, Entry> _entries;
+    std::uint64_t _frame = 0;
+};
+
+}  // namespace Platform::Sdl

@@ -1,0 +1,270 @@
+// The scene renderer on SDL's software renderer, checked by reading pixels back: where world sprites land
+// through the camera, sorting, lights, lines, particles, the UI on top, the letterbox bars, the undo
+// distortion pass, registered shaders and screenshots.
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "SdlFixture.h"
+#include "platform/core/render/Light2D.h"
+#include "platform/core/render/LineRenderer.h"
+#include "platform/core/render/ParticleSystem.h"
+#include "platform/core/render/PostProcessing.h"
+#include "platform/core/ui/Canvas.h"
+#include "platform/core/ui/FadeGroup.h"
+#include "platform/core/ui/Text.h"
+#include "platform/core/ui/UIImage.h"
+#include "platform/sdl/ShaderRegistry.h"
+
+using Platform::Color;
+using SdlTest::Near;
+using SdlTest::PixelAt;
+using SdlTest::Rgba;
+using SdlTest::SdlFixture;
+using SdlTest::ToRgba;
+
+namespace {
+
+constexpr int EdgeMargin = 3;  // pixels kept away from shape edges when sampling their inside
+
+const Color Red = Color::FromBytes(220, 40, 40);
+const Color Blue = Color::FromBytes(40, 80, 220);
+
+class SceneRendererTest : public ::testing::Test, protected SdlFixture {};
+
+#define EXPECT_PIXEL(image, x, y, expected)                                                 \
+    EXPECT_PRED2([](Rgba a, Rgba b) { return Near(a, b); }, PixelAt(image, x, y), expected) \
+        << "at (" << (x) << ", " << (y) << ") got " << SdlTest::ToString(PixelAt(image, x, y))
+
+TEST_F(SceneRendererTest, SpritesLandWhereTheCameraSeesThemOnItsBackground) {
+    Square("centre", {0, 0, 0}, 1.0f, Red);
+    Square("upLeft", {-1.5f, 2.0f, 0}, 0.5f, Blue);
+    const auto frame = Frame();
+    // The 1-unit square covers 128 × 128 pixels around the centre.
+    EXPECT_PIXEL(frame, 360, 640, ToRgba(Red));
+    EXPECT_PIXEL(frame, 360 - 64 + EdgeMargin, 640 - 64 + EdgeMargin, ToRgba(Red));
+    EXPECT_PIXEL(frame, 360 + 64 + EdgeMargin, 640, ToRgba(SdlFixture::Background));
+    const auto [x, y] = WorldPixel(-1.5f, 2.0f);
+    EXPECT_PIXEL(frame, x, y, ToRgba(Blue));
+    EXPECT_PIXEL(frame, x + 32 + EdgeMargin, y, ToRgba(SdlFixture::Background));
+    EXPECT_EQ(platform->Renderer().LastFrame().sprites, 2);
+}
+
+TEST_F(SceneRendererTest, HigherSortingOrderDrawsOnTopWhateverTheSceneOrder) {
+    auto& first = Square("first", {0, 0, 0}, 1.0f, Red);
+    Square("second", {0, 0, 0}, 1.0f, Blue);
+    EXPECT_PIXEL(Frame(), 360, 640, ToRgba(Blue)) << "equal orders: scene order";
+    first.SetSortingOrder(1);
+    EXPECT_PIXEL(Frame(), 360, 640, ToRgba(Red));
+}
+
+TEST_F(SceneRendererTest, TintAlphaAndRotationApply) {
+    auto& square = Square("square", {0, 0, 0}, 2.0f, Color(1, 1, 1, 0.5f));
+    const auto half = Frame();
+    const Rgba expected{(255 + 20) / 2, (255 + 24) / 2, (255 + 40) / 2};
+    EXPECT_PIXEL(half, 360, 640, expected);
+
+    square.SetColor(Red);
+    square.GetTransform().SetLocalEulerAngles({0, 0, 45});
+    const auto rotated = Frame();
+    // A 2-unit square turned by 45° reaches 1.41 units along the axes but not 1.05 along the diagonal.
+    EXPECT_PIXEL(rotated, 360 + 160, 640, ToRgba(Red));
+    EXPECT_PIXEL(rotated, 360 + 95, 640 - 95, ToRgba(SdlFixture::Background));
+}
+
+TEST_F(SceneRendererTest, LightsScaleTheWorldButNotTheBackgroundOrTheUI) {
+    Square("lit", {0, 0, 0}, 1.0f, Color::White());
+    Square("far", {0, -3, 0}, 1.0f, Color::White());
+    auto& global = engine.CreateNode("Global").AddComponent<Platform::Light2D>();
+    global.SetLightType(Platform::Light2DType::Global);
+    global.SetIntensity(0.5f);
+    const auto dim = Frame();
+    EXPECT_PIXEL(dim, 360, 640, (Rgba{128, 128, 128}));
+    EXPECT_PIXEL(dim, 20, 20, ToRgba(SdlFixture::Background));
+
+    auto& point = engine.CreateNode("Point").AddComponent<Platform::Light2D>();
+    point.SetLightType(Platform::Light2DType::Point);
+    point.SetColor(Color(0.5f, 0.0f, 0.0f));
+    point.SetInnerRadius(1.0f);
+    point.SetOuterRadius(2.0f);
+    const auto warm = Frame();
+    EXPECT_PIXEL(warm, 360, 640, (Rgba{255, 128, 128})) << "inside the point light's inner radius";
+    const auto [x, y] = WorldPixel(0, -3);
+    EXPECT_PIXEL(warm, x, y, (Rgba{128, 128, 128})) << "beyond its outer radius";
+}
+
+TEST_F(SceneRendererTest, LinesAndParticlesDrawInTheWorld) {
+    auto& line = engine.CreateNode("line").AddComponent<Platform::LineRenderer>();
+    const Platform::Vector3 points[] = {{-2, 1, 0}, {2, 1, 0}};
+    line.SetPositions(points);
+    line.SetWidth(0.25f);
+    line.SetStartColor(Red);
+    line.SetEndColor(Red);
+
+    auto& particles = engine.CreateNode("particles").AddComponent<Platform::ParticleSystem>();
+    particles.GetTransform().SetPosition({0, -2, 0});
+    particles.main.playOnAwake = false;
+    particles.main.startSpeed = 0.0f;
+    particles.main.startSize = 1.0f;
+    particles.main.startColor = Blue;
+    particles.Emit(1);
+
+    const auto frame = Frame();
+    const auto [lx, ly] = WorldPixel(0, 1);
+    EXPECT_PIXEL(frame, lx, ly, ToRgba(Red));
+    EXPECT_PIXEL(frame, lx, ly - 16 - EdgeMargin, ToRgba(SdlFixture::Background))
+        << "the line is 32 pixels wide";
+    const auto [px, py] = WorldPixel(0, -2);
+    const Rgba centre = PixelAt(frame, px, py);
+    EXPECT_GT(centre.b, centre.r + 60)
+        << "the particle's colour shows at its centre: " << SdlTest::ToString(centre);
+    EXPECT_EQ(platform->Renderer().LastFrame().lines, 1);
+    EXPECT_EQ(platform->Renderer().LastFrame().particles, 1);
+}
+
+TEST_F(SceneRendererTest, NothingIsDrawnOnTheBarsAroundTheCanvas) {
+    SdlFixture wide(1280, 720);  // a landscape output: the 9:16 canvas is 405 pixels wide, centred
+    wide.Square("huge", {0, 0, 0}, 40.0f, Red);
+    auto& canvas = wide.engine.CreateNode("Canvas");
+    canvas.AddComponent<Platform::Canvas>();
+    auto& panel = wide.engine.CreateNode("panel", &canvas);
+    panel.AddRectTransform().SetSizeDelta({5000, 5000});  // far larger than the canvas
+    panel.AddComponent<Platform::UIImage>().SetColor(Blue);
+    const auto frame = wide.Frame();
+    const auto content = wide.platform->GetDisplay().GetViewport().Content();
+    const int left = static_cast<int>(content.x);
+    const int right = static_cast<int>(content.XMax());
+    for (int y = 0; y < frame.height; y += 37) {
+        for (const int x : {0, left - 1, right, frame.width - 1}) EXPECT_PIXEL(frame, x, y, (Rgba{0, 0, 0}));
+        EXPECT_PIXEL(frame, left + 1, y, ToRgba(Blue));
+    }
+}
+
+TEST_F(SceneRendererTest, TheUIDrawsOverTheWorldWithFadeGroupsAndRoundedCorners) {
+    Square("world", {0, 0, 0}, 4.0f, Red);
+    auto& canvasNode = engine.CreateNode("Canvas");
+    canvasNode.AddComponent<Platform::Canvas>();
+    auto& panel = engine.CreateNode("panel", &canvasNode);
+    auto& rect = panel.AddRectTransform();
+    rect.SetAnchoredPosition({0, 0});
+    rect.SetSizeDelta({600, 600});  // centred on the canvas: 400 × 400 pixels at 720 × 1280
+    auto& image = panel.AddComponent<Platform::UIImage>();
+    image.SetColor(Blue);
+    image.SetCornerRadius(150);
+    auto& group = panel.AddComponent<Platform::FadeGroup>();
+
+    const auto frame = Frame();
+    EXPECT_PIXEL(frame, 360, 640, ToRgba(Blue));
+    EXPECT_PIXEL(frame, 160 + EdgeMargin, 440 + EdgeMargin, ToRgba(Red)) << "outside the rounded corner";
+    EXPECT_PIXEL(frame, 160 + EdgeMargin, 640, ToRgba(Blue)) << "on the straight edge";
+
+    group.SetAlpha(0.0f);
+    EXPECT_PIXEL(Frame(), 360, 640, ToRgba(Red)) << "a transparent fade group hides its subtree";
+}
+
+TEST_F(SceneRendererTest, TextsDrawInsideTheirRectByAlignment) {
+    auto& canvasNode = engine.CreateNode("Canvas");
+    canvasNode.AddComponent<Platform::Canvas>();
+    auto& label = engine.CreateNode("label", &canvasNode);
+    auto& rect = label.AddRectTransform();
+    rect.SetAnchoredPosition({0, 0});
+    rect.SetSizeDelta({900, 300});  // 600 × 200 pixels centred
+    auto& text = label.AddComponent<Platform::Text>();
+    text.SetText("Stackrise — déjà vu");
+    text.SetFontSize(90);
+    text.SetColor(Color::White());
+    text.SetAlignment(Platform::TextAnchor::MiddleLeft);
+
+    const auto frame = Frame();
+    int inkLeft = frame.width, inkRight = -1, inkTop = frame.height, inkBottom = -1;
+    for (int y = 0; y < frame.height; ++y) {
+        for (int x = 0; x < frame.width; ++x) {
+            if (PixelAt(frame, x, y).r < 128) continue;
+            inkLeft = std::min(inkLeft, x), inkRight = std::max(inkRight, x);
+            inkTop = std::min(inkTop, y), inkBottom = std::max(inkBottom, y);
+        }
+    }
+    ASSERT_GE(inkRight, 0) << "the text drew something";
+    EXPECT_GE(inkLeft, 60);
+    EXPECT_LE(inkLeft, 60 + 10) << "left aligned";
+    EXPECT_LE(inkRight, 660);
+    EXPECT_GE(inkTop, 540);
+    EXPECT_LE(inkBottom, 740);
+    EXPECT_NEAR((inkTop + inkBottom) / 2, 640, 20) << "vertically centred";
+}
+
+TEST_F(SceneRendererTest, TheUndoPassDistortsTheWorldOnlyWhileEnabled) {
+    for (int i = 0; i < 7; ++i)
+        Square("bar" + std::to_string(i), {-1.5f + 0.5f * i, 0, 0}, 0.25f, i % 2 ? Red : Blue);
+    auto& canvasNode = engine.CreateNode("Canvas");
+    canvasNode.AddComponent<Platform::Canvas>();
+    auto& corner = engine.CreateNode("corner", &canvasNode);
+    auto& rect = corner.AddRectTransform();
+    rect.SetAnchorMin({0, 0});
+    rect.SetAnchorMax({0, 0});
+    rect.SetPivot({0, 0});
+    rect.SetAnchoredPosition({0, 0});
+    rect.SetSizeDelta({150, 150});
+    corner.AddComponent<Platform::UIImage>().SetColor(Color::White());
+
+    const auto plain = Frame();
+    auto& pass = Platform::PostProcessing::Register("Undo", Platform::Sdl::ShaderRegistry::ScreenUndoFX);
+    pass.material->SetFloat("_Magnitude", 1.0f);
+    pass.enabled = true;
+    const auto distorted = Frame();
+    EXPECT_EQ(platform->Renderer().LastFrame().passes, 1);
+    int changed = 0;
+    for (std::size_t i = 0; i < plain.pixels.size(); i += 4)
+        changed += plain.pixels[i] != distorted.pixels[i];
+    EXPECT_GT(changed, 500) << "the distortion moves the world's pixels";
+    EXPECT_PIXEL(distorted, 50, 1230, (Rgba{255, 255, 255})) << "the UI is drawn after the pass, undistorted";
+
+    pass.enabled = false;
+    EXPECT_EQ(Frame().pixels, plain.pixels);
+}
+
+TEST_F(SceneRendererTest, MaterialsPickRegisteredShadersByName) {
+    Platform::Sdl::ShaderRegistry::RegisterSpriteShader(
+        "Test/Green", [](const Platform::Sdl::SpriteDraw& draw) {
+            SDL_Vertex quad[4];
+            for (int i = 0; i < 4; ++i) {
+                quad[i] = draw.quad[i];
+                quad[i].color = SDL_Color{0, 255, 0, 255};
+            }
+            draw.renderer.DrawQuad(draw.texture, quad, SDL_BLENDMODE_BLEND);
+        });
+    auto& green = Square("green", {0, 0, 0}, 1.0f, Red);
+    green.SetSharedMaterial(Platform::Material::Create("Test/Green"));
+    auto& unknown = Square("unknown", {0, 2, 0}, 1.0f, Red);
+    unknown.SetSharedMaterial(Platform::Material::Create("Test/Missing"));
+    const auto frame = Frame();
+    EXPECT_PIXEL(frame, 360, 640, (Rgba{0, 255, 0}));
+    const auto [x, y] = WorldPixel(0, 2);
+    EXPECT_PIXEL(frame, x, y, ToRgba(Red)) << "an unknown shader draws as the default";
+    EXPECT_TRUE(Platform::Log::Contains(
+        Platform::LogLevel::Warning, "RENDER: unknown shader 'Test/Missing' -> drawn with Sprites/Default"));
+}
+
+TEST_F(SceneRendererTest, AScreenshotIsAPngOfTheFrame) {
+    Square("centre", {0, 0, 0}, 1.0f, Red);
+    const auto path = std::filesystem::path(STACKRISE_BINARY_DIR) / "tests" / "sdl-screenshot-test.png";
+    std::filesystem::remove(path);
+    platform->RequestScreenshot(path);
+    engine.RunFrames(1);
+    ASSERT_TRUE(std::filesystem::exists(path));
+    SDL_Surface* loaded = IMG_Load(path.string().c_str());
+    ASSERT_NE(loaded, nullptr) << IMG_GetError();
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    ASSERT_NE(rgba, nullptr);
+    EXPECT_EQ(rgba->w, 720);
+    EXPECT_EQ(rgba->h, 1280);
+    const auto* pixel = static_cast<const std::uint8_t*>(rgba->pixels) + 640 * rgba->pitch + 360 * 4;
+    EXPECT_PRED2([](Rgba a, Rgba b) { return Near(a, b); }, (Rgba{pixel[0], pixel[1], pixel[2]}),
+                 ToRgba(Red));
+    SDL_FreeSurface(rgba);
+    std::filesystem::remove(path);
+}
+
+}  // namespace
