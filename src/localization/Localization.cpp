@@ -89,7 +89,10 @@ void Localization::UnloadAll() { LocFilesManager()->UnregisterAll(); }
 
 std::string Localization::GetString(std::string_view key) {
     if (key.empty()) return {};
-    return LocFilesManager()->GetString(key);
+    // The hot path: no shared_ptr copy (two atomic operations) per lookup.
+    Forwarding& state = State();
+    if (!state.manager) (void)LocFilesManager();
+    return state.manager->GetString(key);
 }
 
 bool Localization::TryGetString(std::string_view key, std::string& result) {

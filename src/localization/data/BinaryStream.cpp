@@ -56,8 +56,7 @@ void ByteReader::Seek(std::int64_t position) {
     _bufferStart = target;
 }
 
-void ByteReader::Ensure(std::size_t count) {
-    if (static_cast<std::size_t>(_end - _cursor) >= count) return;
+void ByteReader::Refill(std::size_t count) {
     if (!_file || count > Remaining()) throw EndOfStreamError();
     // Slide the window: keep the unread bytes, then read up to a window's worth after them.
     const std::uint64_t position = Position();
@@ -74,29 +73,6 @@ void ByteReader::Ensure(std::size_t count) {
     _buffer = _cursor = _fileBuffer.data();
     _end = _buffer + _fileBuffer.size();
     _bufferStart = position;
-}
-
-std::int16_t ByteReader::ReadInt16() {
-    Ensure(2);
-    const auto value = static_cast<std::uint16_t>(_cursor[0] | (_cursor[1] << 8));
-    _cursor += 2;
-    return static_cast<std::int16_t>(value);
-}
-
-std::int32_t ByteReader::ReadInt32() {
-    Ensure(4);
-    std::uint32_t value = 0;
-    for (int i = 3; i >= 0; --i) value = (value << 8) | _cursor[i];
-    _cursor += 4;
-    return static_cast<std::int32_t>(value);
-}
-
-std::int64_t ByteReader::ReadInt64() {
-    Ensure(8);
-    std::uint64_t value = 0;
-    for (int i = 7; i >= 0; --i) value = (value << 8) | _cursor[i];
-    _cursor += 8;
-    return static_cast<std::int64_t>(value);
 }
 
 void ByteReader::ReadBytes(std::size_t count, std::uint8_t* destination) {
@@ -128,7 +104,7 @@ void ByteReader::Skip(std::uint64_t count) {
     Seek(static_cast<std::int64_t>(Position() + count));
 }
 
-std::int32_t ByteReader::Read7BitEncodedInt() {
+std::int32_t ByteReader::Read7BitEncodedIntSlow() {
     std::uint32_t value = 0;
     for (int shift = 0; shift < 35; shift += 7) {
         Ensure(1);
@@ -139,13 +115,17 @@ std::int32_t ByteReader::Read7BitEncodedInt() {
     throw LocalizationError("Too many bytes in what should have been a 7 bit encoded Int32.");
 }
 
-std::string ByteReader::ReadRawString() {
+std::size_t ByteReader::ReadStringLength() {
     const std::int32_t length = Read7BitEncodedInt();
     if (length < 0)
         throw LocalizationError("BinaryReader encountered an invalid string length of " + std::to_string(length) +
                                 " characters.");
     if (static_cast<std::uint64_t>(length) > Remaining()) throw EndOfStreamError();
-    std::string text(static_cast<std::size_t>(length), '\0');
+    return static_cast<std::size_t>(length);
+}
+
+std::string ByteReader::ReadRawString() {
+    std::string text(ReadStringLength(), '\0');
     ReadBytes(text.size(), reinterpret_cast<std::uint8_t*>(text.data()));
     return text;
 }

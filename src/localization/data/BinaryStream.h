@@ -4,7 +4,9 @@
 // error before anything of their claimed size is allocated.
 #pragma once
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <span>
@@ -34,22 +36,49 @@ public:
     // Any position from the start; reading beyond the end fails. A negative offset is an error.
     void Seek(std::int64_t position);
 
-    std::int16_t ReadInt16();
-    std::int32_t ReadInt32();
-    std::int64_t ReadInt64();
+    std::int16_t ReadInt16() { return ReadLittleEndian<std::int16_t>(); }
+    std::int32_t ReadInt32() { return ReadLittleEndian<std::int32_t>(); }
+    std::int64_t ReadInt64() { return ReadLittleEndian<std::int64_t>(); }
     // Exactly `count` bytes (fails when fewer are left).
     void ReadBytes(std::size_t count, std::uint8_t* destination);
     [[nodiscard]] std::vector<std::uint8_t> ReadBytes(std::uint64_t count);
+    // The next `count` bytes in place, valid until the next read (fails when fewer are left).
+    [[nodiscard]] std::string_view ReadView(std::size_t count) {
+        Ensure(count);
+        const auto* start = reinterpret_cast<const char*>(_cursor);
+        _cursor += count;
+        return {start, count};
+    }
     void Skip(std::uint64_t count);
     // A length-prefixed string, its bytes decoded as UTF-8 (ill-formed sequences become U+FFFD).
     [[nodiscard]] std::string ReadString();
     // The same without decoding (the raw bytes).
     [[nodiscard]] std::string ReadRawString();
-    [[nodiscard]] std::int32_t Read7BitEncodedInt();
+    // The byte count of a length-prefixed string (checked against the bytes left).
+    [[nodiscard]] std::size_t ReadStringLength();
+    [[nodiscard]] std::int32_t Read7BitEncodedInt() {
+        if (_cursor < _end && *_cursor < 0x80) return *_cursor++;  // one-byte lengths, the usual case
+        return Read7BitEncodedIntSlow();
+    }
+    // True when the reader works over memory (views stay valid as long as that memory).
+    [[nodiscard]] bool IsMemory() const { return !_file; }
 
 private:
     // Makes `count` bytes available at the cursor, or fails.
-    void Ensure(std::size_t count);
+    void Ensure(std::size_t count) {
+        if (static_cast<std::size_t>(_end - _cursor) < count) Refill(count);
+    }
+    void Refill(std::size_t count);
+    std::int32_t Read7BitEncodedIntSlow();
+    template <typename T>
+    T ReadLittleEndian() {  // the host order, which the assertion below pins to little-endian
+        Ensure(sizeof(T));
+        T value;
+        std::memcpy(&value, _cursor, sizeof(T));
+        static_assert(std::endian::native == std::endian::little, "the loc file format is little-endian");
+        _cursor += sizeof(T);
+        return value;
+    }
 
     const std::uint8_t* _buffer = nullptr;  // window of the stream starting at _bufferStart
     const std::uint8_t* _cursor = nullptr;

@@ -52,7 +52,7 @@ void LocFile::LoadLocale(const std::optional<CultureDefinition>& culture, bool u
     _currentLocale = found->get();
     if (_currentLocale->Data()) return;
     if (_bytes) {
-        _currentLocale->SetData(LocaleDataUtils::ReadFrom(*_bytes, _currentLocale->Definition()));
+        _currentLocale->SetData(LocaleDataUtils::ReadFrom(_bytes, _currentLocale->Definition()));
     } else if (!_filePath.empty()) {
         _currentLocale->SetData(LocaleDataUtils::ReadFrom(_filePath, _currentLocale->Definition()));
     } else {

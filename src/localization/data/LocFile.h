@@ -17,9 +17,6 @@
 
 namespace Nuvik::Localization::Data {
 
-using ByteBuffer = std::vector<std::uint8_t>;
-// The whole bytes of a loc file opened from memory, shared with the facade that handed them over.
-using SharedBytes = std::shared_ptr<const ByteBuffer>;
 using LocaleMap = Utils::OrderedMap<CultureDefinition, std::unique_ptr<Locale>>;
 
 // One loc file, opened or being built.

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "localization/data/Errors.h"
+#include "localization/utils/Utf8.h"
 
 namespace Nuvik::Localization::Data {
 
@@ -83,7 +84,10 @@ std::unique_ptr<LocaleData> LocaleDataUtils::FromKeyValueDictionary(const KeyVal
     return data;
 }
 
-std::unique_ptr<LocaleData> LocaleDataUtils::ReadFromStream(ByteReader& stream, const LocaleDefinition& definition) {
+namespace {
+
+// Reads a data block; its texts are kept as a view of `source` when the stream is over those bytes.
+std::unique_ptr<LocaleData> ReadBlock(ByteReader& stream, const LocaleDefinition& definition, const SharedBytes& source) {
     stream.Seek(definition.Offset);
     const std::int32_t count = stream.ReadInt32();
     if (count < 0) throw LocalizationError("Invalid LocaleData. Entry count " + std::to_string(count) + " is negative");
@@ -92,26 +96,49 @@ std::unique_ptr<LocaleData> LocaleDataUtils::ReadFromStream(ByteReader& stream, 
     if (static_cast<std::uint64_t>(count) > stream.Remaining() / MinEntrySize) throw EndOfStreamError();
 
     LocaleData::EntryMap entries;
-    entries.Reserve(static_cast<std::size_t>(count));
+    entries.Reserve(static_cast<std::size_t>(count), static_cast<std::size_t>(count) * 16);
     std::int64_t blobSize = 0;
     for (std::int32_t i = 0; i < count; ++i) {
-        LocaleData::LocaleEntry entry;
-        entry.Key = stream.ReadString();
-        entry.Offset = stream.ReadInt64();
-        entry.Length = stream.ReadInt32();
-        if (entry.Length < 0)
-            throw LocalizationError("Invalid LocaleData. Entry " + entry.Key + " has the negative length " +
-                                    std::to_string(entry.Length));
-        blobSize += entry.Length;
-        entries.Set(std::move(entry));
+        // The key is decoded as UTF-8 (ill-formed bytes become U+FFFD). A view of a file reader's window
+        // lasts only until the next read, so it is copied there; in memory it is used in place.
+        std::string_view key = stream.ReadView(stream.ReadStringLength());
+        std::string owned;
+        if (!Utils::Utf8::IsAscii(key) && !Utils::Utf8::IsValid(key)) owned = Utils::Utf8::Decode(key);
+        else if (!stream.IsMemory()) owned.assign(key);
+        if (!owned.empty()) key = owned;
+        const std::int64_t offset = stream.ReadInt64();
+        const std::int32_t length = stream.ReadInt32();
+        if (length < 0)
+            throw LocalizationError("Invalid LocaleData. Entry " + std::string(key) + " has the negative length " +
+                                    std::to_string(length));
+        blobSize += length;
+        entries.Set(key, offset, length);
     }
     if (static_cast<std::uint64_t>(blobSize) > stream.Remaining()) throw EndOfStreamError();
-    std::vector<std::uint8_t> blob = stream.ReadBytes(static_cast<std::uint64_t>(blobSize));
+    const std::uint64_t blobStart = stream.Position();
+    std::vector<std::uint8_t> blob;
+    if (source && stream.IsMemory()) stream.Skip(static_cast<std::uint64_t>(blobSize));
+    else blob = stream.ReadBytes(static_cast<std::uint64_t>(blobSize));
     const std::string sanity = stream.ReadString();
     if (sanity != LocaleData::SANITY_CHECK)
         throw LocalizationError("Invalid LocaleData. Sanity check read " + sanity + " does not match expected value of " +
                                 std::string(LocaleData::SANITY_CHECK));
+    if (source && stream.IsMemory())
+        return std::make_unique<LocaleData>(std::move(entries), source, static_cast<std::size_t>(blobStart),
+                                            static_cast<std::size_t>(blobSize));
     return std::make_unique<LocaleData>(std::move(entries), std::move(blob));
+}
+
+}  // namespace
+
+std::unique_ptr<LocaleData> LocaleDataUtils::ReadFromStream(ByteReader& stream, const LocaleDefinition& definition) {
+    return ReadBlock(stream, definition, nullptr);
+}
+
+std::unique_ptr<LocaleData> LocaleDataUtils::ReadFrom(const SharedBytes& bytes, const LocaleDefinition& definition) {
+    if (!bytes) throw ArgumentNullError("bytes");
+    ByteReader reader(*bytes);
+    return ReadBlock(reader, definition, bytes);
 }
 
 std::unique_ptr<LocaleData> LocaleDataUtils::ReadFrom(const ByteBuffer& bytes, const LocaleDefinition& definition) {

@@ -48,6 +48,8 @@ public:
     // Reads the data block at `definition.Offset`; fails on a truncated block or a bad sanity marker.
     [[nodiscard]] static std::unique_ptr<LocaleData> ReadFromStream(ByteReader& stream, const LocaleDefinition& definition);
     [[nodiscard]] static std::unique_ptr<LocaleData> ReadFrom(const ByteBuffer& bytes, const LocaleDefinition& definition);
+    // The same over shared bytes: the table's texts stay in `bytes`, nothing is copied.
+    [[nodiscard]] static std::unique_ptr<LocaleData> ReadFrom(const SharedBytes& bytes, const LocaleDefinition& definition);
     [[nodiscard]] static std::unique_ptr<LocaleData> ReadFrom(const std::string& path, const LocaleDefinition& definition);
 };
 

@@ -1,13 +1,21 @@
 // One locale's string table: the entries (key, position and length of the text) in insertion order and
-// the blob of UTF-8 texts they point into. Texts are decoded on every lookup, never cached.
+// the blob of UTF-8 texts they point into. Texts are decoded on every lookup, never cached. A table read
+// from a file opened from memory serves its texts straight from the file's bytes.
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include <memory>
+
 namespace Nuvik::Localization::Data {
+
+using ByteBuffer = std::vector<std::uint8_t>;
+// The whole bytes of a loc file opened from memory, shared by the file and the tables read from it.
+using SharedBytes = std::shared_ptr<const ByteBuffer>;
 
 // A locale's string table.
 class LocaleData {
@@ -21,36 +29,47 @@ public:
         std::int32_t Length = 0;  // bytes of UTF-8
     };
 
-    // Entries by key, enumerated in insertion order; replacing an entry keeps its place.
+    // Entries by key, enumerated in insertion order; replacing an entry keeps its place. Keys are kept
+    // back to back in one buffer and indexed by an open-addressing table, so building a table of
+    // thousands of entries costs one pass without an allocation per key.
     class EntryMap {
     public:
-        EntryMap() = default;
-        // Room for `count` entries without rehashing.
-        void Reserve(std::size_t count);
-        // Adds the entry, or replaces the one with its key; true when added.
-        bool Set(LocaleEntry entry);
-        [[nodiscard]] const LocaleEntry* Find(std::string_view key) const;
-        [[nodiscard]] const std::vector<LocaleEntry>& Entries() const { return _entries; }
-        [[nodiscard]] std::size_t size() const { return _entries.size(); }
+        // Room for `count` entries and `keyBytes` bytes of keys without growing.
+        void Reserve(std::size_t count, std::size_t keyBytes);
+        // Adds the entry, or replaces the offset and length of the one with its key; true when added.
+        bool Set(std::string_view key, std::int64_t offset, std::int32_t length);
+        // The index of `key`'s entry, or -1.
+        [[nodiscard]] std::ptrdiff_t IndexOf(std::string_view key) const;
+        [[nodiscard]] std::size_t size() const { return _records.size(); }
+        [[nodiscard]] std::string_view KeyAt(std::size_t i) const {
+            return {_keys.data() + _records[i].keyStart, _records[i].keyLength};
+        }
+        [[nodiscard]] std::int64_t OffsetAt(std::size_t i) const { return _records[i].offset; }
+        [[nodiscard]] std::int32_t LengthAt(std::size_t i) const { return _records[i].length; }
+        [[nodiscard]] LocaleEntry EntryAt(std::size_t i) const {
+            return {std::string(KeyAt(i)), OffsetAt(i), LengthAt(i)};
+        }
 
     private:
-        // Slot of `key` in the open-addressing table: its entry's, or the free one where it belongs.
-        [[nodiscard]] std::size_t SlotOf(std::string_view key, std::uint32_t hash) const;
+        struct Record {
+            std::uint32_t keyStart;
+            std::uint32_t keyLength;
+            std::int64_t offset;
+            std::int32_t length;
+        };
         void Rehash(std::size_t capacity);
 
-        std::vector<LocaleEntry> _entries;
-        struct Slot {
-            std::uint32_t hash = 0;
-            std::uint32_t index = 0;  // entry index + 1; 0 = free
-        };
-        std::vector<Slot> _slots;  // power-of-two size, at most half full
+        std::vector<Record> _records;
+        std::string _keys;
+        std::vector<std::uint64_t> _slots;  // (hash << 32) | (record index + 1); 0 = free; at most half full
     };
 
     // An empty, growable table (being built).
     LocaleData();
-    // A table read from a file: serves texts from `blob`, which is never added to. Every entry must lie
-    // inside the blob.
+    // A table read from a file, never added to: its texts are `blob`, or `blobSize` bytes of `source` at
+    // `blobOffset`. Every entry must lie inside the blob.
     LocaleData(EntryMap entries, std::vector<std::uint8_t> blob);
+    LocaleData(EntryMap entries, SharedBytes source, std::size_t blobOffset, std::size_t blobSize);
     LocaleData(const LocaleData&) = delete;
     LocaleData& operator=(const LocaleData&) = delete;
 
@@ -60,7 +79,7 @@ public:
     [[nodiscard]] std::string GetString(std::string_view key) const;
     // True and the text in `out` when `key` has an entry.
     bool TryGetString(std::string_view key, std::string& out) const;
-    [[nodiscard]] bool Contains(std::string_view key) const { return _entries.Find(key) != nullptr; }
+    [[nodiscard]] bool Contains(std::string_view key) const { return _entries.IndexOf(key) >= 0; }
     [[nodiscard]] std::vector<std::string> GetKeys() const;
     // Every (key, text), in entry order.
     [[nodiscard]] std::vector<std::pair<std::string, std::string>> GetAllStrings() const;
@@ -72,11 +91,22 @@ public:
     void Dispose();
 
     [[nodiscard]] const EntryMap& Entries() const { return _entries; }
-    [[nodiscard]] std::size_t BlobSize() const { return _blob.size(); }
+    [[nodiscard]] std::size_t BlobSize() const { return _blobSize; }
 
 private:
+    [[nodiscard]] const std::uint8_t* Blob() const {
+        return _source ? _source->data() + _blobOffset : _ownBlob.data();
+    }
+    [[nodiscard]] std::string_view TextAt(std::size_t i) const {
+        return {reinterpret_cast<const char*>(Blob()) + _entries.OffsetAt(i), static_cast<std::size_t>(_entries.LengthAt(i))};
+    }
+    void CheckEntriesInsideBlob() const;
+
     EntryMap _entries;
-    std::vector<std::uint8_t> _blob;
+    std::vector<std::uint8_t> _ownBlob;
+    SharedBytes _source;
+    std::size_t _blobOffset = 0;
+    std::size_t _blobSize = 0;
     bool _growable = true;
     bool _disposed = false;
 };

@@ -14,9 +14,6 @@ namespace Nuvik::Localization::Utils {
 // The readable name of a type, for error messages.
 [[nodiscard]] std::string TypeDisplayName(const std::type_info& type);
 
-// True when both texts are equal, ASCII letters compared without case.
-[[nodiscard]] bool EqualsIgnoreAsciiCase(std::string_view a, std::string_view b);
-
 template <typename T>
 concept NamedEnum = std::is_enum_v<T> && requires(T value) {
     { EnumMemberNames(value) } -> std::convertible_to<std::span<const std::string_view>>;
@@ -35,15 +32,18 @@ public:
             result = T{};
             if (value.empty()) return false;
             const std::span<const std::string_view> names = EnumMemberNames(T{});
-            for (std::size_t i = 0; i < names.size(); ++i) {
-                if (ignoreCase ? EqualsIgnoreAsciiCase(names[i], value) : names[i] == value) {
-                    result = static_cast<T>(i);
-                    return true;
-                }
-            }
-            return false;
+            const int index = ignoreCase ? MemberIndexIgnoringCase(names, value) : MemberIndex(names, value);
+            if (index < 0) return false;
+            result = static_cast<T>(index);
+            return true;
         }
     }
+
+private:
+    // Index of `value` among `names`, -1 when absent (exact match).
+    [[nodiscard]] static int MemberIndex(std::span<const std::string_view> names, std::string_view value);
+    // The same, ASCII case ignored.
+    [[nodiscard]] static int MemberIndexIgnoringCase(std::span<const std::string_view> names, std::string_view value);
 };
 
 }  // namespace Nuvik::Localization::Utils

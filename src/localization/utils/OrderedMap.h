@@ -1,35 +1,31 @@
 // A hash map that enumerates its entries in insertion order. Replacing a value keeps the entry's place;
-// erasing leaves a hole that enumeration skips (compacted once holes outnumber entries), so every
-// operation is amortised constant time. String keys can be looked up by std::string_view.
+// erasing leaves a hole that enumeration skips (compacted once holes outnumber entries). The index is
+// an open-addressing table (linear probing, backward-shift deletion) over 32-bit hashes, so a lookup
+// is one hash and, usually, one probe. String keys can be looked up by std::string_view.
 #pragma once
 
+#include <bit>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
+#include "localization/utils/FastHash.h"
+
 namespace Nuvik::Localization::Utils {
 
-// Hash and equality that let std::string keys be found by std::string_view.
-struct TransparentStringHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view text) const noexcept { return std::hash<std::string_view>{}(text); }
-};
-
 template <typename K>
-struct OrderedMapTraits {
-    using Hash = std::hash<K>;
-    using Equal = std::equal_to<K>;
+struct OrderedMapHash {
+    std::uint32_t operator()(const K& key) const { return static_cast<std::uint32_t>(std::hash<K>{}(key)); }
 };
 
 template <>
-struct OrderedMapTraits<std::string> {
-    using Hash = TransparentStringHash;
-    using Equal = std::equal_to<>;
+struct OrderedMapHash<std::string> {
+    std::uint32_t operator()(std::string_view key) const { return FastHash(key); }
 };
 
 template <typename K, typename V>
@@ -37,62 +33,70 @@ class OrderedMap {
 public:
     using Entry = std::pair<K, V>;
 
-    [[nodiscard]] std::size_t size() const { return _index.size(); }
-    [[nodiscard]] bool empty() const { return _index.empty(); }
+    [[nodiscard]] std::size_t size() const { return _count; }
+    [[nodiscard]] bool empty() const { return _count == 0; }
 
     template <typename Key>
     [[nodiscard]] V* Find(const Key& key) {
-        const auto it = _index.find(key);
-        return it == _index.end() ? nullptr : &_slots[it->second]->second;
+        const std::size_t position = Position(key);
+        return position == NotFound ? nullptr : &_slots[SlotOf(position)]->second;
     }
     template <typename Key>
     [[nodiscard]] const V* Find(const Key& key) const {
-        const auto it = _index.find(key);
-        return it == _index.end() ? nullptr : &_slots[it->second]->second;
+        const std::size_t position = Position(key);
+        return position == NotFound ? nullptr : &_slots[SlotOf(position)]->second;
     }
     template <typename Key>
     [[nodiscard]] bool Contains(const Key& key) const {
-        return _index.find(key) != _index.end();
+        return Position(key) != NotFound;
     }
 
     // Inserts at the end, or replaces the value in place; returns the stored value.
     V& InsertOrAssign(K key, V value) {
-        const auto it = _index.find(key);
-        if (it != _index.end()) {
-            _slots[it->second]->second = std::move(value);
-            return _slots[it->second]->second;
+        if (V* found = Find(key)) {
+            *found = std::move(value);
+            return *found;
         }
-        _index.emplace(key, _slots.size());
-        _slots.emplace_back(std::in_place, std::move(key), std::move(value));
-        return _slots.back()->second;
+        return Append(std::move(key), std::move(value));
     }
 
     // Inserts at the end; false (nothing changed) when the key is present.
     bool TryAdd(K key, V value) {
-        if (_index.find(key) != _index.end()) return false;
-        InsertOrAssign(std::move(key), std::move(value));
+        if (Contains(key)) return false;
+        Append(std::move(key), std::move(value));
         return true;
     }
 
     // The value under `key`, default-made at the end when missing.
     V& GetOrAdd(const K& key) {
         if (V* found = Find(key)) return *found;
-        return InsertOrAssign(key, V{});
+        return Append(key, V{});
     }
 
     template <typename Key>
     bool Erase(const Key& key) {
-        const auto it = _index.find(key);
-        if (it == _index.end()) return false;
-        _slots[it->second].reset();
-        _index.erase(it);
-        if (_slots.size() > 16 && _slots.size() > 2 * _index.size()) Compact();
+        std::size_t hole = Position(key);
+        if (hole == NotFound) return false;
+        _slots[SlotOf(hole)].reset();
+        --_count;
+        // Backward-shift deletion: pull later entries of the probe run into the hole.
+        const std::size_t mask = _table.size() - 1;
+        for (std::size_t next = (hole + 1) & mask; _table[next] != 0; next = (next + 1) & mask) {
+            const std::size_t home = static_cast<std::uint32_t>(_table[next] >> 32) & mask;
+            if (((next - home) & mask) >= ((next - hole) & mask)) {
+                _table[hole] = _table[next];
+                hole = next;
+            }
+        }
+        _table[hole] = 0;
+        if (_slots.size() > 16 && _slots.size() > 2 * _count) Compact();
         return true;
     }
 
     void Clear() {
         _slots.clear();
-        _index.clear();
+        _table.clear();
+        _count = 0;
     }
 
     // Calls f(key, value) for every entry in insertion order.
@@ -115,18 +119,60 @@ public:
     }
 
 private:
+    static constexpr std::size_t NotFound = static_cast<std::size_t>(-1);
+    static constexpr std::size_t MinTable = 16;  // slots of the smallest index table
+
+    [[nodiscard]] std::size_t SlotOf(std::size_t position) const {
+        return static_cast<std::uint32_t>(_table[position]) - 1;
+    }
+
+    template <typename Key>
+    [[nodiscard]] std::size_t Position(const Key& key) const {
+        if (_table.empty()) return NotFound;
+        const std::uint32_t hash = OrderedMapHash<K>{}(key);
+        const std::size_t mask = _table.size() - 1;
+        for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+            const std::uint64_t cell = _table[i];
+            if (cell == 0) return NotFound;
+            if (static_cast<std::uint32_t>(cell >> 32) == hash && _slots[static_cast<std::uint32_t>(cell) - 1]->first == key)
+                return i;
+        }
+    }
+
+    V& Append(K key, V value) {
+        if ((_count + 1) * 2 > _table.size()) Rebuild(std::max(MinTable, std::bit_ceil((_count + 1) * 2)));
+        const std::uint32_t hash = OrderedMapHash<K>{}(key);
+        _slots.emplace_back(std::in_place, std::move(key), std::move(value));
+        Place(hash, _slots.size() - 1);
+        ++_count;
+        return _slots.back()->second;
+    }
+
+    void Place(std::uint32_t hash, std::size_t slot) {
+        const std::size_t mask = _table.size() - 1;
+        std::size_t i = hash & mask;
+        while (_table[i] != 0) i = (i + 1) & mask;
+        _table[i] = (static_cast<std::uint64_t>(hash) << 32) | (slot + 1);
+    }
+
+    void Rebuild(std::size_t tableSize) {
+        _table.assign(tableSize, 0);
+        for (std::size_t s = 0; s < _slots.size(); ++s)
+            if (_slots[s]) Place(OrderedMapHash<K>{}(_slots[s]->first), s);
+    }
+
     void Compact() {
         std::vector<std::optional<Entry>> kept;
-        kept.reserve(_index.size());
+        kept.reserve(_count);
         for (auto& slot : _slots)
             if (slot) kept.push_back(std::move(slot));
         _slots = std::move(kept);
-        for (std::size_t i = 0; i < _slots.size(); ++i) _index.find(_slots[i]->first)->second = i;
+        Rebuild(_table.size());
     }
 
     std::vector<std::optional<Entry>> _slots;
-    std::unordered_map<K, std::size_t, typename OrderedMapTraits<K>::Hash, typename OrderedMapTraits<K>::Equal>
-        _index;
+    std::vector<std::uint64_t> _table;  // (hash << 32) | (slot index + 1); 0 = free; at most half full
+    std::size_t _count = 0;
 };
 
 }  // namespace Nuvik::Localization::Utils

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string>
 #include <string_view>
@@ -12,6 +13,19 @@ namespace Nuvik::Localization::Utils {
 
 class Utf8 {
 public:
+    // True when every byte is ASCII (fixed-size loads, for the short keys of a table).
+    [[nodiscard]] static bool IsAscii(std::string_view bytes) {
+        const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+        std::size_t n = bytes.size();
+        std::uint64_t bits = 0;
+        for (; n >= 8; n -= 8, p += 8) {
+            std::uint64_t word;
+            std::memcpy(&word, p, 8);
+            bits |= word;
+        }
+        for (; n > 0; --n) bits |= *p++;
+        return (bits & 0x8080808080808080ULL) == 0;
+    }
     // True when `bytes` is well-formed UTF-8 (no surrogates, no overlong forms, nothing above U+10FFFF).
     [[nodiscard]] static bool IsValid(std::string_view bytes);
     // The text of `bytes`, every maximal ill-formed subsequence replaced by U+FFFD.
