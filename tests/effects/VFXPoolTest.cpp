@@ -1,0 +1,116 @@
+// VFXPool: instances made up front, shown where asked in the colour asked, back after aliveTime, and a
+// pool that grows when every instance is out.
+#include <gtest/gtest.h>
+
+#include "effects/VFXPool.h"
+#include "platform/core/BuildScope.h"
+#include "platform/core/Engine.h"
+#include "platform/core/EngineHarness.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Templates.h"
+#include "platform/core/render/ParticleSystem.h"
+
+namespace {
+
+using Stackrise::VFXPool;
+
+constexpr const char* kTemplate = "TestBurst";
+
+class VFXPoolTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Platform::Log::SetEchoToStderr(false);
+        Platform::Log::ClearRecent();
+        // The particle system sits below the instance's root, where the pool must still find it.
+        Platform::Templates::Register(kTemplate, [](Platform::SceneNode* parent) -> Platform::SceneNode& {
+            auto& node = Platform::Engine::ActiveScene().CreateNode(kTemplate, parent);
+            auto& sparks = Platform::Engine::ActiveScene().CreateNode("Sparks", &node);
+            sparks.AddComponent<Platform::ParticleSystem>().main.looping = false;
+            return node;
+        });
+    }
+    void TearDown() override { Platform::Templates::Unregister(kTemplate); }
+
+    VFXPool& MakePool(int size, float aliveTime = 3.0f) {
+        Platform::BuildScope build;
+        auto& pool = engine.CreateNode("Effects").AddComponent<VFXPool>();
+        pool.effectTemplate = kTemplate;
+        pool.poolSize = size;
+        pool.aliveTime = aliveTime;
+        return pool;
+    }
+
+    static Platform::Color StartColor(Platform::SceneNode* instance) {
+        return instance->GetComponentInChildren<Platform::ParticleSystem>(true)->main.startColor;
+    }
+
+    Platform::EngineHarness engine;
+};
+
+TEST_F(VFXPoolTest, ShowsAnInstanceAndTakesItBackAfterItsTime) {
+    VFXPool& pool = MakePool(3, 0.5f);
+    ASSERT_NE(pool.root, nullptr);
+    EXPECT_EQ(pool.root->Name(), "VFXPool");
+    ASSERT_EQ(pool.availableVFX.size(), 3u);
+    for (auto* instance : pool.availableVFX) EXPECT_FALSE(instance->ActiveSelf());
+
+    Platform::SceneNode* next = pool.availableVFX.back();
+    const Platform::Color red{1.0f, 0.0f, 0.0f, 1.0f};
+    pool.ShowVFX({2.0f, 5.0f, 0.0f}, Platform::Quaternion::Euler(0.0f, 0.0f, 90.0f), red);
+    EXPECT_TRUE(next->ActiveSelf());
+    EXPECT_EQ(next->GetTransform().Position(), (Platform::Vector3{2.0f, 5.0f, 0.0f}));
+    EXPECT_EQ(StartColor(next), red);
+    EXPECT_EQ(pool.BusyCount(), 1);
+    EXPECT_EQ(pool.availableVFX.size(), 2u);
+
+    engine.RunSeconds(0.45f);
+    EXPECT_TRUE(next->ActiveSelf());
+    engine.RunSeconds(0.1f);
+    EXPECT_FALSE(next->ActiveSelf());
+    EXPECT_EQ(pool.BusyCount(), 0);
+    EXPECT_EQ(pool.availableVFX.back(), next);
+}
+
+TEST_F(VFXPoolTest, GrowsInsteadOfReusingABusyInstance) {
+    VFXPool& pool = MakePool(2);
+    for (int i = 0; i < 5; ++i) pool.ShowVFX({float(i), 0.0f, 0.0f}, {}, Platform::Color::White());
+    EXPECT_EQ(pool.InstanceCount(), 5);
+    EXPECT_EQ(pool.BusyCount(), 5);
+    engine.RunSeconds(3.1f);
+    EXPECT_EQ(pool.BusyCount(), 0);
+    EXPECT_EQ(pool.availableVFX.size(), 5u);  // it never shrinks
+}
+
+TEST_F(VFXPoolTest, SwitchingThePoolOffTakesEveryInstanceBack) {
+    VFXPool& pool = MakePool(2);
+    pool.ShowVFX({}, {}, Platform::Color::White());
+    pool.ShowVFX({}, {}, Platform::Color::White());
+    pool.Node().SetActive(false);
+    EXPECT_EQ(pool.BusyCount(), 0);
+    EXPECT_EQ(pool.availableVFX.size(), 2u);
+    pool.ShowVFX({}, {}, Platform::Color::White());  // nothing is shown while inactive
+    EXPECT_EQ(pool.BusyCount(), 0);
+
+    pool.Node().SetActive(true);
+    pool.ShowVFX({}, {}, Platform::Color::White());
+    EXPECT_EQ(pool.BusyCount(), 1);
+    engine.RunSeconds(3.1f);
+    EXPECT_EQ(pool.BusyCount(), 0);
+}
+
+TEST_F(VFXPoolTest, AMissingTemplateStillLendsInstances) {
+    VFXPool* pool = nullptr;
+    {
+        Platform::BuildScope build;
+        pool = &engine.CreateNode("Effects").AddComponent<VFXPool>();
+        pool->effectTemplate = "NoSuchEffect";
+        pool->poolSize = 1;
+    }
+    pool->ShowVFX({}, {}, Platform::Color::White());
+    EXPECT_EQ(pool->BusyCount(), 1);
+    EXPECT_TRUE(Platform::Log::Contains(Platform::LogLevel::Error,
+                                        "VFX: no effect template 'NoSuchEffect' -> empty effect nodes"));
+}
+
+}  // namespace
