@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <thread>
 
 #include "LocTestBytes.h"
 #include "localization/Localization.h"
@@ -58,6 +60,18 @@ public:
 
 // Owns frame tasks in the tests.
 class TaskOwner : public Platform::Behaviour {};
+
+// Runs frames until the task ends, pausing between frames so the worker thread gets to run even on a
+// busy machine; false after `seconds` of wall time.
+bool RunUntilEnded(const Platform::EngineHarness& engine, const Platform::TaskHandle& task, double seconds) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (task.Running()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        engine.RunFrames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
 
 }  // namespace
 
@@ -161,7 +175,7 @@ TEST_F(LocalizationTest, LoadAsyncRegistersOnTheMainThreadAndEndsOnFailure) {
     EXPECT_TRUE(task.Running());
     EXPECT_FALSE(Localization::LocFilesManager()->IsRegistered("async"));
     release = true;
-    EXPECT_TRUE(engine.RunUntil([&] { return !task.Running(); }, 600));
+    EXPECT_TRUE(RunUntilEnded(engine, task, 30));
     EXPECT_EQ(Localization::GetString("PLAY"), "Jouer");
 
     // An id in use ends at once without calling the factory.
@@ -174,7 +188,7 @@ TEST_F(LocalizationTest, LoadAsyncRegistersOnTheMainThreadAndEndsOnFailure) {
     // A failing factory registers nothing, and the task ends.
     Platform::Log::SetEchoToStderr(false);
     auto failing = owner.StartTask(Localization::LoadAsync(LocTest::Share({1}), "broken"));
-    EXPECT_TRUE(engine.RunUntil([&] { return !failing.Running(); }, 600));
+    EXPECT_TRUE(RunUntilEnded(engine, failing, 30));
     Platform::Log::SetEchoToStderr(true);
     EXPECT_FALSE(Localization::LocFilesManager()->IsRegistered("broken"));
 }
