@@ -42,6 +42,27 @@ TEST_F(InputRouting, AHeldPointerEntersEveryAreaItCrossesAndReleasesToWhereItPre
         << "no click: released over another area than the pressed one";
 }
 
+// Notes whether each enter came with a press.
+class EnterProbe : public Platform::Behaviour, public Platform::IPointerEnterHandler {
+public:
+    std::vector<bool> atPress;
+    void OnPointerEnter(Platform::PointerEventData& data) override { atPress.push_back(data.atPress); }
+};
+
+TEST_F(InputRouting, EntersThatComeWithAPressAreMarked) {
+    auto& a = Rect("a", {0, 0, 100, 100});
+    a.AddComponent<Platform::TouchArea>();
+    auto& b = Rect("b", {100, 0, 100, 100});
+    b.AddComponent<Platform::TouchArea>();
+    auto& probeA = a.AddComponent<EnterProbe>();
+    auto& probeB = b.AddComponent<EnterProbe>();
+    PointerRouter::Down(0, {50, 50});
+    PointerRouter::Move(0, {150, 50});
+    PointerRouter::Up(0, {150, 50});
+    EXPECT_EQ(probeA.atPress, (std::vector<bool>{true}));
+    EXPECT_EQ(probeB.atPress, (std::vector<bool>{false}));
+}
+
 TEST_F(InputRouting, ParentAreasReceiveTheEventsOfTheirChildren) {
     auto& parent = Rect("parent", {0, 0, 400, 400});
     parent.AddComponent<UITest::PointerRecorder>("parent", log);

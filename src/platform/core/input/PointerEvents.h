@@ -25,6 +25,9 @@ struct PointerEventData {
     Vector2 position;       // canvas reference pixels, now
     Vector2 pressPosition;  // canvas reference pixels, where the press began
     Vector2 delta;          // canvas reference pixels moved since the previous event of this pointer
+    // True for the enter events that come with a press, just before its down event (a handler that
+    // treats the press itself as an entering can skip these).
+    bool atPress = false;
 };
 
 // The common base of pointer handlers: registers itself while alive.

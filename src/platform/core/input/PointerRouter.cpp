@@ -154,7 +154,9 @@ void Press(int pointerId, Vector2 position) {
     state.pressPosition = state.lastPosition = position;
     PointerEventData data = MakeData(pointerId, state, position);
     const std::vector<PathNode> path = HitPath(position);
+    data.atPress = true;
     UpdateHover(state, path, data);
+    data.atPress = false;
 
     const PathNode* pressedNode = nullptr;
     for (const PathNode& node : path) {
