@@ -11,6 +11,7 @@
 using namespace Nuvik::Localization;
 using namespace Nuvik::Localization::Data;
 using LocTest::ByteBuilder;
+using LocTest::ErrorOf;
 using LocTest::Bytes;
 using LocTest::Share;
 
@@ -20,15 +21,6 @@ std::unique_ptr<LocFile> Open(Bytes bytes) { return LocFileUtils::ReadFrom(Share
 
 std::unique_ptr<LocFile> Built(const KeyValueByLocale& locales) { return LocFileUtils::FromKeyValueByLocaleDictionary(locales); }
 
-template <typename F>
-std::string ErrorOf(F f) {
-    try {
-        f();
-    } catch (const std::exception& error) {
-        return error.what();
-    }
-    return "(no error)";
-}
 
 }  // namespace
 
@@ -81,17 +73,9 @@ TEST(LocFile, WritingIsDeterministicAndRoundTrips) {
 
 TEST(LocFile, ReadsVersionOneAndUpgradesOnSave) {
     // Version 1: 12-byte tag, 24-byte directory entries (11-byte code, 5 padding bytes, offset).
-    const Bytes en = LocTest::Block({{"hi", "Hello"}});
-    const Bytes fr = LocTest::Block({{"hi", "Salut"}, {"bye", "Au revoir"}});
-    ByteBuilder b;
-    const std::int64_t enAt = 16 + 2 * 24;
-    b.I16(1).Fixed("v1", 12).I16(2);
-    b.Fixed("en-US", 11).Fixed("", 5).I64(enAt);
-    b.Fixed("fr-FR", 11).Fixed("\x7f\x7f", 5).I64(enAt + static_cast<std::int64_t>(en.size()));
-    b.bytes.insert(b.bytes.end(), en.begin(), en.end());
-    b.bytes.insert(b.bytes.end(), fr.begin(), fr.end());
-
-    auto file = Open(b.bytes);
+    const Bytes v1 = LocTest::File(1, {{"en-US", LocTest::Block({{"hi", "Hello"}})},
+                                      {"fr-FR", LocTest::Block({{"hi", "Salut"}, {"bye", "Au revoir"}})}});
+    auto file = Open(v1);
     EXPECT_EQ(file->Header().VersionTag, "v1");
     file->LoadLocale("en-US", false);
     EXPECT_EQ(file->GetString("hi"), "Hello");
@@ -177,17 +161,9 @@ TEST(LocFile, LoadLocaleSwitchingRules) {
 }
 
 TEST(LocFile, RepeatedDirectoryCodesKeepTheLaterAndSaveConsistently) {
-    const Bytes first = LocTest::Block({{"k", "first"}});
-    const Bytes second = LocTest::Block({{"k", "second"}});
-    ByteBuilder b;
-    const std::int64_t at = 14 + 2 * 18;
-    b.I16(2).Fixed("v2", 10).I16(2);
-    b.Fixed("en-US", 10).I64(at);
-    b.Fixed("en_US", 10).I64(at + static_cast<std::int64_t>(first.size()));
-    b.bytes.insert(b.bytes.end(), first.begin(), first.end());
-    b.bytes.insert(b.bytes.end(), second.begin(), second.end());
-
-    auto file = Open(b.bytes);
+    const Bytes twice = LocTest::File(2, {{"en-US", LocTest::Block({{"k", "first"}})},
+                                         {"en_US", LocTest::Block({{"k", "second"}})}});
+    auto file = Open(twice);
     EXPECT_EQ(file->Header().LocalesCount, 2);
     EXPECT_EQ(file->GetLocaleMap().size(), 1u);
     file->LoadLocale("en-US", false);

@@ -55,6 +55,34 @@ inline Bytes Block(const std::vector<std::pair<std::string, std::string>>& pairs
     return b.bytes;
 }
 
+// A whole file of the given version: header, directory (version 1: 11-byte codes and 5 padding bytes,
+// filled with 0x7f to show the reader skips them) and the blocks back to back.
+inline Bytes File(std::int16_t version, const std::vector<std::pair<std::string, Bytes>>& locales) {
+    const bool v1 = version == 1;
+    ByteBuilder b;
+    b.I16(version).Fixed(v1 ? "v1" : "v2", v1 ? 12 : 10).I16(static_cast<std::int16_t>(locales.size()));
+    auto offset = static_cast<std::int64_t>((v1 ? 16 : 14) + (v1 ? 24 : 18) * locales.size());
+    for (const auto& [code, block] : locales) {
+        b.Fixed(code, v1 ? 11 : 10);
+        if (v1) b.Fixed("\x7f\x7f\x7f\x7f\x7f", 5);
+        b.I64(offset);
+        offset += static_cast<std::int64_t>(block.size());
+    }
+    for (const auto& [code, block] : locales) b.bytes.insert(b.bytes.end(), block.begin(), block.end());
+    return b.bytes;
+}
+
+// The message of the exception `f` throws, or "(no error)".
+template <typename F>
+std::string ErrorOf(F f) {
+    try {
+        f();
+    } catch (const std::exception& error) {
+        return error.what();
+    }
+    return "(no error)";
+}
+
 // The 68-byte version 2 file: one locale en-US with hi -> Hello.
 inline Bytes WorkedExample() {
     ByteBuilder b;

@@ -10,6 +10,8 @@ using namespace Nuvik::Localization;
 using namespace Nuvik::Localization::Data;
 using namespace Nuvik::Localization::Transcoder;
 
+using LocTest::ErrorOf;
+
 namespace {
 
 std::vector<std::string> CultureNames(const LocFile& file) {
@@ -18,15 +20,6 @@ std::vector<std::string> CultureNames(const LocFile& file) {
     return names;
 }
 
-template <typename F>
-std::string ErrorOf(F f) {
-    try {
-        f();
-    } catch (const std::exception& error) {
-        return error.what();
-    }
-    return "(no error)";
-}
 
 }  // namespace
 

@@ -94,17 +94,10 @@ TEST(NuvikLoc, CultureNames) {
 
 TEST(NuvikLoc, UpgradeWritesAConsistentVersionTwoFile) {
     // Version 1 with en-US twice: the later entry is kept and the output counts one locale.
-    const LocTest::Bytes first = LocTest::Block({{"k", "first"}});
-    const LocTest::Bytes second = LocTest::Block({{"k", "second"}});
-    LocTest::ByteBuilder b;
-    const std::int64_t at = 16 + 2 * 24;
-    b.I16(1).Fixed("v1", 12).I16(2);
-    b.Fixed("en-US", 11).Fixed("", 5).I64(at);
-    b.Fixed("en_US", 11).Fixed("", 5).I64(at + static_cast<std::int64_t>(first.size()));
-    b.bytes.insert(b.bytes.end(), first.begin(), first.end());
-    b.bytes.insert(b.bytes.end(), second.begin(), second.end());
+    const LocTest::Bytes v1 = LocTest::File(1, {{"en-US", LocTest::Block({{"k", "first"}})},
+                                               {"en_US", LocTest::Block({{"k", "second"}})}});
     const fs::path folder = LocTest::TempFolder("upgrade");
-    LocTest::WriteText(folder / "v1.bytes", std::string(b.bytes.begin(), b.bytes.end()));
+    LocTest::WriteText(folder / "v1.bytes", std::string(v1.begin(), v1.end()));
 
     EXPECT_EQ(Tool({"header", (folder / "v1.bytes").string()}).out, "version 1\ntag v1\nlocales 2\nen-US 99\n");
     EXPECT_EQ(Tool({"upgrade", (folder / "v1.bytes").string(), (folder / "v2.bytes").string()}).code, 0);
