@@ -1,0 +1,82 @@
+// TilePrefab: tile pictures and the looks of the states.
+#include "presentation/TilePrefab.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
+#include "platform/core/render/SpriteRenderer.h"
+#include "presentation/PresentationServices.h"
+
+namespace Stackrise {
+
+namespace {
+constexpr int kFrameSortingOffset = 1;  // sorting steps: the frame draws over the picture
+}
+
+void TilePrefab::SetTile(const Stackrise::Tile& value) {
+    tile = value;
+    if (spriteRenderer != nullptr) spriteRenderer->SetSprite(PresentationServices::TilePicture(tile.type));
+}
+
+void TilePrefab::SetState(TilePrefabState value) {
+    state = value;
+    auto showFrame = [this](bool shown) {
+        if (frame != nullptr) frame->SetActive(shown);
+    };
+    switch (value) {
+        case TilePrefabState::Normal:
+            showFrame(false);
+            if (spriteRenderer != nullptr) {
+                spriteRenderer->SetEnabled(true);
+                spriteRenderer->SetColor(Platform::Color::White());
+            }
+            break;
+        case TilePrefabState::Marker:
+            if (spriteRenderer != nullptr) spriteRenderer->SetColor({1.0f, 1.0f, 1.0f, ghostAlpha});
+            break;
+        case TilePrefabState::Grabbed:
+        case TilePrefabState::Match:
+            showFrame(true);
+            break;
+        case TilePrefabState::Blank:
+            showFrame(true);
+            if (spriteRenderer != nullptr) spriteRenderer->SetEnabled(false);
+            break;
+    }
+}
+
+Platform::Color TilePrefab::MainColor() const {
+    if (tile.type < 0 || static_cast<std::size_t>(tile.type) >= colors.size())
+        return Platform::Color::White();
+    return colors[static_cast<std::size_t>(tile.type)];
+}
+
+void TilePrefab::SetPrefabPosition(int32_t column, int32_t row) {
+    GetTransform().SetLocalPosition({static_cast<float>(column), static_cast<float>(row), 0.0f});
+}
+
+std::vector<Platform::Color> TilePrefab::DefaultColors() {
+    return {
+        Platform::Color::FromBytes(231, 76, 60),    // 0 red
+        Platform::Color::FromBytes(46, 204, 113),   // 1 green
+        Platform::Color::FromBytes(52, 152, 219),   // 2 blue
+        Platform::Color::FromBytes(241, 196, 15),   // 3 yellow
+        Platform::Color::FromBytes(236, 240, 241),  // 4 blank
+    };
+}
+
+Platform::SceneNode& TilePrefab::Build(Platform::SceneNode* parent) {
+    Platform::Scene& scene = Platform::Engine::ActiveScene();
+    Platform::SceneNode& node = scene.CreateNode(kTemplateName, parent);
+    auto& picture = node.AddComponent<Platform::SpriteRenderer>();
+    Platform::SceneNode& frameNode = scene.CreateNode("Frame", &node);
+    frameNode.AddComponent<Platform::SpriteRenderer>().SetSortingOrder(picture.SortingOrder() +
+                                                                       kFrameSortingOffset);
+    frameNode.SetActive(false);
+    auto& visual = node.AddComponent<TilePrefab>();
+    visual.spriteRenderer = &picture;
+    visual.frame = &frameNode;
+    visual.colors = DefaultColors();
+    return node;
+}
+
+}  // namespace Stackrise
