@@ -21,5 +21,6 @@ struct SimCommand {
 
 extern const SimCommand kRandomCommand;
 extern const SimCommand kLinesCommand;
+extern const SimCommand kPlayCommand;
 
 }  // namespace StackriseSim
