@@ -43,7 +43,6 @@ class SceneNode;
 
 namespace Stackrise {
 
-class GameData;
 class TilePool;
 class VFXPool;
 
