@@ -132,6 +132,7 @@ void BoardController::HandleGameDataLoadedEvent() {
         return;
     }
     SetIsGameOver(false);
+    _hasEnded = false;
     SetIsExecutingCommands(true);
     StopAllTasks();
     StartTask(UpdateCurrentGameTime());
@@ -157,6 +158,7 @@ void BoardController::HandleGameDataLoadedEvent() {
 }
 
 void BoardController::HandleLevelFailedEvent() {
+    _hasEnded = true;
     StopAllTasks();
 }
 
@@ -216,9 +218,10 @@ void BoardController::HandleColumnDropEvent(ColumnDropEvent& evt) {
 }
 
 void BoardController::HandlePressUndoButtonEvent() {
-    // While the board is greyed out (or the game has ended) only the game-over sequence may take turns
-    // back: a request then would revive a board whose game is over.
-    if (IsGameOver()) return;
+    // Once the game has ended (LevelFailedEvent) its frame tasks, the clock among them, are stopped:
+    // an undo then would revive a game that can never end again. During the greying an undo still
+    // revives the board, as the automatic undos do.
+    if (_hasEnded) return;
     StartTask(ProcessUndo());
 }
 

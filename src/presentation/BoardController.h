@@ -158,6 +158,7 @@ private:
     bool isExecutingCommand = false;
     bool _isPaused = false;
     bool _isGameOver = false;
+    bool _hasEnded = false;  // LevelFailedEvent raised for the current game
     bool _noMatchClipLogged = false;
     Platform::TaskHandle _gameOverTask;
 };

@@ -128,7 +128,7 @@ TEST_F(GameOverTest, ATimeOutDuringATurnIsActedOnAfterTheTurn) {
     EXPECT_EQ(game->score, 12);
 }
 
-TEST_F(GameOverTest, AnUndoRequestWhileTheBoardIsGreyIsDropped) {
+TEST_F(GameOverTest, AnUndoRequestWhileTheBoardIsGreyRevivesItAndAfterTheEndIsDropped) {
     const auto game = LoadGame(TallColumn(), 12, 1, true);
     Pass();
     RunUntilIdle();
@@ -136,14 +136,22 @@ TEST_F(GameOverTest, AnUndoRequestWhileTheBoardIsGreyIsDropped) {
     RunUntilIdle();
     Pass();
     ASSERT_TRUE(engine.RunUntil([this] { return IndexOf("GameOverEvent") >= 0; }, 200));
-    Undo();  // a tutorial game that overflowed must end, not come back
+    Undo();  // during the greying an undo takes the last turn back and the game goes on
+    ASSERT_TRUE(engine.RunUntil([this] { return Count("UndoFinishEvent") == 1; }, 200));
+    RunUntilIdle();
+    EXPECT_EQ(Count("UndoStartEvent(false)"), 1);
+    EXPECT_EQ(IndexOf("LevelFailedEvent"), -1);
+    EXPECT_FALSE(controller->IsGameOver());
+    EXPECT_EQ(game->undosUsed, 1);
+    ExpectVisualsOnCells();
+
+    Pass();  // overflows again; this time the tutorial game ends
     ASSERT_TRUE(engine.RunUntil([this] { return IndexOf("LevelFailedEvent") >= 0; }, 400));
-    EXPECT_EQ(Count("UndoStartEvent(false)"), 0);
-    Undo();  // nor after it has ended
+    Undo();  // an undo after the end would revive a game whose clock is stopped
     engine.RunFrames(30);
-    EXPECT_EQ(Count("UndoStartEvent(false)") + Count("UndoStartEvent(true)"), 0);
+    EXPECT_EQ(Count("UndoStartEvent(false)") + Count("UndoStartEvent(true)"), 1);
     EXPECT_TRUE(controller->IsGameOver());
-    EXPECT_EQ(game->undosUsed, 0);
+    EXPECT_EQ(game->undosUsed, 1);
 }
 
 TEST_F(GameOverTest, ANewGameAfterTheEndStartsClean) {
