@@ -149,8 +149,88 @@ void SceneRenderer::DrawTriangles(SDL_Texture* texture, const SDL_Vertex* vertic
 }
 
 void SceneRenderer::DrawQuad(SDL_Texture* texture, const SDL_Vertex (&quad)[4], SDL_BlendMode blend) {
+    if (AxisAligned(quad)) {
+        // SDL's copies and fills are far faster than its triangles on the software renderer.
+        Flush();
+        CopyQuad(texture, quad, blend);
+        return;
+    }
     static constexpr int QuadIndices[6] = {0, 1, 2, 0, 2, 3};
     DrawTriangles(texture, quad, 4, QuadIndices, 6, blend);
+}
+
+bool SceneRenderer::AxisAligned(const SDL_Vertex (&q)[4]) {
+    constexpr float Tolerance = 0.01f;  // pixels (and texture fractions): rounding of the transforms
+    auto same = [](float a, float b) { return std::fabs(a - b) <= Tolerance; };
+    return same(q[0].position.y, q[1].position.y) && same(q[2].position.y, q[3].position.y) &&
+           same(q[0].position.x, q[3].position.x) && same(q[1].position.x, q[2].position.x) &&
+           same(q[0].tex_coord.x, q[3].tex_coord.x) && same(q[1].tex_coord.x, q[2].tex_coord.x) &&
+           same(q[0].tex_coord.y, q[1].tex_coord.y) && same(q[2].tex_coord.y, q[3].tex_coord.y);
+}
+
+void SceneRenderer::CopyQuad(SDL_Texture* texture, const SDL_Vertex (&q)[4], SDL_BlendMode blend) {
+    // One colour for the whole quad: the mean of its corners (lighting varies little across a sprite).
+    int sum[4] = {0, 0, 0, 0};
+    for (const SDL_Vertex& vertex : q) {
+        sum[0] += vertex.color.r;
+        sum[1] += vertex.color.g;
+        sum[2] += vertex.color.b;
+        sum[3] += vertex.color.a;
+    }
+    const SDL_Color color{static_cast<Uint8>((sum[0] + 2) / 4), static_cast<Uint8>((sum[1] + 2) / 4),
+                          static_cast<Uint8>((sum[2] + 2) / 4), static_cast<Uint8>((sum[3] + 2) / 4)};
+    if (color.a == 0) return;
+    float left = q[0].position.x, right = q[1].position.x;
+    float bottom = q[0].position.y, top = q[3].position.y;  // screen y grows downwards
+    int flip = SDL_FLIP_NONE;
+    float uLeft = q[0].tex_coord.x, uRight = q[1].tex_coord.x;
+    float vBottom = q[0].tex_coord.y, vTop = q[3].tex_coord.y;
+    if (left > right) {
+        std::swap(left, right);
+        std::swap(uLeft, uRight);
+    }
+    if (top > bottom) {
+        std::swap(top, bottom);
+        std::swap(vTop, vBottom);
+    }
+    const SDL_FRect target{left, top, right - left, bottom - top};
+    if (target.w <= 0.0f || target.h <= 0.0f) return;
+    if (texture == nullptr) {
+        SDL_SetRenderDrawBlendMode(_renderer, blend);
+        SDL_SetRenderDrawColor(_renderer, color.r, color.g, color.b, color.a);
+        SDL_RenderFillRectF(_renderer, &target);
+        ++_stats.copies;
+        return;
+    }
+    if (uLeft > uRight) {
+        std::swap(uLeft, uRight);
+        flip |= SDL_FLIP_HORIZONTAL;
+    }
+    if (vTop > vBottom) {
+        std::swap(vTop, vBottom);
+        flip |= SDL_FLIP_VERTICAL;
+    }
+    int width = 0;
+    int height = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &width, &height);
+    const SDL_Rect source{static_cast<int>(std::lround(uLeft * static_cast<float>(width))),
+                          static_cast<int>(std::lround(vTop * static_cast<float>(height))),
+                          static_cast<int>(std::lround((uRight - uLeft) * static_cast<float>(width))),
+                          static_cast<int>(std::lround((vBottom - vTop) * static_cast<float>(height)))};
+    if (source.w <= 0 || source.h <= 0) return;
+    // An opaque picture drawn opaque needs no blending, which SDL's software blits do several times faster.
+    if (blend == SDL_BLENDMODE_BLEND && color.a == 255 && _textures.IsOpaque(texture))
+        blend = SDL_BLENDMODE_NONE;
+    SDL_SetTextureBlendMode(texture, blend);
+    SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
+    SDL_SetTextureAlphaMod(texture, color.a);
+    // The flip-free copy takes SDL's plain (scaled) blit; the flipping one goes through its rotation code.
+    if (flip == SDL_FLIP_NONE)
+        SDL_RenderCopyF(_renderer, texture, &source, &target);
+    else
+        SDL_RenderCopyExF(_renderer, texture, &source, &target, 0.0, nullptr,
+                          static_cast<SDL_RendererFlip>(flip));
+    ++_stats.copies;
 }
 
 void SceneRenderer::Flush() {
@@ -286,47 +366,45 @@ void SceneRenderer::CollectWorld(const Scene& scene) {
 
 void SceneRenderer::CollectLights(const Scene& scene) {
     _pointLights.clear();
-    _globalLight = Color{0, 0, 0, 1};
-    _lit = false;
+    Color global{0, 0, 0, 1};
+    bool anyGlobal = false;
     for (const Light2D* light : scene.FindObjectsOfType<Light2D>()) {
         if (!light->IsActiveAndEnabled()) continue;
-        _lit = true;
         const Color color = light->Color() * light->Intensity();
         if (light->LightType() == Light2DType::Global) {
-            _globalLight =
-                Color{_globalLight.r + color.r, _globalLight.g + color.g, _globalLight.b + color.b, 1};
-        } else {
+            anyGlobal = true;
+            global = Color{global.r + color.r, global.g + color.g, global.b + color.b, 1};
+        } else if (light->OuterRadius() > 0.0f && light->Intensity() > 0.0f) {
             _pointLights.push_back({light->GetTransform().Position(), color,
-                                    std::max(light->InnerRadius(), 0.0f),
-                                    std::max(light->OuterRadius(), 0.0f)});
+                                    std::max(light->InnerRadius(), 0.0f), light->OuterRadius(),
+                                    light->GetTransform().LossyScale()});
         }
     }
+    _globalLight = anyGlobal ? global : Color::White();
+    _lit = anyGlobal;
 }
 
-Color SceneRenderer::LightAt(Vector3 world) const {
-    if (!_lit) return Color::White();
-    Color light = _globalLight;
-    for (const PointLight& point : _pointLights) {
-        const float dx = world.x - point.position.x;
-        const float dy = world.y - point.position.y;
-        const float distance = std::sqrt(dx * dx + dy * dy);
-        float falloff = 0.0f;
-        if (distance <= point.inner) {
-            falloff = 1.0f;
-        } else if (distance < point.outer) {
-            const float t = 1.0f - (distance - point.inner) / (point.outer - point.inner);
-            falloff = t * t * (3.0f - 2.0f * t);
-        }
-        light.r += point.color.r * falloff;
-        light.g += point.color.g * falloff;
-        light.b += point.color.b * falloff;
+SDL_Color SceneRenderer::Lit(Color color, Vector3) const {
+    if (!_lit) return ToSdlColor(color);
+    return ToSdlColor(
+        {color.r * _globalLight.r, color.g * _globalLight.g, color.b * _globalLight.b, color.a});
+}
+
+void SceneRenderer::DrawPointLights() {
+    if (_pointLights.empty() || _softDisc == nullptr) return;
+    const float pixelsPerUnit = _area.h / _view.height;
+    for (const PointLight& light : _pointLights) {
+        const SDL_FPoint centre = ToPixel(light.position);
+        // The light node's scale stretches the glow (a tall node lights a whole column).
+        const float rx = light.outer * std::fabs(light.scale.x) * pixelsPerUnit;
+        const float ry = light.outer * std::fabs(light.scale.y) * pixelsPerUnit;
+        const SDL_Color color = ToSdlColor({light.color.r, light.color.g, light.color.b, 1.0f});
+        const SDL_Vertex quad[4] = {Vertex({centre.x - rx, centre.y + ry}, color, 0, 1),
+                                    Vertex({centre.x + rx, centre.y + ry}, color, 1, 1),
+                                    Vertex({centre.x + rx, centre.y - ry}, color, 1, 0),
+                                    Vertex({centre.x - rx, centre.y - ry}, color, 0, 0)};
+        DrawQuad(_softDisc, quad, SDL_BLENDMODE_ADD);
     }
-    return light;
-}
-
-SDL_Color SceneRenderer::Lit(Color color, Vector3 world) const {
-    const Color light = LightAt(world);
-    return ToSdlColor({color.r * light.r, color.g * light.g, color.b * light.b, color.a});
 }
 
 SDL_FPoint SceneRenderer::ToPixel(Vector3 world) const {
@@ -349,6 +427,7 @@ void SceneRenderer::DrawWorld(const SDL_FRect& area) {
                 break;
         }
     }
+    DrawPointLights();
     Flush();
 }
 
@@ -521,35 +600,31 @@ void SceneRenderer::DrawImage(const UIImage& image, const SDL_FRect& rect, Color
 }
 
 void SceneRenderer::DrawRoundedRect(const SDL_FRect& rect, float radius, SDL_Color color) {
-    if (rect.w <= 0.0f || rect.h <= 0.0f) return;
-    const float r = std::clamp(radius, 0.0f, std::min(rect.w, rect.h) * 0.5f);
-    if (r < 0.5f || _disc == nullptr) {
-        const SDL_Vertex quad[4] = {Vertex({rect.x, rect.y + rect.h}, color, 0, 0),
-                                    Vertex({rect.x + rect.w, rect.y + rect.h}, color, 0, 0),
-                                    Vertex({rect.x + rect.w, rect.y}, color, 0, 0),
-                                    Vertex({rect.x, rect.y}, color, 0, 0)};
-        DrawQuad(nullptr, quad, SDL_BLENDMODE_BLEND);
+    if (rect.w <= 0.0f || rect.h <= 0.0f || color.a == 0) return;
+    // Whole pixels, so the nine pieces meet without gaps or double-blended seams.
+    const float x0 = std::round(rect.x), y0 = std::round(rect.y);
+    const float x3 = std::round(rect.x + rect.w), y3 = std::round(rect.y + rect.h);
+    const float r = std::round(std::clamp(radius, 0.0f, std::min(x3 - x0, y3 - y0) * 0.5f));
+    auto piece = [&](float left, float top, float right, float bottom, float u0, float v0, float u1, float v1,
+                     bool textured) {
+        if (right <= left || bottom <= top) return;
+        const SDL_Vertex quad[4] = {Vertex({left, bottom}, color, u0, v1),
+                                    Vertex({right, bottom}, color, u1, v1),
+                                    Vertex({right, top}, color, u1, v0), Vertex({left, top}, color, u0, v0)};
+        DrawQuad(textured ? _disc : nullptr, quad, SDL_BLENDMODE_BLEND);
+    };
+    if (r < 1.0f || _disc == nullptr) {
+        piece(x0, y0, x3, y3, 0, 0, 0, 0, false);
         return;
     }
-    // Nine patches over a 4 × 4 vertex grid: the corners show the disc's quarters, edges and centre its
-    // opaque middle.
-    const float xs[4] = {rect.x, rect.x + r, rect.x + rect.w - r, rect.x + rect.w};
-    const float ys[4] = {rect.y, rect.y + r, rect.y + rect.h - r, rect.y + rect.h};
-    const float uvs[4] = {0.0f, 0.5f, 0.5f, 1.0f};
-    SDL_Vertex vertices[16];
-    for (int row = 0; row < 4; ++row) {
-        for (int column = 0; column < 4; ++column)
-            vertices[row * 4 + column] = Vertex({xs[column], ys[row]}, color, uvs[column], uvs[row]);
-    }
-    int indices[54];
-    int at = 0;
-    for (int row = 0; row < 3; ++row) {
-        for (int column = 0; column < 3; ++column) {
-            const int a = row * 4 + column;
-            for (const int index : {a, a + 1, a + 5, a, a + 5, a + 4}) indices[at++] = index;
-        }
-    }
-    DrawTriangles(_disc, vertices, 16, indices, 54, SDL_BLENDMODE_BLEND);
+    const float x1 = x0 + r, x2 = x3 - r, y1 = y0 + r, y2 = y3 - r;
+    piece(x0, y0, x1, y1, 0.0f, 0.0f, 0.5f, 0.5f, true);  // the corners: quarters of the disc
+    piece(x2, y0, x3, y1, 0.5f, 0.0f, 1.0f, 0.5f, true);
+    piece(x0, y2, x1, y3, 0.0f, 0.5f, 0.5f, 1.0f, true);
+    piece(x2, y2, x3, y3, 0.5f, 0.5f, 1.0f, 1.0f, true);
+    piece(x1, y0, x2, y1, 0, 0, 0, 0, false);  // top band between the corners
+    piece(x0, y1, x3, y2, 0, 0, 0, 0, false);  // the middle, full width
+    piece(x1, y2, x2, y3, 0, 0, 0, 0, false);  // bottom band
 }
 
 }  // namespace Platform::Sdl

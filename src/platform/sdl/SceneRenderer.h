@@ -3,14 +3,16 @@
 //   1. the whole output is cleared black (the bars around the 9:16 canvas stay black);
 //   2. the world, inside the canvas area only: the main camera's background colour, then every sprite
 //      renderer, line renderer and particle system, by sorting order (ties in scene order), seen through
-//      the orthographic main camera and lit by the 2D lights (when there are any: the global lights'
-//      colour × intensity plus each point light's, full inside its inner radius and fading out at its
-//      outer one, evaluated at the vertices);
+//      the orthographic main camera; the global lights' colour × intensity (summed) scales their colours
+//      (no global light: unchanged), and each point light then adds its colour × intensity as a soft
+//      glow fading out to its outer radius (stretched by the light node's scale);
 //   3. the enabled full-screen passes (PostProcessing), each drawing the world so far through its
 //      shader; the world is drawn into an ARGB8888 target texture only while a pass is on;
 //   4. the UI of every canvas on top, unlit and unaffected by the passes: images (sprites or plain,
 //      optionally rounded, rectangles), texts, tinted by fade groups and control states.
-// Sprites sharing a texture and blending are sent to SDL in one geometry batch.
+// Axis-aligned quads (most sprites, particles, UI pieces) go to SDL as copies or fills, which its software
+// renderer draws far faster than triangles; rotated ones are sent as geometry, batched while they share a
+// texture and blending.
 // Depends on SDL2, platform/core (scene, render/, ui/), TextureCache, TextRenderer, ShaderRegistry.
 #pragma once
 
@@ -49,6 +51,7 @@ public:
         int uiGraphics = 0;
         int passes = 0;
         int geometryBatches = 0;  // SDL_RenderGeometry calls
+        int copies = 0;           // axis-aligned quads sent as SDL copies or fills
     };
 
     explicit SceneRenderer(SDL_Renderer* renderer);
@@ -81,6 +84,7 @@ private:
         Color color;  // colour × intensity
         float inner = 0.0f;
         float outer = 1.0f;
+        Vector3 scale = Vector3::One();  // the light node's world scale
     };
     struct WorldItem {
         int order = 0;
@@ -98,8 +102,10 @@ private:
     void DrawUI(const Viewport& viewport);
     void DrawImage(const UIImage& image, const SDL_FRect& rect, Color color, float scale);
     void DrawRoundedRect(const SDL_FRect& rect, float radius, SDL_Color color);
+    [[nodiscard]] static bool AxisAligned(const SDL_Vertex (&quad)[4]);
+    void CopyQuad(SDL_Texture* texture, const SDL_Vertex (&quad)[4], SDL_BlendMode blend);
     [[nodiscard]] SDL_FPoint ToPixel(Vector3 world) const;
-    [[nodiscard]] Color LightAt(Vector3 world) const;
+    void DrawPointLights();
     [[nodiscard]] SDL_Color Lit(Color color, Vector3 world) const;
     SDL_Texture* Target(SDL_Texture*& target, int width, int height);
     void MakeDiscs();

@@ -41,10 +41,15 @@ SDL_Texture* TextureCache::Get(const Texture& texture) {
         return found->second.texture;
     }
     if (found != _entries.end()) {
+        _opaque.erase(found->second.texture);
         if (found->second.texture != nullptr) SDL_DestroyTexture(found->second.texture);
         _entries.erase(found);
     }
     SDL_Texture* uploaded = Upload(_renderer, texture);
+    const auto& pixels = texture.Pixels().pixels;
+    bool opaque = uploaded != nullptr;
+    for (std::size_t i = 3; opaque && i < pixels.size(); i += 4) opaque = pixels[i] == 255;
+    if (opaque) _opaque.insert(uploaded);
     if (uploaded == nullptr) {
         Log::Warning("RENDER: texture '" + texture.Name() + "' cannot be uploaded (" + SDL_GetError() +
                      ") -> not drawn");
@@ -58,6 +63,7 @@ void TextureCache::EndFrame() {
     ++_frame;
     for (auto it = _entries.begin(); it != _entries.end();) {
         if (_frame - it->second.lastUsed > static_cast<std::uint64_t>(EvictAfterFrames)) {
+            _opaque.erase(it->second.texture);
             if (it->second.texture != nullptr) SDL_DestroyTexture(it->second.texture);
             it = _entries.erase(it);
         } else {
@@ -71,6 +77,7 @@ void TextureCache::Clear() {
         if (entry.texture != nullptr) SDL_DestroyTexture(entry.texture);
     }
     _entries.clear();
+    _opaque.clear();
 }
 
 }  // namespace Platform::Sdl

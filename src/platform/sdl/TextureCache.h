@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <unordered_map>
+#include <unordered_set>
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -34,6 +35,8 @@ public:
     // Releases every copy (their pixels stay in the engine textures).
     void Clear();
     [[nodiscard]] std::size_t Size() const { return _entries.size(); }
+    // True when a texture this cache uploaded has no pixel with alpha below 255.
+    [[nodiscard]] bool IsOpaque(const SDL_Texture* texture) const { return _opaque.contains(texture); }
 
 private:
     struct Entry {
@@ -44,6 +47,7 @@ private:
 
     SDL_Renderer* _renderer;
     std::unordered_map<std::uint64_t, Entry> _entries;
+    std::unordered_set<const SDL_Texture*> _opaque;
     std::uint64_t _frame = 0;
 };
 

@@ -51,6 +51,17 @@ TEST_F(SceneRendererTest, SpritesLandWhereTheCameraSeesThemOnItsBackground) {
     EXPECT_EQ(platform->Renderer().LastFrame().sprites, 2);
 }
 
+TEST_F(SceneRendererTest, SpritesSharingATextureKeepTheirOwnTints) {
+    auto& left = Square("left", {-1, 0, 0}, 1.0f, Red);
+    auto& right = Square("right", {1, 0, 0}, 1.0f, Blue);
+    right.SetSprite(left.Sprite());
+    const auto frame = Frame();
+    const auto [lx, ly] = WorldPixel(-1, 0);
+    const auto [rx, ry] = WorldPixel(1, 0);
+    EXPECT_PIXEL(frame, lx, ly, ToRgba(Red));
+    EXPECT_PIXEL(frame, rx, ry, ToRgba(Blue));
+}
+
 TEST_F(SceneRendererTest, HigherSortingOrderDrawsOnTopWhateverTheSceneOrder) {
     auto& first = Square("first", {0, 0, 0}, 1.0f, Red);
     Square("second", {0, 0, 0}, 1.0f, Blue);
@@ -73,7 +84,7 @@ TEST_F(SceneRendererTest, TintAlphaAndRotationApply) {
     EXPECT_PIXEL(rotated, 360 + 95, 640 - 95, ToRgba(SdlFixture::Background));
 }
 
-TEST_F(SceneRendererTest, LightsScaleTheWorldButNotTheBackgroundOrTheUI) {
+TEST_F(SceneRendererTest, GlobalLightsScaleTheWorldAndPointLightsAddAGlow) {
     Square("lit", {0, 0, 0}, 1.0f, Color::White());
     Square("far", {0, -3, 0}, 1.0f, Color::White());
     auto& global = engine.CreateNode("Global").AddComponent<Platform::Light2D>();

@@ -17,6 +17,35 @@ constexpr float MinimumCutoffHz = 10.0f;        // Hz
 constexpr float MaximumCutoffFraction = 0.49f;  // of the sample rate: just under the Nyquist frequency
 constexpr float DenormalFloor = 1e-20f;         // filter state below this is flushed to zero
 
+// Adds `run` frames of a clip of Channels channels (1 or 2) to a stereo buffer from position on, never
+// reading past the frame after the last one used; returns the new position. The caller guarantees the
+// run stays before the clip's last frame.
+template <int Channels>
+double AddRun(const float* __restrict samples, float* __restrict out, int run, double position, double step,
+              float volume) {
+    if (step == 1.0 && position == std::floor(position)) {
+        // As recorded, on whole frames: no interpolation.
+        const float* __restrict in = samples + static_cast<std::int64_t>(position) * Channels;
+        for (int i = 0; i < run; ++i) {
+            out[i * 2] += in[i * Channels] * volume;
+            out[i * 2 + 1] += in[i * Channels + Channels - 1] * volume;
+        }
+        return position + run;
+    }
+    // Each frame's position is computed from the run's start, so no frame waits for the previous one.
+    for (int i = 0; i < run; ++i) {
+        const double at = position + step * static_cast<double>(i);
+        const auto index = static_cast<std::int64_t>(at);
+        const auto fraction = static_cast<float>(at - static_cast<double>(index));
+        const float* a = samples + index * Channels;
+        const float left = a[0] + (a[Channels] - a[0]) * fraction;
+        const float right = Channels == 2 ? a[1] + (a[Channels + 1] - a[1]) * fraction : left;
+        out[i * 2] += left * volume;
+        out[i * 2 + 1] += right * volume;
+    }
+    return position + step * run;
+}
+
 }  // namespace
 
 float DecibelsToGain(float decibels) {
@@ -128,12 +157,14 @@ void AudioMixer::AddVoiceTo(Detail::AudioVoice& voice, float* buffer, int frames
         return;
     }
     const float* samples = clip.Samples().data();
+    const bool stereo = clip.Channels() > 1;
     const int channels = clip.Channels();
     // A clip in another rate than the output is stepped through at the ratio of the two.
     const double step = static_cast<double>(std::max(voice.pitch, 0.0f)) * clip.SampleRate() / outputRate;
     const float volume = voice.volume;
     double position = voice.position;
-    for (int f = 0; f < frames; ++f) {
+    int f = 0;
+    while (f < frames) {
         if (position >= static_cast<double>(length)) {
             if (!voice.loop) {
                 voice.playing = false;
@@ -141,17 +172,39 @@ void AudioMixer::AddVoiceTo(Detail::AudioVoice& voice, float* buffer, int frames
             }
             position = std::fmod(position, static_cast<double>(length));
         }
+        // Frames that can run without reaching the clip's last frame, where interpolation wraps.
+        const double room = static_cast<double>(length - 1) - position;
+        int run = frames - f;
+        if (step > 0.0)
+            run = static_cast<int>(std::min<double>(run, std::max(0.0, std::ceil(room / step))));
+        else if (room <= 0.0)
+            run = 0;  // held on the last frame: the slow path below repeats it
+        if (run > 0) {
+            if (stereo)
+                position = AddRun<2>(samples, buffer + f * 2, run, position, step, volume);
+            else
+                position = AddRun<1>(samples, buffer + f * 2, run, position, step, volume);
+            f += run;
+            continue;
+        }
+        // At the last frame: blend towards the first one when looping, hold it otherwise.
         const auto i0 = static_cast<std::int64_t>(position);
-        std::int64_t i1 = i0 + 1;
-        if (i1 >= length) i1 = voice.loop ? 0 : i0;
+        const std::int64_t i1 = voice.loop ? 0 : i0;
         const float t = static_cast<float>(position - static_cast<double>(i0));
         const float* a = samples + i0 * channels;
         const float* b = samples + i1 * channels;
         const float left = a[0] + (b[0] - a[0]) * t;
-        const float right = channels > 1 ? a[1] + (b[1] - a[1]) * t : left;
         buffer[f * 2] += left * volume;
-        buffer[f * 2 + 1] += right * volume;
+        buffer[f * 2 + 1] += (stereo ? a[1] + (b[1] - a[1]) * t : left) * volume;
         position += step;
+        ++f;
+        if (step == 0.0) {
+            // Pitch 0 holds the voice in place: the rest of the block repeats this frame.
+            for (; f < frames; ++f) {
+                buffer[f * 2] += left * volume;
+                buffer[f * 2 + 1] += (stereo ? a[1] + (b[1] - a[1]) * t : left) * volume;
+            }
+        }
     }
     voice.position = position;
 }
@@ -166,36 +219,47 @@ void AudioMixer::MixBlock(float* out, int frames) {
         AddVoiceTo(*voice, buffer, frames, _sampleRate);
     }
 
-    Biquad& f = _lowPass;
-    for (int c = 0; c < OutputChannels; ++c) {
-        float z1 = f.z1[c];
-        float z2 = f.z2[c];
-        for (int i = 0; i < frames; ++i) {
-            float& sample = _musicBuffer[static_cast<std::size_t>(i * OutputChannels + c)];
-            const float x = sample;
-            const float y = f.b0 * x + z1;
-            z1 = f.b1 * x - f.a1 * y + z2;
-            z2 = f.b2 * x - f.a2 * y;
-            sample = y;
-        }
-        f.z1[c] = std::fabs(z1) < DenormalFloor ? 0.0f : z1;
-        f.z2[c] = std::fabs(z2) < DenormalFloor ? 0.0f : z2;
+    // Both channels in one pass, each with its own state.
+    const Biquad& f = _lowPass;
+    float* music = _musicBuffer.data();
+    float l1 = f.z1[0], l2 = f.z2[0], r1 = f.z1[1], r2 = f.z2[1];
+    for (int i = 0; i < frames; ++i) {
+        const float xl = music[i * 2];
+        const float xr = music[i * 2 + 1];
+        const float yl = f.b0 * xl + l1;
+        const float yr = f.b0 * xr + r1;
+        l1 = f.b1 * xl - f.a1 * yl + l2;
+        r1 = f.b1 * xr - f.a1 * yr + r2;
+        l2 = f.b2 * xl - f.a2 * yl;
+        r2 = f.b2 * xr - f.a2 * yr;
+        music[i * 2] = yl;
+        music[i * 2 + 1] = yr;
     }
+    auto flush = [](float z) { return std::fabs(z) < DenormalFloor ? 0.0f : z; };
+    _lowPass.z1[0] = flush(l1);
+    _lowPass.z2[0] = flush(l2);
+    _lowPass.z1[1] = flush(r1);
+    _lowPass.z2[1] = flush(r2);
 
-    // Gains move linearly from the last block's value to the target across this block.
+    // Gains move linearly from the last block's value to the target across this block (no click).
     const float musicTarget = DecibelsToGain(_music.decibels);
     const float effectsTarget = DecibelsToGain(_effects.decibels);
-    const float musicStep = (musicTarget - _music.gain) / static_cast<float>(frames);
-    const float effectsStep = (effectsTarget - _effects.gain) / static_cast<float>(frames);
-    for (int i = 0; i < frames; ++i) {
-        const float musicGain =
-            i + 1 == frames ? musicTarget : _music.gain + musicStep * static_cast<float>(i + 1);
-        const float effectsGain =
-            i + 1 == frames ? effectsTarget : _effects.gain + effectsStep * static_cast<float>(i + 1);
-        for (int c = 0; c < OutputChannels; ++c) {
-            const std::size_t at = static_cast<std::size_t>(i * OutputChannels + c);
-            const float mixed = _musicBuffer[at] * musicGain + _effectsBuffer[at] * effectsGain;
-            out[at] = std::min(1.0f, std::max(-1.0f, mixed));
+    const float* effects = _effectsBuffer.data();
+    if (musicTarget == _music.gain && effectsTarget == _effects.gain) {
+        for (std::size_t i = 0; i < count; ++i)
+            out[i] = std::min(1.0f, std::max(-1.0f, music[i] * musicTarget + effects[i] * effectsTarget));
+    } else {
+        const float musicStep = (musicTarget - _music.gain) / static_cast<float>(frames);
+        const float effectsStep = (effectsTarget - _effects.gain) / static_cast<float>(frames);
+        for (int i = 0; i < frames; ++i) {
+            const bool last = i + 1 == frames;
+            const float musicGain = last ? musicTarget : _music.gain + musicStep * static_cast<float>(i + 1);
+            const float effectsGain =
+                last ? effectsTarget : _effects.gain + effectsStep * static_cast<float>(i + 1);
+            for (int c = 0; c < OutputChannels; ++c) {
+                const std::size_t at = static_cast<std::size_t>(i * OutputChannels + c);
+                out[at] = std::min(1.0f, std::max(-1.0f, music[at] * musicGain + effects[at] * effectsGain));
+            }
         }
     }
     _music.gain = musicTarget;

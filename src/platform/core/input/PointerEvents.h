@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "platform/core/Math.h"
 
@@ -44,6 +45,7 @@ public:
     [[nodiscard]] static bool IsAlive(const PointerTarget* target, std::uint64_t serial);
 
 private:
+    std::shared_ptr<void> _registry;  // keeps the registry alive while this handler is
     std::uint64_t _serial;
 };
 

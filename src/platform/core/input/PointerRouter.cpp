@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -23,9 +24,15 @@ struct Registry {
     std::uint64_t nextSerial = 1;
 };
 
-Registry& Handlers() {
-    static Registry registry;
+// Shared with every handler, so it outlives the scene's components even when they are destroyed after
+// this file's statics at process exit.
+const std::shared_ptr<Registry>& SharedHandlers() {
+    static const std::shared_ptr<Registry> registry = std::make_shared<Registry>();
     return registry;
+}
+
+Registry& Handlers() {
+    return *SharedHandlers();
 }
 
 // A handler as remembered between events: address plus serial, checked before every call.
@@ -222,12 +229,12 @@ void Release(int pointerId, Vector2 position, bool click) {
 
 // ---- PointerTarget ----
 
-PointerTarget::PointerTarget() : _serial(Handlers().nextSerial++) {
+PointerTarget::PointerTarget() : _registry(SharedHandlers()), _serial(Handlers().nextSerial++) {
     Handlers().live[this] = _serial;
 }
 PointerTarget::PointerTarget(const PointerTarget&) : PointerTarget() {}
 PointerTarget::~PointerTarget() {
-    Handlers().live.erase(this);
+    std::static_pointer_cast<Registry>(_registry)->live.erase(this);
 }
 
 bool PointerTarget::IsAlive(const PointerTarget* target, std::uint64_t serial) {
