@@ -1,0 +1,106 @@
+// The command line of the game binary; see AppOptions.h.
+#include "app/AppOptions.h"
+
+#include <charconv>
+
+namespace Stackrise {
+namespace {
+
+std::optional<int> ParseInt(const std::string& text) {
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+std::optional<std::pair<int, int>> ParseSize(const std::string& text) {
+    const auto x = text.find('x');
+    if (x == std::string::npos) return std::nullopt;
+    const auto width = ParseInt(text.substr(0, x));
+    const auto height = ParseInt(text.substr(x + 1));
+    if (!width || !height || *width < 1 || *height < 1 || *width > AppOptions::kMaximumSide ||
+        *height > AppOptions::kMaximumSide)
+        return std::nullopt;
+    return std::make_pair(*width, *height);
+}
+
+std::optional<std::vector<std::pair<int32_t, int32_t>>> ParseMoves(const std::string& text) {
+    std::vector<std::pair<int32_t, int32_t>> moves;
+    std::size_t at = 0;
+    while (at <= text.size()) {
+        const auto comma = std::min(text.find(',', at), text.size());
+        const std::string move = text.substr(at, comma - at);
+        const auto arrow = move.find('>');
+        if (arrow == std::string::npos) return std::nullopt;
+        const auto source = ParseInt(move.substr(0, arrow));
+        const auto dest = ParseInt(move.substr(arrow + 1));
+        if (!source || !dest || *source < 0 || *dest < 0) return std::nullopt;
+        moves.emplace_back(*source, *dest);
+        at = comma + 1;
+    }
+    return moves;
+}
+
+}  // namespace
+
+std::variant<AppOptions, std::string> AppOptions::Parse(const std::vector<std::string>& args) {
+    AppOptions options;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        auto value = [&]() -> std::optional<std::string> {
+            if (i + 1 >= args.size()) return std::nullopt;
+            return args[++i];
+        };
+        if (arg == "--help" || arg == "-h") {
+            options.help = true;
+        } else if (arg == "--headless") {
+            options.headless = true;
+        } else if (arg == "--data-dir" || arg == "--locale" || arg == "--size" || arg == "--frames" ||
+                   arg == "--screenshot" || arg == "--moves") {
+            const auto text = value();
+            if (!text || text->empty()) return arg + " needs a value";
+            if (arg == "--data-dir") {
+                options.dataDir = *text;
+            } else if (arg == "--locale") {
+                options.locale = *text;
+            } else if (arg == "--screenshot") {
+                options.screenshot = *text;
+            } else if (arg == "--size") {
+                options.size = ParseSize(*text);
+                if (!options.size)
+                    return "--size wants WIDTHxHEIGHT, each 1.." + std::to_string(kMaximumSide) + ": " +
+                           *text;
+            } else if (arg == "--frames") {
+                const auto frames = ParseInt(*text);
+                if (!frames || *frames < 1) return "--frames wants a whole number of 1 or more: " + *text;
+                options.frames = *frames;
+            } else {
+                const auto moves = ParseMoves(*text);
+                if (!moves) return "--moves wants column pairs like 2>5,0>3: " + *text;
+                options.moves = *moves;
+            }
+        } else {
+            return "unknown argument: " + arg;
+        }
+    }
+    return options;
+}
+
+std::string AppOptions::Usage() {
+    return R"(Usage: stackrise [options]
+
+Stackrise: hold a column, slide to another and let go to stack its top tiles there; groups of three
+or more of a colour vanish, and a new line rises after every turn.
+
+  --help               show this text
+  --data-dir DIR       keep the player's profile and settings in DIR
+  --locale CULTURE     use this culture (e.g. fr-BE) instead of the environment's
+  --size WxH           window size (offscreen: pixels); default 540x960, headless 720x1280
+  --headless           no window: draw offscreen with the software renderer, silent audio
+  --frames N           stop after N frames (headless default: 600)
+  --screenshot FILE    write the last frame as a PNG
+  --moves LIST         play moves through the touch input once the board is ready, e.g. 2>5,0>3
+)";
+}
+
+}  // namespace Stackrise

@@ -1,0 +1,53 @@
+// AppOptions: the command line of the game binary.
+//   --help               the usage text
+//   --data-dir DIR       the player's data folder (profile, settings) instead of the default one
+//   --locale CULTURE     the device culture, e.g. fr-BE, instead of the environment's
+//   --size WxH           window size in window units (offscreen: pixels); default 540x960 in a window,
+//                        720x1280 headless
+//   --headless           no window: draw offscreen with the software renderer, dummy audio
+//   --frames N           stop after N frames (headless default: 600)
+//   --screenshot FILE    write the last frame as a PNG
+//   --moves LIST         play these moves through the touch input, e.g. "2>5,0>3" (column to column)
+// Depends on the standard library.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
+namespace Stackrise {
+
+// The parsed command line.
+struct AppOptions {
+    static constexpr int kWindowWidth = 540;      // window units
+    static constexpr int kWindowHeight = 960;     // window units
+    static constexpr int kHeadlessWidth = 720;    // pixels
+    static constexpr int kHeadlessHeight = 1280;  // pixels
+    static constexpr int kHeadlessFrames = 600;   // frames: ten seconds of game time
+    static constexpr int kMaximumSide = 8192;     // pixels or window units
+
+    bool help = false;
+    bool headless = false;
+    std::optional<std::filesystem::path> dataDir;
+    std::optional<std::string> locale;
+    std::optional<std::pair<int, int>> size;  // width, height
+    int frames = 0;                           // 0: until the window closes (headless: kHeadlessFrames)
+    std::optional<std::filesystem::path> screenshot;
+    std::vector<std::pair<int32_t, int32_t>> moves;  // source column, destination column
+
+    [[nodiscard]] int Width() const { return size ? size->first : headless ? kHeadlessWidth : kWindowWidth; }
+    [[nodiscard]] int Height() const {
+        return size ? size->second : headless ? kHeadlessHeight : kWindowHeight;
+    }
+    [[nodiscard]] int FrameLimit() const { return frames > 0 ? frames : headless ? kHeadlessFrames : 0; }
+
+    // The options, or a one-line error naming the bad argument.
+    [[nodiscard]] static std::variant<AppOptions, std::string> Parse(const std::vector<std::string>& args);
+    [[nodiscard]] static std::string Usage();
+};
+
+}  // namespace Stackrise

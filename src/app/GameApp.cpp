@@ -1,0 +1,77 @@
+// The game's entry point behind main(); see GameApp.h.
+#include "app/GameApp.h"
+
+#include <ostream>
+#include <stdexcept>
+
+#include "app/GameScene.h"
+#include "app/MovePlayer.h"
+#include "app/PlaySession.h"
+#include "game/DataCenter.h"
+#include "platform/core/Application.h"
+#include "platform/core/DataFolder.h"
+#include "platform/core/DeviceLocale.h"
+#include "platform/core/Engine.h"
+#include "platform/sdl/SdlPlatform.h"
+#include "presentation/PresentationServices.h"
+
+namespace Stackrise {
+
+int GameApp::Run(const AppOptions& options, std::ostream& out, std::ostream& err) {
+    if (options.dataDir) Platform::DataFolder::SetRoot(*options.dataDir);
+    if (options.locale) {
+        try {
+            Platform::DeviceLocale::SetOverride(*options.locale);
+        } catch (const std::invalid_argument& error) {
+            err << "stackrise: --locale: " << error.what() << "\n";
+            return 2;
+        }
+    }
+
+    Platform::Sdl::SdlPlatform::Options platformOptions;
+    platformOptions.display.width = options.Width();
+    platformOptions.display.height = options.Height();
+    platformOptions.display.headless = options.headless;
+    std::unique_ptr<Platform::Sdl::SdlPlatform> platform;
+    try {
+        platform = std::make_unique<Platform::Sdl::SdlPlatform>(platformOptions);
+    } catch (const std::exception& error) {
+        err << "stackrise: cannot start: " << error.what() << "\n";
+        return 1;
+    }
+    platform->InstallHooks();
+
+    const GameScene scene = GameScene::Build(options.moves);
+    const int limit = options.FrameLimit();
+    int frames = 0;
+    if (options.screenshot && limit > 0) {
+        frames += platform->Run(limit - 1);
+        platform->RequestScreenshot(*options.screenshot);
+        frames += platform->Run(1);
+    } else {
+        frames += platform->Run(limit);
+        if (options.screenshot) {
+            platform->RequestScreenshot(*options.screenshot);
+            platform->RenderFrame();  // the window's last frame is gone once presented: draw it again
+        }
+    }
+    if (!Platform::Application::QuitRequested()) Platform::Application::Quit();
+
+    const auto game = DataCenter::GameData();
+    out << "stackrise: " << frames << " frames " << (options.headless ? "headless" : "in a window") << " at "
+        << options.Width() << "x" << options.Height() << " (" << platform->GetDisplay().RendererName() << ")"
+        << ", game " << scene.session->GamesStarted() << ", score " << (game ? game->score : 0) << ", lines "
+        << (game ? game->LinesCleared() : 0);
+    if (scene.movePlayer != nullptr)
+        out << ", moves " << scene.movePlayer->MovesPlayed() << "/" << scene.movePlayer->moves.size();
+    if (options.screenshot) out << ", screenshot " << options.screenshot->string();
+    out << "\n";
+
+    // The scene goes first, while the backend it draws with is still there.
+    Platform::Engine::Reset();
+    PresentationServices::Reset();
+    DataCenter::Reset();
+    return 0;
+}
+
+}  // namespace Stackrise

@@ -1,0 +1,44 @@
+// MovePlayer: plays a list of moves through the real touch input, as a finger would — once the board is
+// idle it presses on the source column, rests there a moment, slides across every column to the
+// destination at a finger's pace, lets go, and waits for the turn to finish before the next move. Headless
+// demos and tests use it to play real turns. Settings: moves (source, destination columns), layout (where the
+// columns are). Depends on BoardController, BoardLayout, platform/core (pointer router, frame tasks).
+#pragma once
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "app/BoardLayout.h"
+#include "platform/core/Component.h"
+#include "platform/core/Task.h"
+
+namespace Stackrise {
+
+// A scripted finger on the board.
+class MovePlayer : public Platform::Behaviour {
+public:
+    static constexpr int kPointerId = 0;             // the finger it plays
+    static constexpr int kSettleFrames = 4;          // frames after a release before the turn is awaited
+    static constexpr int kHoldFrames = 8;            // frames the finger rests on the source column first
+    static constexpr int kFramesPerColumn = 5;       // frames the finger takes from one column to the next
+    static constexpr int kIdleTimeoutFrames = 3600;  // frames: a minute of waiting for the board
+
+    std::vector<std::pair<int32_t, int32_t>> moves;
+    BoardLayout layout;
+
+    [[nodiscard]] int MovesPlayed() const { return _played; }
+    [[nodiscard]] bool Finished() const { return _finished; }
+
+protected:
+    void Start() override;
+
+private:
+    Platform::Task PlayMoves();
+    [[nodiscard]] Platform::Vector2 OverColumn(int32_t column) const;
+
+    int _played = 0;
+    bool _finished = false;
+};
+
+}  // namespace Stackrise

@@ -1,0 +1,71 @@
+// The game binary's command line: every option, the defaults that depend on --headless, and one clear
+// error for each kind of bad argument.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "app/AppOptions.h"
+
+using Stackrise::AppOptions;
+using Args = std::vector<std::string>;
+
+namespace {
+
+AppOptions Parsed(const Args& args) {
+    auto result = AppOptions::Parse(args);
+    EXPECT_TRUE(std::holds_alternative<AppOptions>(result)) << std::get<std::string>(result);
+    return std::get<AppOptions>(result);
+}
+
+TEST(AppOptions, ReadsEveryOption) {
+    const auto options =
+        Parsed({"--headless", "--data-dir", "/tmp/d", "--locale", "fr-BE", "--size", "400x300", "--frames",
+                "12", "--screenshot", "shot.png", "--moves", "2>5,0>3"});
+    EXPECT_TRUE(options.headless);
+    EXPECT_EQ(options.dataDir, std::filesystem::path("/tmp/d"));
+    EXPECT_EQ(options.locale, "fr-BE");
+    EXPECT_EQ(options.Width(), 400);
+    EXPECT_EQ(options.Height(), 300);
+    EXPECT_EQ(options.FrameLimit(), 12);
+    EXPECT_EQ(options.screenshot, std::filesystem::path("shot.png"));
+    EXPECT_EQ(options.moves, (std::vector<std::pair<int32_t, int32_t>>{{2, 5}, {0, 3}}));
+    EXPECT_TRUE(Parsed({"--help"}).help);
+}
+
+TEST(AppOptions, DefaultsDependOnWhetherThereIsAWindow) {
+    const auto window = Parsed({});
+    EXPECT_EQ(window.Width(), AppOptions::kWindowWidth);
+    EXPECT_EQ(window.FrameLimit(), 0) << "a window runs until it is closed";
+    const auto headless = Parsed({"--headless"});
+    EXPECT_EQ(headless.Width(), AppOptions::kHeadlessWidth);
+    EXPECT_EQ(headless.Height(), AppOptions::kHeadlessHeight);
+    EXPECT_EQ(headless.FrameLimit(), AppOptions::kHeadlessFrames);
+}
+
+TEST(AppOptions, BadArgumentsGiveOneLineErrors) {
+    struct Case {
+        Args args;
+        std::string error;
+    };
+    const Case cases[] = {
+        {{"--bogus"}, "unknown argument: --bogus"},
+        {{"--frames"}, "--frames needs a value"},
+        {{"--frames", "0"}, "--frames wants a whole number of 1 or more: 0"},
+        {{"--frames", "12x"}, "--frames wants a whole number of 1 or more: 12x"},
+        {{"--size", "720"}, "--size wants WIDTHxHEIGHT, each 1..8192: 720"},
+        {{"--size", "0x100"}, "--size wants WIDTHxHEIGHT, each 1..8192: 0x100"},
+        {{"--size", "9000x100"}, "--size wants WIDTHxHEIGHT, each 1..8192: 9000x100"},
+        {{"--moves", "2-5"}, "--moves wants column pairs like 2>5,0>3: 2-5"},
+        {{"--moves", "2>5,"}, "--moves wants column pairs like 2>5,0>3: 2>5,"},
+        {{"--data-dir", ""}, "--data-dir needs a value"},
+    };
+    for (const auto& c : cases) {
+        const auto result = AppOptions::Parse(c.args);
+        ASSERT_TRUE(std::holds_alternative<std::string>(result)) << c.error;
+        EXPECT_EQ(std::get<std::string>(result), c.error);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,110 @@
+// The game scene test fixture.
+#include "GameSceneFixture.h"
+
+#include <cmath>
+#include <random>
+
+#include "events/EventDispatcher.h"
+#include "game/DataCenter.h"
+#include "game/GameServices.h"
+#include "platform/core/DataFolder.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneNode.h"
+#include "platform/core/StoredSettings.h"
+#include "platform/core/input/PointerRouter.h"
+#include "presentation/BoardController.h"
+#include "presentation/PresentationServices.h"
+#include "presentation/TilePool.h"
+
+namespace AppTests {
+
+using Stackrise::DataCenter;
+
+GameSceneTest::GameSceneTest(int width, int height) {
+    Platform::Log::SetEchoToStderr(false);
+    std::random_device entropy;
+    folder = std::filesystem::temp_directory_path() / ("stackrise-app-" + std::to_string(entropy()));
+    std::filesystem::create_directories(folder);
+    Platform::DataFolder::SetRoot(folder);
+    Platform::StoredSettings::Open(folder);
+    Nuvik::EventsService::EventDispatcher::RemoveAllHandlers();
+    Stackrise::GameServices::Reset();
+    Stackrise::PresentationServices::Reset();
+    DataCenter::Reset();
+
+    Platform::Sdl::SdlPlatform::Options options;
+    options.display = {.width = width, .height = height, .headless = true};
+    options.audio = false;
+    platform = std::make_unique<Platform::Sdl::SdlPlatform>(options);
+    platform->InstallHooks();
+    scene = Stackrise::GameScene::Build();
+}
+
+GameSceneTest::~GameSceneTest() {
+    Platform::Engine::Reset();
+    platform.reset();
+    DataCenter::Reset();
+    Stackrise::PresentationServices::Reset();
+    Nuvik::EventsService::EventDispatcher::RemoveAllHandlers();
+    Platform::StoredSettings::Close();
+    Platform::DataFolder::SetRoot({});
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+}
+
+void GameSceneTest::RunUntilIdle() {
+    const bool idle = engine.RunUntil(
+        [] {
+            const auto* board = Stackrise::BoardController::Instance();
+            return DataCenter::GameData() && board != nullptr && board->IsIdle();
+        },
+        kFrameBudget);
+    ASSERT_TRUE(idle) << "the board never became idle";
+}
+
+Platform::Vector2 GameSceneTest::OverCell(int column, int row) const {
+    return scene.layout.CellCentre(static_cast<float>(column), static_cast<float>(row));
+}
+
+void GameSceneTest::Drag(int source, int dest) {
+    constexpr int kFinger = 0;
+    constexpr int kRow = 8;  // any height works: each area covers its column's full height
+    Platform::PointerRouter::Down(kFinger, OverCell(source, kRow));
+    engine.RunFrames(2);
+    const int step = dest > source ? 1 : -1;
+    for (int column = source; column != dest; column += step) {
+        Platform::PointerRouter::Move(kFinger, OverCell(column + step, kRow));
+        engine.RunFrames(1);
+    }
+    Platform::PointerRouter::Up(kFinger, OverCell(dest, kRow));
+}
+
+void GameSceneTest::ExpectVisualsAgreeWithGrid() const {
+    const auto game = DataCenter::GameData();
+    ASSERT_TRUE(game);
+    const auto visuals = scene.board.tilePool->GetAllGridPrefabs();
+    std::size_t tiles = 0;
+    for (const auto& tile : game->grid->Tiles()) {
+        if (!Stackrise::HasTile(tile)) continue;
+        ++tiles;
+        int found = 0;
+        for (const auto* visual : visuals) {
+            if (visual->Tile().position == tile->position && visual->Tile().type == tile->type) ++found;
+        }
+        EXPECT_EQ(found, 1) << "cell (" << tile->position.x << ", " << tile->position.y << ")";
+    }
+    EXPECT_EQ(visuals.size(), tiles) << "one visual per tile of the grid";
+    for (const auto* visual : visuals) {
+        const Platform::Vector3 at = visual->GetTransform().LocalPosition();
+        EXPECT_FLOAT_EQ(at.x, static_cast<float>(visual->Tile().position.x));
+        EXPECT_FLOAT_EQ(at.y, static_cast<float>(visual->Tile().position.y));
+    }
+}
+
+Platform::Image GameSceneTest::Frame() {
+    engine.RunFrames(1);
+    return platform->GetDisplay().ReadPixels();
+}
+
+}  // namespace AppTests

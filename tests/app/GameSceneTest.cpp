@@ -1,0 +1,169 @@
+// The game scene played headless: a real turn made by pointer events over the columns, what the frame
+// shows (the grid's colours at their cells, nothing beside the canvas), and the game-over panel.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "GameSceneFixture.h"
+#include "app/PlaySession.h"
+#include "app/TileArt.h"
+#include "game/DataCenter.h"
+#include "platform/core/SceneNode.h"
+#include "platform/core/input/PointerRouter.h"
+#include "platform/core/ui/Button.h"
+#include "platform/core/ui/Text.h"
+#include "platform/core/ui/UIImage.h"
+#include "platform/core/ui/Viewport.h"
+#include "presentation/BoardController.h"
+#include "presentation/TilePrefab.h"
+
+using Stackrise::DataCenter;
+
+namespace {
+
+constexpr int kColorTolerance = 20;        // 8-bit steps: the face's shading and the renderer's filtering
+constexpr float kFaceCentreLight = 0.96f;  // brightness of a tile face at its centre (TileArt's shading)
+constexpr float kPreviewShadeAlpha = 110.0f / 255.0f;  // the dimming over the preview rows
+const Platform::Color kShade = Platform::Color::FromBytes(14, 18, 27);
+
+struct Rgb {
+    int r, g, b;
+};
+
+Rgb PixelAt(const Platform::Image& image, Platform::Vector2 screen) {
+    const int x = static_cast<int>(screen.x);
+    const int y = static_cast<int>(screen.y);
+    const auto* p = &image.pixels[static_cast<std::size_t>((y * image.width + x) * 4)];
+    return {p[0], p[1], p[2]};
+}
+
+// What a tile of this colour index looks like at its centre, in a preview row or not.
+Rgb ExpectedFace(int type, bool preview) {
+    auto colors = Stackrise::TilePrefab::DefaultColors();
+    colors.back() = Platform::Color::White();
+    Platform::Color c = colors[static_cast<std::size_t>(type)] * kFaceCentreLight;
+    if (preview) c = Platform::Color::Lerp(c, kShade, kPreviewShadeAlpha);
+    return {static_cast<int>(std::lround(std::min(c.r, 1.0f) * 255)),
+            static_cast<int>(std::lround(std::min(c.g, 1.0f) * 255)),
+            static_cast<int>(std::lround(std::min(c.b, 1.0f) * 255))};
+}
+
+bool Near(Rgb a, Rgb b) {
+    return std::abs(a.r - b.r) <= kColorTolerance && std::abs(a.g - b.g) <= kColorTolerance &&
+           std::abs(a.b - b.b) <= kColorTolerance;
+}
+
+class GameScenePlay : public AppTests::GameSceneTest {};
+
+TEST_F(GameScenePlay, AFingerOnTheColumnsPlaysATurnEndToEnd) {
+    RunUntilIdle();
+    const auto game = DataCenter::GameData();
+    ASSERT_TRUE(game);
+    int source = -1;
+    for (int column = 0; column < game->grid->width && source < 0; ++column) {
+        if (!game->grid->GetTilesInColumn(column).empty()) source = column;
+    }
+    ASSERT_GE(source, 0) << "the fill left a column with tiles to pick up";
+    const int dest = (source + 3) % game->grid->width;
+    const int linesBefore = game->lineNumber;
+
+    Drag(source, dest);
+    engine.RunFrames(5);  // the drop comes three frames after the release
+    RunUntilIdle();
+
+    ASSERT_EQ(game->moves.size(), 1u) << "one turn in the move log";
+    EXPECT_EQ(game->moves[0].sourceCol, source);
+    EXPECT_EQ(game->moves[0].destCol, dest);
+    EXPECT_EQ(game->lineNumber, linesBefore + 1) << "a new line rose after the turn";
+    ExpectVisualsAgreeWithGrid();
+    EXPECT_EQ(Platform::PointerRouter::HeldPointerCount(), 0);
+}
+
+TEST_F(GameScenePlay, ReleasingOnTheHeldColumnPutsTheTilesBack) {
+    RunUntilIdle();
+    const auto game = DataCenter::GameData();
+    const int linesBefore = game->lineNumber;
+    Drag(1, 1);
+    engine.RunFrames(5);
+    RunUntilIdle();
+    EXPECT_TRUE(game->moves.empty());
+    EXPECT_EQ(game->lineNumber, linesBefore);
+    ExpectVisualsAgreeWithGrid();
+}
+
+TEST_F(GameScenePlay, TheFrameShowsEachTileInItsColourAtItsCell) {
+    RunUntilIdle();
+    const auto image = Frame();
+    const auto& viewport = platform->GetDisplay().GetViewport();
+    const auto game = DataCenter::GameData();
+    int checked = 0;
+    for (int row = 0; row < scene.layout.rows; ++row) {
+        for (int column = 0; column < scene.layout.columns; ++column) {
+            const auto& tile = game->grid->Item(column, row);
+            const Rgb seen = PixelAt(image, viewport.CanvasToScreen(OverCell(column, row)));
+            if (!Stackrise::HasTile(tile)) {
+                for (int type = 0; type <= 4; ++type)
+                    EXPECT_FALSE(Near(seen, ExpectedFace(type, row < scene.layout.previewRows)))
+                        << "an empty cell shows no tile: (" << column << ", " << row << ")";
+                continue;
+            }
+            const Rgb expected = ExpectedFace(tile->type, row < scene.layout.previewRows);
+            EXPECT_TRUE(Near(seen, expected))
+                << "cell (" << column << ", " << row << ") type " << tile->type << " shows (" << seen.r
+                << ", " << seen.g << ", " << seen.b << ")";
+            ++checked;
+        }
+    }
+    EXPECT_GE(checked, 4 * scene.layout.columns) << "the fill shows its first four lines";
+}
+
+TEST_F(GameScenePlay, TheGameOverPanelStartsTheNextGame) {
+    RunUntilIdle();
+    Drag(0, 4);  // the clock starts with the first turn
+    engine.RunFrames(5);
+    RunUntilIdle();
+    DataCenter::GameData()->gameTime = DataCenter::GameData()->matchTime;  // the clock runs out
+    const bool shown =
+        engine.RunUntil([this] { return scene.session->gameOverPanel->ActiveSelf(); }, kFrameBudget);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(scene.session->gameOverTitle->GetText(), "Time's up!");
+    engine.RunFrames(30);  // the panel fades in
+
+    // A press on the board under the panel reaches nothing; the button starts a new game.
+    const auto buttonRect = scene.session->playAgain->GetComponent<Platform::UIImage>()->CanvasRect();
+    Platform::PointerRouter::Down(0, OverCell(0, 8));
+    Platform::PointerRouter::Up(0, OverCell(0, 8));
+    EXPECT_EQ(scene.session->GamesStarted(), 1);
+    Platform::PointerRouter::Down(0, buttonRect.Center());
+    Platform::PointerRouter::Up(0, buttonRect.Center());
+    EXPECT_EQ(scene.session->GamesStarted(), 2);
+    EXPECT_FALSE(scene.session->gameOverPanel->ActiveSelf());
+    RunUntilIdle();
+    EXPECT_EQ(DataCenter::GameData()->gameTime < 1.0f, true) << "a fresh clock";
+    ExpectVisualsAgreeWithGrid();
+}
+
+class LandscapeWindow : public AppTests::GameSceneTest {
+protected:
+    LandscapeWindow() : GameSceneTest(1280, 720) {}
+};
+
+TEST_F(LandscapeWindow, NothingIsDrawnBesideTheCanvas) {
+    RunUntilIdle();
+    const auto image = Frame();
+    const auto content = platform->GetDisplay().GetViewport().Content();
+    int lit = 0;
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+            if (x >= content.x && x < content.XMax()) continue;
+            const auto* p = &image.pixels[static_cast<std::size_t>((y * image.width + x) * 4)];
+            lit += (p[0] | p[1] | p[2]) != 0;
+        }
+    }
+    EXPECT_EQ(lit, 0) << "pixels drawn on the bars";
+    // The canvas itself is drawn: the camera's background fills it.
+    const Rgb centre = PixelAt(image, {content.Center().x, 5});
+    EXPECT_NE(centre.r + centre.g + centre.b, 0);
+}
+
+}  // namespace

@@ -1,0 +1,74 @@
+// The built `stackrise` binary: its help, its exit status for a bad option, and a headless run that
+// plays scripted moves through the touch input and writes its last frame as a PNG.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <random>
+#include <string>
+
+namespace {
+
+const std::filesystem::path kBinary = std::filesystem::path(STACKRISE_BINARY_DIR) / "bin" / "stackrise";
+
+struct Result {
+    int status = -1;
+    std::string output;
+};
+
+// Runs the binary with arguments (no user text reaches the shell: the arguments are fixed here).
+Result RunBinary(const std::string& arguments) {
+    Result result;
+    const std::string command = kBinary.string() + " " + arguments + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) return result;
+    std::array<char, 512> buffer{};
+    while (fgets(buffer.data(), static_cast<int>(buffer.size()), pipe) != nullptr)
+        result.output += buffer.data();
+    const int status = pclose(pipe);
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+class StackriseBinary : public ::testing::Test {
+protected:
+    StackriseBinary() {
+        std::random_device entropy;
+        folder = std::filesystem::temp_directory_path() / ("stackrise-bin-" + std::to_string(entropy()));
+        std::filesystem::create_directories(folder);
+    }
+    ~StackriseBinary() override {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    }
+    std::filesystem::path folder;
+};
+
+TEST_F(StackriseBinary, AnswersHelp) {
+    const auto result = RunBinary("--help");
+    EXPECT_EQ(result.status, 0);
+    EXPECT_NE(result.output.find("Usage: stackrise"), std::string::npos);
+    EXPECT_NE(result.output.find("--screenshot FILE"), std::string::npos);
+}
+
+TEST_F(StackriseBinary, RefusesABadOptionWithStatusTwo) {
+    const auto result = RunBinary("--frames nope");
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.output, "stackrise: --frames wants a whole number of 1 or more: nope (see --help)\n");
+}
+
+TEST_F(StackriseBinary, PlaysScriptedMovesHeadlessAndWritesTheLastFrame) {
+    const auto shot = folder / "last.png";
+    const auto result = RunBinary("--headless --size 360x640 --frames 400 --moves '0>3,5>2' --data-dir " +
+                                  (folder / "data").string() + " --screenshot " + shot.string());
+    EXPECT_EQ(result.status, 0) << result.output;
+    EXPECT_NE(result.output.find("stackrise: 400 frames headless at 360x640"), std::string::npos)
+        << result.output;
+    EXPECT_NE(result.output.find("moves 2/2"), std::string::npos) << result.output;
+    ASSERT_TRUE(std::filesystem::exists(shot));
+    EXPECT_GT(std::filesystem::file_size(shot), 1000u);
+}
+
+}  // namespace
