@@ -1,5 +1,5 @@
-// The mixer's cost: one second (48 000 stereo frames) of three looping voices — two effects and one music
-// voice at a pitch that needs interpolation — through both group volumes and the music low-pass at
+// The mixer's cost: one second (48 000 stereo frames) of three looping voices — one music voice and two
+// effects, pitched (interpolated) or as recorded — through both group volumes and the music low-pass at
 // 750 Hz, mixed in device-sized blocks of 1024 frames as the audio callback would.
 #include <benchmark/benchmark.h>
 
@@ -27,12 +27,14 @@ std::shared_ptr<const Platform::AudioClip> Tone(float hz) {
                                                        Platform::AudioFormat{kRate, 2});
 }
 
+// state.range(0): 1 gives the effects pitches 1.05 and 0.95 (interpolated), 0 plays every voice as recorded.
 void BM_MixOneSecondThreeVoicesLowPass(benchmark::State& state) {
     Platform::EngineHarness engine;
     auto mixer = std::make_shared<Platform::AudioMixer>(kRate);
     mixer->SetFloat("MusicCutoffFreq", kCutoffHz);
     mixer->SetFloat("SFXVolume", -6.0f);
-    const float pitches[] = {1.0f, 1.05f, 0.95f};
+    const bool pitched = state.range(0) != 0;
+    const float pitches[] = {1.0f, pitched ? 1.05f : 1.0f, pitched ? 0.95f : 1.0f};
     const Platform::AudioGroup groups[] = {Platform::AudioGroup::Music, Platform::AudioGroup::Effects,
                                            Platform::AudioGroup::Effects};
     for (int i = 0; i < 3; ++i) {
@@ -56,7 +58,11 @@ void BM_MixOneSecondThreeVoicesLowPass(benchmark::State& state) {
                            benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-BENCHMARK(BM_MixOneSecondThreeVoicesLowPass)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MixOneSecondThreeVoicesLowPass)
+    ->ArgName("pitched")
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
