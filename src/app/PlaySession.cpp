@@ -5,6 +5,7 @@
 #include "events/TurnEvents.h"
 #include "game/DataCenter.h"
 #include "game/FormatUtils.h"
+#include "platform/core/Application.h"
 #include "platform/core/SceneNode.h"
 #include "platform/core/Time.h"
 #include "platform/core/ui/Button.h"
@@ -17,6 +18,9 @@ using Nuvik::EventsService::EventDispatcher;
 using Nuvik::EventsService::LevelFailedEvent;
 
 void PlaySession::Awake() {
+    // One finger plays the board, at 60 frames per second.
+    Platform::Application::SetMultiTouchEnabled(false);
+    Platform::Application::SetTargetFrameRate(kFramesPerSecond);
     EventDispatcher::RegisterEventHandler<LevelFailedEvent>(this, &PlaySession::HandleLevelFailedEvent);
     if (playAgain != nullptr) playAgain->OnClick().AddListener([this] { StartNewGame(); });
     if (gameOverPanel != nullptr) gameOverPanel->SetActive(false);

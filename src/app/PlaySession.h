@@ -1,6 +1,6 @@
-// PlaySession: the game's flow while the menus and the game controller are still to come — it loads the
-// tuning record and the player's profile and starts a new game of StaticData::GameTime seconds when the
-// scene starts, keeps the header (time left, score, combo) up to date, and when the game is lost shows a
+// PlaySession: the game's flow while the menus and the game controller are still to come — it switches
+// multi-touch off and aims at 60 frames per second, loads the tuning record and the player's profile and
+// starts a new game of StaticData::GameTime seconds when the scene starts, keeps the header (time left, score, combo) up to date, and when the game is lost shows a
 // panel with the result and a button that starts the next game.
 // Settings: the header texts, the game-over panel and its texts and button (set by GameScene).
 // Depends on the game's DataCenter, the event service and platform/core (UI, fade groups, frame tasks).
@@ -22,6 +22,7 @@ namespace Stackrise {
 class PlaySession : public Platform::Behaviour {
 public:
     static constexpr float kPanelFadeTime = 0.3f;  // seconds of the game-over panel's fade-in
+    static constexpr int kFramesPerSecond = 60;    // the target frame rate of the game
 
     Platform::Text* timeText = nullptr;
     Platform::Text* scoreText = nullptr;

@@ -56,6 +56,21 @@ Platform::Image Blank(int width, int height) {
     return image;
 }
 
+// A width × height picture whose every pixel is shade(x, y), with x and y the pixel centre's offset
+// from the picture's centre (y down).
+template <class Shade>
+Platform::Image Paint(int width, int height, Shade shade) {
+    Platform::Image image = Blank(width, height);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const float px = static_cast<float>(x) + 0.5f - static_cast<float>(width) * 0.5f;
+            const float py = static_cast<float>(y) + 0.5f - static_cast<float>(height) * 0.5f;
+            Put(image, x, y, shade(px, py));
+        }
+    }
+    return image;
+}
+
 // Straight-alpha "over" of a colour onto another.
 Color Over(Color top, Color bottom) {
     const float a = top.a + bottom.a * (1.0f - top.a);
@@ -73,30 +88,22 @@ std::shared_ptr<Platform::Sprite> MakeSprite(std::string name, Platform::Image i
 }  // namespace
 
 std::shared_ptr<Platform::Sprite> TileArt::TileFace(Color color) {
-    const int size = kTilePixels;
-    Platform::Image image = Blank(size, size);
-    const float half = static_cast<float>(size) * 0.5f - kTileInset;
-    for (int y = 0; y < size; ++y) {
-        for (int x = 0; x < size; ++x) {
-            const float px = static_cast<float>(x) + 0.5f - static_cast<float>(size) * 0.5f;
-            const float py = static_cast<float>(y) + 0.5f - static_cast<float>(size) * 0.5f;
-            const float face = RoundedDistance(px, py, half, half, kTileCorner);
-            const float shadow = RoundedDistance(px, py - kShadowOffset, half, half, kTileCorner);
-            const float t =
-                Platform::Clamp01((py + half) / (2.0f * half));  // 0 at the top edge, 1 at the bottom
-            const float light = kTopLight + (kBottomLight - kTopLight) * t;
-            Color shaded{color.r * light, color.g * light, color.b * light, 1.0f};
-            // A lighter rim just inside the upper edge, like light catching a bevel.
-            if (face > -kRimWidth && py < 0.0f) {
-                const float rim = kRimLight * (1.0f - Platform::Clamp01(-face / kRimWidth)) *
-                                  Platform::Clamp01(-py / half * 2.0f);
-                shaded = {shaded.r + rim, shaded.g + rim, shaded.b + rim, 1.0f};
-            }
-            shaded.a = Coverage(face);
-            const Color shade{0.0f, 0.0f, 0.0f, kShadowAlpha * Coverage(shadow)};
-            Put(image, x, y, Over(shaded, shade));
+    const float half = static_cast<float>(kTilePixels) * 0.5f - kTileInset;
+    Platform::Image image = Paint(kTilePixels, kTilePixels, [&](float px, float py) {
+        const float face = RoundedDistance(px, py, half, half, kTileCorner);
+        const float shadow = RoundedDistance(px, py - kShadowOffset, half, half, kTileCorner);
+        const float t = Platform::Clamp01((py + half) / (2.0f * half));  // 0 at the top edge, 1 at the bottom
+        const float light = kTopLight + (kBottomLight - kTopLight) * t;
+        Color shaded{color.r * light, color.g * light, color.b * light, 1.0f};
+        // A lighter rim just inside the upper edge, like light catching a bevel.
+        if (face > -kRimWidth && py < 0.0f) {
+            const float rim = kRimLight * (1.0f - Platform::Clamp01(-face / kRimWidth)) *
+                              Platform::Clamp01(-py / half * 2.0f);
+            shaded = {shaded.r + rim, shaded.g + rim, shaded.b + rim, 1.0f};
         }
-    }
+        shaded.a = Coverage(face);
+        return Over(shaded, {0.0f, 0.0f, 0.0f, kShadowAlpha * Coverage(shadow)});
+    });
     return MakeSprite("tile", std::move(image), static_cast<float>(kTilePixels));
 }
 
@@ -109,45 +116,32 @@ std::vector<std::shared_ptr<Platform::Sprite>> TileArt::TileFaces() {
 }
 
 std::shared_ptr<Platform::Sprite> TileArt::Frame() {
-    const int size = kTilePixels;
-    Platform::Image image = Blank(size, size);
-    const float half = static_cast<float>(size) * 0.5f - kTileInset;
-    for (int y = 0; y < size; ++y) {
-        for (int x = 0; x < size; ++x) {
-            const float px = static_cast<float>(x) + 0.5f - static_cast<float>(size) * 0.5f;
-            const float py = static_cast<float>(y) + 0.5f - static_cast<float>(size) * 0.5f;
-            const float outer = Coverage(RoundedDistance(px, py, half, half, kTileCorner));
-            const float inner = Coverage(RoundedDistance(px, py, half - kFrameStroke, half - kFrameStroke,
-                                                         std::max(kTileCorner - kFrameStroke, 1.0f)));
-            Put(image, x, y, {1.0f, 1.0f, 1.0f, std::max(outer - inner, 0.0f)});
-        }
-    }
+    const float half = static_cast<float>(kTilePixels) * 0.5f - kTileInset;
+    const float innerCorner = std::max(kTileCorner - kFrameStroke, 1.0f);
+    Platform::Image image = Paint(kTilePixels, kTilePixels, [&](float px, float py) {
+        const float outer = Coverage(RoundedDistance(px, py, half, half, kTileCorner));
+        const float inner =
+            Coverage(RoundedDistance(px, py, half - kFrameStroke, half - kFrameStroke, innerCorner));
+        return Color{1.0f, 1.0f, 1.0f, std::max(outer - inner, 0.0f)};
+    });
     return MakeSprite("tileFrame", std::move(image), static_cast<float>(kTilePixels));
 }
 
 std::shared_ptr<Platform::Sprite> TileArt::Panel(float width, float height, float cornerCells, Color color) {
     const int w = std::max(1, static_cast<int>(std::lround(width * kPanelPixelsPerCell)));
     const int h = std::max(1, static_cast<int>(std::lround(height * kPanelPixelsPerCell)));
-    Platform::Image image = Blank(w, h);
     const float radius = cornerCells * kPanelPixelsPerCell;
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            const float px = static_cast<float>(x) + 0.5f - static_cast<float>(w) * 0.5f;
-            const float py = static_cast<float>(y) + 0.5f - static_cast<float>(h) * 0.5f;
-            const float d =
-                RoundedDistance(px, py, static_cast<float>(w) * 0.5f, static_cast<float>(h) * 0.5f, radius);
-            Put(image, x, y, color.WithAlpha(color.a * Coverage(d)));
-        }
-    }
+    Platform::Image image = Paint(w, h, [&](float px, float py) {
+        const float d =
+            RoundedDistance(px, py, static_cast<float>(w) * 0.5f, static_cast<float>(h) * 0.5f, radius);
+        return color.WithAlpha(color.a * Coverage(d));
+    });
     return MakeSprite("panel", std::move(image), static_cast<float>(kPanelPixelsPerCell));
 }
 
 std::shared_ptr<Platform::Sprite> TileArt::Solid(Color color) {
     constexpr int kSize = 4;  // texture pixels: enough for linear filtering to stay one colour
-    Platform::Image image = Blank(kSize, kSize);
-    for (int y = 0; y < kSize; ++y) {
-        for (int x = 0; x < kSize; ++x) Put(image, x, y, color.WithAlpha(1.0f));
-    }
+    Platform::Image image = Paint(kSize, kSize, [&](float, float) { return color.WithAlpha(1.0f); });
     return MakeSprite("solid", std::move(image), static_cast<float>(kSize));
 }
 

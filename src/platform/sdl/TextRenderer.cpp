@@ -9,6 +9,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/ui/Text.h"
+#include "platform/sdl/TextureEviction.h"
 
 namespace Platform::Sdl {
 namespace {
@@ -103,15 +104,7 @@ void TextRenderer::Draw(const Text& text, const SDL_FRect& rect, float scale, SD
 }
 
 void TextRenderer::EndFrame() {
-    ++_frame;
-    for (auto it = _cache.begin(); it != _cache.end();) {
-        if (_frame - it->second.lastUsed > static_cast<std::uint64_t>(EvictAfterFrames)) {
-            if (it->second.texture != nullptr) SDL_DestroyTexture(it->second.texture);
-            it = _cache.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    EvictUnusedTextures(_cache, ++_frame, EvictAfterFrames, [](SDL_Texture*) {});
 }
 
 void TextRenderer::Clear() {

@@ -8,6 +8,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/render/Texture.h"
+#include "platform/sdl/TextureEviction.h"
 
 namespace Platform::Sdl {
 namespace {
@@ -60,16 +61,8 @@ SDL_Texture* TextureCache::Get(const Texture& texture) {
 }
 
 void TextureCache::EndFrame() {
-    ++_frame;
-    for (auto it = _entries.begin(); it != _entries.end();) {
-        if (_frame - it->second.lastUsed > static_cast<std::uint64_t>(EvictAfterFrames)) {
-            _opaque.erase(it->second.texture);
-            if (it->second.texture != nullptr) SDL_DestroyTexture(it->second.texture);
-            it = _entries.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    EvictUnusedTextures(_entries, ++_frame, EvictAfterFrames,
+                        [this](SDL_Texture* texture) { _opaque.erase(texture); });
 }
 
 void TextureCache::Clear() {

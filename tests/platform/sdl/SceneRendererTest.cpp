@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 
 #include "SdlFixture.h"
@@ -203,6 +204,41 @@ TEST_F(SceneRendererTest, TextsDrawInsideTheirRectByAlignment) {
     EXPECT_GE(inkTop, 540);
     EXPECT_LE(inkBottom, 740);
     EXPECT_NEAR((inkTop + inkBottom) / 2, 640, 20) << "vertically centred";
+}
+
+TEST_F(SceneRendererTest, WrappedTextsBreakIntoLinesWithinTheirWidth) {
+    auto& canvasNode = engine.CreateNode("Canvas");
+    canvasNode.AddComponent<Platform::Canvas>();
+    auto& label = engine.CreateNode("label", &canvasNode);
+    auto& rect = label.AddRectTransform();
+    rect.SetAnchoredPosition({0, 0});
+    rect.SetSizeDelta({450, 900});  // 300 × 600 pixels centred: x 210..510
+    auto& text = label.AddComponent<Platform::Text>();
+    text.SetText("hold a column slide across and let go to stack it");
+    text.SetFontSize(60);  // 40 pixels
+    text.SetColor(Color::White());
+    text.SetAlignment(Platform::TextAnchor::UpperCenter);
+
+    auto inkBounds = [](const Platform::Image& frame) {
+        int left = frame.width, right = -1, top = frame.height, bottom = -1;
+        for (int y = 0; y < frame.height; ++y) {
+            for (int x = 0; x < frame.width; ++x) {
+                if (PixelAt(frame, x, y).r < 128) continue;
+                left = std::min(left, x), right = std::max(right, x);
+                top = std::min(top, y), bottom = std::max(bottom, y);
+            }
+        }
+        return std::array<int, 4>{left, right, top, bottom};
+    };
+    const auto wrapped = inkBounds(Frame());
+    EXPECT_GE(wrapped[0], 210);
+    EXPECT_LE(wrapped[1], 510);
+    EXPECT_GT(wrapped[3] - wrapped[2], 3 * 40) << "several lines";
+
+    text.SetWrap(false);
+    const auto single = inkBounds(Frame());
+    EXPECT_LT(single[3] - single[2], 2 * 40) << "one line";
+    EXPECT_GT(single[1] - single[0], 300) << "running past the rect";
 }
 
 TEST_F(SceneRendererTest, TheUndoPassDistortsTheWorldOnlyWhileEnabled) {

@@ -3,34 +3,12 @@
 
 namespace Platform {
 
+// The anchors come in rows of three (upper, middle, lower), each left, centre, right.
 float Text::HorizontalAlignment() const {
-    switch (_alignment) {
-        case TextAnchor::UpperLeft:
-        case TextAnchor::MiddleLeft:
-        case TextAnchor::LowerLeft:
-            return 0.0f;
-        case TextAnchor::UpperCenter:
-        case TextAnchor::MiddleCenter:
-        case TextAnchor::LowerCenter:
-            return 0.5f;
-        default:
-            return 1.0f;
-    }
+    return static_cast<float>(static_cast<int>(_alignment) % 3) * 0.5f;
 }
-
 float Text::VerticalAlignment() const {
-    switch (_alignment) {
-        case TextAnchor::UpperLeft:
-        case TextAnchor::UpperCenter:
-        case TextAnchor::UpperRight:
-            return 0.0f;
-        case TextAnchor::MiddleLeft:
-        case TextAnchor::MiddleCenter:
-        case TextAnchor::MiddleRight:
-            return 0.5f;
-        default:
-            return 1.0f;
-    }
+    return static_cast<float>(static_cast<int>(_alignment) / 3) * 0.5f;
 }
 
 }  // namespace Platform

@@ -11,7 +11,7 @@
 
 namespace Platform {
 
-// Where a text block sits in its rect.
+// Where a text block sits in its rect: rows of three, upper to lower, each left, centre, right.
 enum class TextAnchor {
     UpperLeft,
     UpperCenter,
