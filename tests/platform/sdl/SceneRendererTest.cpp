@@ -4,7 +4,6 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
-#include <array>
 #include <filesystem>
 
 #include "SdlFixture.h"
@@ -175,70 +174,65 @@ TEST_F(SceneRendererTest, TheUIDrawsOverTheWorldWithFadeGroupsAndRoundedCorners)
     EXPECT_PIXEL(Frame(), 360, 640, ToRgba(Red)) << "a transparent fade group hides its subtree";
 }
 
-TEST_F(SceneRendererTest, TextsDrawInsideTheirRectByAlignment) {
-    auto& canvasNode = engine.CreateNode("Canvas");
-    canvasNode.AddComponent<Platform::Canvas>();
-    auto& label = engine.CreateNode("label", &canvasNode);
-    auto& rect = label.AddRectTransform();
-    rect.SetAnchoredPosition({0, 0});
-    rect.SetSizeDelta({900, 300});  // 600 × 200 pixels centred
-    auto& text = label.AddComponent<Platform::Text>();
-    text.SetText("Stackrise — déjà vu");
-    text.SetFontSize(90);
-    text.SetColor(Color::White());
-    text.SetAlignment(Platform::TextAnchor::MiddleLeft);
-
-    const auto frame = Frame();
-    int inkLeft = frame.width, inkRight = -1, inkTop = frame.height, inkBottom = -1;
+// The bounds of the bright (text) pixels of a frame; right < 0 when there are none.
+struct Ink {
+    int left, right, top, bottom;
+};
+Ink InkBounds(const Platform::Image& frame) {
+    Ink ink{frame.width, -1, frame.height, -1};
     for (int y = 0; y < frame.height; ++y) {
         for (int x = 0; x < frame.width; ++x) {
             if (PixelAt(frame, x, y).r < 128) continue;
-            inkLeft = std::min(inkLeft, x), inkRight = std::max(inkRight, x);
-            inkTop = std::min(inkTop, y), inkBottom = std::max(inkBottom, y);
+            ink = {std::min(ink.left, x), std::max(ink.right, x), std::min(ink.top, y),
+                   std::max(ink.bottom, y)};
         }
     }
-    ASSERT_GE(inkRight, 0) << "the text drew something";
-    EXPECT_GE(inkLeft, 60);
-    EXPECT_LE(inkLeft, 60 + 10) << "left aligned";
-    EXPECT_LE(inkRight, 660);
-    EXPECT_GE(inkTop, 540);
-    EXPECT_LE(inkBottom, 740);
-    EXPECT_NEAR((inkTop + inkBottom) / 2, 640, 20) << "vertically centred";
+    return ink;
 }
 
-TEST_F(SceneRendererTest, WrappedTextsBreakIntoLinesWithinTheirWidth) {
+// A text on a fresh canvas, in a rect of the given reference size centred on it.
+Platform::Text& CentredText(Platform::EngineHarness& engine, Platform::Vector2 size,
+                            const std::string& string, int fontSize, Platform::TextAnchor alignment) {
     auto& canvasNode = engine.CreateNode("Canvas");
     canvasNode.AddComponent<Platform::Canvas>();
     auto& label = engine.CreateNode("label", &canvasNode);
     auto& rect = label.AddRectTransform();
     rect.SetAnchoredPosition({0, 0});
-    rect.SetSizeDelta({450, 900});  // 300 × 600 pixels centred: x 210..510
+    rect.SetSizeDelta(size);
     auto& text = label.AddComponent<Platform::Text>();
-    text.SetText("hold a column slide across and let go to stack it");
-    text.SetFontSize(60);  // 40 pixels
+    text.SetText(string);
+    text.SetFontSize(fontSize);
     text.SetColor(Color::White());
-    text.SetAlignment(Platform::TextAnchor::UpperCenter);
+    text.SetAlignment(alignment);
+    return text;
+}
 
-    auto inkBounds = [](const Platform::Image& frame) {
-        int left = frame.width, right = -1, top = frame.height, bottom = -1;
-        for (int y = 0; y < frame.height; ++y) {
-            for (int x = 0; x < frame.width; ++x) {
-                if (PixelAt(frame, x, y).r < 128) continue;
-                left = std::min(left, x), right = std::max(right, x);
-                top = std::min(top, y), bottom = std::max(bottom, y);
-            }
-        }
-        return std::array<int, 4>{left, right, top, bottom};
-    };
-    const auto wrapped = inkBounds(Frame());
-    EXPECT_GE(wrapped[0], 210);
-    EXPECT_LE(wrapped[1], 510);
-    EXPECT_GT(wrapped[3] - wrapped[2], 3 * 40) << "several lines";
+TEST_F(SceneRendererTest, TextsDrawInsideTheirRectByAlignment) {
+    // 600 × 200 pixels centred: x 60..660, y 540..740.
+    CentredText(engine, {900, 300}, "Stackrise — déjà vu", 90, Platform::TextAnchor::MiddleLeft);
+    const Ink ink = InkBounds(Frame());
+    ASSERT_GE(ink.right, 0) << "the text drew something";
+    EXPECT_GE(ink.left, 60);
+    EXPECT_LE(ink.left, 60 + 10) << "left aligned";
+    EXPECT_LE(ink.right, 660);
+    EXPECT_GE(ink.top, 540);
+    EXPECT_LE(ink.bottom, 740);
+    EXPECT_NEAR((ink.top + ink.bottom) / 2, 640, 20) << "vertically centred";
+}
+
+TEST_F(SceneRendererTest, WrappedTextsBreakIntoLinesWithinTheirWidth) {
+    // 300 × 600 pixels centred: x 210..510; glyphs 40 pixels tall.
+    auto& text = CentredText(engine, {450, 900}, "hold a column slide across and let go to stack it", 60,
+                             Platform::TextAnchor::UpperCenter);
+    const Ink wrapped = InkBounds(Frame());
+    EXPECT_GE(wrapped.left, 210);
+    EXPECT_LE(wrapped.right, 510);
+    EXPECT_GT(wrapped.bottom - wrapped.top, 3 * 40) << "several lines";
 
     text.SetWrap(false);
-    const auto single = inkBounds(Frame());
-    EXPECT_LT(single[3] - single[2], 2 * 40) << "one line";
-    EXPECT_GT(single[1] - single[0], 300) << "running past the rect";
+    const Ink single = InkBounds(Frame());
+    EXPECT_LT(single.bottom - single.top, 2 * 40) << "one line";
+    EXPECT_GT(single.right - single.left, 300) << "running past the rect";
 }
 
 TEST_F(SceneRendererTest, TheUndoPassDistortsTheWorldOnlyWhileEnabled) {
