@@ -4,6 +4,7 @@
 #include <ostream>
 #include <stdexcept>
 
+#include "app/AppServices.h"
 #include "app/GameScene.h"
 #include "app/MovePlayer.h"
 #include "app/PlaySession.h"
@@ -41,6 +42,7 @@ int GameApp::Run(const AppOptions& options, std::ostream& out, std::ostream& err
     }
     platform->InstallHooks();
 
+    AppServices::Start();
     const GameScene scene = GameScene::Build(options.moves);
     const int limit = options.FrameLimit();
     int frames = 0;
@@ -67,6 +69,7 @@ int GameApp::Run(const AppOptions& options, std::ostream& out, std::ostream& err
     if (options.screenshot) out << ", screenshot " << options.screenshot->string();
     out << "\n";
 
+    AppServices::Stop();
     // The scene goes first, while the backend it draws with is still there.
     Platform::Engine::Reset();
     PresentationServices::Reset();

@@ -6,7 +6,9 @@
 #include "app/MovePlayer.h"
 #include "app/PlaySession.h"
 #include "app/TileArt.h"
+#include "app/UITextLabel.h"
 #include "input/BoardInputTouch.h"
+#include "localization/LocalizedText.h"
 #include "platform/core/BuildScope.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
@@ -89,6 +91,18 @@ Platform::Text& Label(SceneNode& node, const std::string& text, int size, bool b
     return label;
 }
 
+// A label showing the text of a localization key, upper-cased when allCaps, refreshed when the culture
+// changes.
+Platform::Text& LocalizedLabel(SceneNode& node, const std::string& key, int size, bool bold, Color color,
+                               Platform::TextAnchor alignment, bool allCaps) {
+    Platform::Text& label = Label(node, "", size, bold, color, alignment);
+    node.AddComponent<UITextLabel>();
+    auto& localized = node.AddComponent<Nuvik::Localization::LocalizedText>();
+    localized.SetLocalizationKey(key);
+    localized.SetAllCaps(allCaps);
+    return label;
+}
+
 Platform::SpriteRenderer& WorldSprite(const std::string& name, SceneNode* parent, Platform::Vector3 position,
                                       std::shared_ptr<Platform::Sprite> sprite, Color color, int order) {
     SceneNode& node = Platform::Engine::ActiveScene().CreateNode(name, parent);
@@ -151,7 +165,7 @@ void BuildHud(SceneNode& canvas, PlaySession& session) {
         panel.SetCornerRadius(kCorner);
         panel.SetRaycastTarget(false);  // the column areas beneath keep the touches
         SceneNode& label = RectNode("Label", &box, {0.5f, 1.0f}, {0.5f, 1.0f}, {0, -10}, {kHudBoxWidth, 36});
-        Label(label, names[i], 26, true, kHudLabel, Platform::TextAnchor::MiddleCenter);
+        LocalizedLabel(label, names[i], 26, true, kHudLabel, Platform::TextAnchor::MiddleCenter, true);
         SceneNode& value = RectNode("Value", &box, {0.5f, 0.0f}, {0.5f, 0.0f}, {0, 10}, {kHudBoxWidth, 64});
         *values[i] = &Label(value, "", 52, true, kHudValue, Platform::TextAnchor::MiddleCenter);
     }
@@ -181,7 +195,7 @@ void BuildGameOver(SceneNode& canvas, PlaySession& session) {
     session.playAgain = &button.AddComponent<Platform::Button>();
     session.playAgain->SetTargetGraphic(&buttonImage);
     SceneNode& caption = Stretch("Caption", &button);
-    Label(caption, "PLAY AGAIN", 48, true, kAccentText, Platform::TextAnchor::MiddleCenter);
+    LocalizedLabel(caption, "PLAY_AGAIN", 48, true, kAccentText, Platform::TextAnchor::MiddleCenter, true);
 }
 
 }  // namespace

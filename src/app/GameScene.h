@@ -8,6 +8,7 @@
 //   "Canvas"       the header (time, score, combo), the column touch areas (BoardInputTouch over a
 //                  HorizontalLayout covering the board's columns), the game-over panel
 //   "Session"      PlaySession (starts the game), and a MovePlayer when moves are scripted
+// Captions are localized (LocalizedText over UITextLabel) and follow the culture.
 // Depends on app (BoardLayout, TileArt, PlaySession, MovePlayer), presentation, input, platform/core.
 #pragma once
 

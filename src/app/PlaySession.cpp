@@ -5,6 +5,7 @@
 #include "events/TurnEvents.h"
 #include "game/DataCenter.h"
 #include "game/FormatUtils.h"
+#include "localization/Localization.h"
 #include "platform/core/Application.h"
 #include "platform/core/SceneNode.h"
 #include "platform/core/Time.h"
@@ -16,6 +17,7 @@ namespace Stackrise {
 
 using Nuvik::EventsService::EventDispatcher;
 using Nuvik::EventsService::LevelFailedEvent;
+using Nuvik::Localization::Localization;
 
 void PlaySession::Awake() {
     // One finger plays the board, at 60 frames per second.
@@ -63,9 +65,11 @@ void PlaySession::HandleLevelFailedEvent() {
 Platform::Task PlaySession::ShowGameOver() {
     const auto game = DataCenter::GameData();
     if (gameOverTitle != nullptr)
-        gameOverTitle->SetText(game && game->gameTime >= game->matchTime ? "Time's up!" : "Game over");
+        gameOverTitle->SetText(Localization::GetString(game && game->gameTime >= game->matchTime ? "TIME_UP"
+                                                                                                 : "GAME_OVER"));
     if (gameOverScore != nullptr)
-        gameOverScore->SetText("Score " + FormatUtils::GroupedInteger(game ? game->score : 0));
+        gameOverScore->SetText(Localization::GetString("SCORE") + " " +
+                               FormatUtils::GroupedInteger(game ? game->score : 0));
     gameOverPanel->SetActive(true);
     for (float t = 0.0f; t < kPanelFadeTime; t += Platform::Time::DeltaTime()) {
         if (gameOverFade != nullptr) gameOverFade->SetAlpha(t / kPanelFadeTime);

@@ -1,6 +1,9 @@
 // The game scene test fixture.
 #include "GameSceneFixture.h"
 
+#include "app/AppServices.h"
+#include "platform/core/DeviceLocale.h"
+
 #include <cmath>
 #include <random>
 
@@ -38,10 +41,13 @@ GameSceneTest::GameSceneTest(int width, int height) {
     options.audio = false;
     platform = std::make_unique<Platform::Sdl::SdlPlatform>(options);
     platform->InstallHooks();
+    Platform::DeviceLocale::SetOverride("en-US");  // the machine's own locale must not change the texts
+    Stackrise::AppServices::Start();
     scene = Stackrise::GameScene::Build();
 }
 
 GameSceneTest::~GameSceneTest() {
+    Stackrise::AppServices::Stop();
     Platform::Engine::Reset();
     platform.reset();
     DataCenter::Reset();

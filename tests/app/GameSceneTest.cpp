@@ -8,6 +8,7 @@
 #include "app/PlaySession.h"
 #include "app/TileArt.h"
 #include "game/DataCenter.h"
+#include "localization/Localization.h"
 #include "platform/core/SceneNode.h"
 #include "platform/core/input/PointerRouter.h"
 #include "platform/core/ui/Button.h"
@@ -141,6 +142,29 @@ TEST_F(GameScenePlay, TheGameOverPanelStartsTheNextGame) {
     RunUntilIdle();
     EXPECT_EQ(DataCenter::GameData()->gameTime < 1.0f, true) << "a fresh clock";
     ExpectVisualsAgreeWithGrid();
+}
+
+TEST_F(GameScenePlay, TheHeaderCaptionsFollowTheCulture) {
+    using Nuvik::Localization::CultureDefinition;
+    using Nuvik::Localization::Localization;
+    engine.RunFrames(2);
+    const auto find = [](Platform::SceneNode& root, const std::string& name, auto& self) -> Platform::SceneNode* {
+        if (root.Name() == name) return &root;
+        for (Platform::SceneNode* child : root.Children())
+            if (Platform::SceneNode* found = self(*child, name, self)) return found;
+        return nullptr;
+    };
+    Platform::SceneNode* box = find(*scene.canvas, "TIMEBox", find);
+    ASSERT_NE(box, nullptr);
+    const auto* timeCaption = box->GetComponentInChildren<Platform::Text>();  // the caption comes first
+    ASSERT_NE(timeCaption, nullptr);
+    EXPECT_EQ(timeCaption->GetText(), "TIME");
+    Localization::SetCulture(CultureDefinition("fr-FR"));
+    engine.RunFrames(1);
+    EXPECT_EQ(timeCaption->GetText(), "TEMPS");
+    Localization::SetCulture(CultureDefinition("de-DE"));
+    engine.RunFrames(1);
+    EXPECT_EQ(timeCaption->GetText(), "ZEIT");
 }
 
 class LandscapeWindow : public AppTests::GameSceneTest {

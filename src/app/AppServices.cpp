@@ -1,0 +1,26 @@
+// Start-up and shutdown of the game's services; see AppServices.h.
+#include "app/AppServices.h"
+
+#include <cstdlib>
+
+#include "board/MinMaxRandom.h"
+#include "localization/Localization.h"
+#include "platform/core/Analytics.h"
+#include "platform/core/GeneralRandom.h"
+#include "platform/core/RemoteSettings.h"
+
+namespace Stackrise {
+
+void AppServices::Start() {
+    Nuvik::Math::MinMaxRandom::SetSource(Platform::GeneralRandom::AsSource<Nuvik::Math::RandomSource>());
+    Nuvik::Localization::Localization::OnAppLoad();
+    if (const char* source = std::getenv(kRemoteSettingsVariable); source != nullptr && *source != '\0')
+        Platform::RemoteSettings::SetSource(source);
+    Platform::RemoteSettings::Fetch();
+}
+
+void AppServices::Stop() {
+    Platform::Analytics::Flush();
+}
+
+}  // namespace Stackrise
