@@ -65,7 +65,8 @@ std::optional<std::string> TakeOption(Args& args, const std::string& flag) {
 void ExpectCount(const Args& args, std::size_t count, const char* command) {
     for (const std::string& arg : args)
         if (arg.starts_with("--")) throw BadArguments{std::string("unknown option ") + arg};
-    if (args.size() != count) throw BadArguments{std::string(command) + " takes " + std::to_string(count) + " arguments"};
+    if (args.size() != count) throw BadArguments{std::string(command) + " takes " + std::to_string(count) +
+                                                   (count == 1 ? " argument" : " arguments")};
 }
 
 // Saves through `save` to a temporary file beside `output`, then renames it into place, so a failure
@@ -89,6 +90,13 @@ std::vector<std::pair<CultureDefinition, Data::Locale*>> Locales(Data::LocFile& 
         locales.emplace_back(c, l.get());
     });
     return locales;
+}
+
+// Gives the locale its data block when making it current did not. A file's current culture is und-XX
+// while no locale is current, so making an und-XX locale current first is a no-op; the tool still has to
+// show and save that locale's texts.
+void EnsureData(Data::Locale& locale, const std::string& path) {
+    if (!locale.Data()) locale.SetData(Data::LocaleDataUtils::ReadFrom(path, locale.Definition()));
 }
 
 int Transcode(Args args, std::ostream&) {
@@ -135,8 +143,8 @@ int Dump(Args args, std::ostream& out) {
     for (const auto& [culture, locale] : Locales(*file)) {
         if (wanted && !(culture == *wanted)) continue;
         file->LoadLocale(culture, true);
-        out << '[' << culture.Name() << "]\n";
-        if (file->CurrentLocale() && file->CurrentLocale()->Data()) out << file->CurrentLocale()->Data()->OutputEntries();
+        EnsureData(*locale, args[0]);
+        out << '[' << culture.Name() << "]\n" << locale->Data()->OutputEntries();
     }
     return ExitOk;
 }
@@ -152,7 +160,10 @@ int Get(Args args, std::ostream& out) {
 int Upgrade(Args args, std::ostream&) {
     ExpectCount(args, 2, "upgrade");
     auto file = Data::LocFileUtils::ReadFrom(args[0]);
-    for (const auto& [culture, locale] : Locales(*file)) file->LoadLocale(culture, false);
+    for (const auto& [culture, locale] : Locales(*file)) {
+        file->LoadLocale(culture, false);
+        EnsureData(*locale, args[0]);
+    }
     WriteAtomically(args[1], [&](const fs::path& temp) { file->Save(temp); });
     return ExitOk;
 }

@@ -105,6 +105,22 @@ TEST(NuvikLoc, UpgradeWritesAConsistentVersionTwoFile) {
     EXPECT_EQ(Tool({"get", (folder / "v2.bytes").string(), "en-US", "k"}).out, "second\n");
 }
 
+TEST(NuvikLoc, DumpAndUpgradeShowAFileWhoseFirstLocaleIsTheUnknownCulture) {
+    // A source whose name is no culture is stored as und-XX, the culture a file reports while no locale is
+    // current; making it current first loads nothing, yet the tool must show and keep its texts.
+    const fs::path folder = LocTest::TempFolder("unknown-culture");
+    fs::create_directories(folder / "src");
+    LocTest::WriteText(folder / "src" / "notes.json", R"({"NOTE": "kept"})");
+    LocTest::WriteText(folder / "src" / "pt-BR.json", R"({"NOTE": "guardado"})");
+    const std::string file = (folder / "loc.bytes").string();
+    ASSERT_EQ(Tool({"transcode", (folder / "src").string(), file}).code, 0);
+    EXPECT_EQ(Tool({"dump", file}).out, "[und-XX]\nNOTE : kept\n[pt-BR]\nNOTE : guardado\n");
+    const std::string upgraded = (folder / "upgraded.bytes").string();
+    const Result upgrade = Tool({"upgrade", file, upgraded});
+    EXPECT_EQ(upgrade.code, 0) << upgrade.err;
+    EXPECT_EQ(Tool({"dump", upgraded}).out, "[und-XX]\nNOTE : kept\n[pt-BR]\nNOTE : guardado\n");
+}
+
 TEST(NuvikLoc, CheckReportsEveryFinding) {
     const fs::path folder = LocTest::TempFolder("check");
     LocTest::WriteText(folder / "en-US.json", R"({"A": "one", "B": "{0} left", "C": "c", "D": "{0} of {1}"})");
