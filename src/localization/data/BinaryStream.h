@@ -62,6 +62,11 @@ public:
     }
     // True when the reader works over memory (views stay valid as long as that memory).
     [[nodiscard]] bool IsMemory() const { return !_file; }
+    // A memory reader's bytes from the position to the end (none past the end); nothing for a file reader.
+    [[nodiscard]] std::span<const std::uint8_t> UnreadMemory() const {
+        if (_file) return {};
+        return {_cursor, static_cast<std::size_t>(_end - _cursor)};
+    }
 
 private:
     // Makes `count` bytes available at the cursor, or fails.

@@ -2,6 +2,9 @@
 #include "localization/data/LocFileUtils.h"
 
 #include <algorithm>
+#include <cstring>
+#include <span>
+#include <type_traits>
 
 #include "localization/data/Errors.h"
 #include "localization/utils/Utf8.h"
@@ -86,7 +89,82 @@ std::unique_ptr<LocaleData> LocaleDataUtils::FromKeyValueDictionary(const KeyVal
 
 namespace {
 
-// Reads a data block; its texts are kept as a view of `source` when the stream is over those bytes.
+// Reads entry fields from memory with the checks and errors of ByteReader, keeping the position in a
+// local pointer for the walk over every entry of a block.
+class MemoryCursor {
+public:
+    explicit MemoryCursor(std::span<const std::uint8_t> bytes)
+        : _start(bytes.data()), _position(bytes.data()), _end(bytes.data() + bytes.size()) {}
+
+    [[nodiscard]] std::size_t Consumed() const { return static_cast<std::size_t>(_position - _start); }
+    [[nodiscard]] std::size_t ReadStringLength() {
+        if (_position != _end && *_position < 0x80) {  // one-byte lengths, the usual case
+            const std::size_t length = *_position++;
+            if (length > Left()) throw EndOfStreamError();
+            return length;
+        }
+        ByteReader reader(std::span<const std::uint8_t>(_position, Left()));
+        const std::size_t length = reader.ReadStringLength();
+        _position += reader.Position();
+        return length;
+    }
+    [[nodiscard]] std::string_view ReadView(std::size_t count) {
+        if (count > Left()) throw EndOfStreamError();
+        const auto* start = reinterpret_cast<const char*>(_position);
+        _position += count;
+        return {start, count};
+    }
+    [[nodiscard]] std::int64_t ReadInt64() { return Read<std::int64_t>(); }
+    [[nodiscard]] std::int32_t ReadInt32() { return Read<std::int32_t>(); }
+
+private:
+    [[nodiscard]] std::size_t Left() const { return static_cast<std::size_t>(_end - _position); }
+    template <typename T>
+    T Read() {  // little-endian, as ByteReader asserts of the host
+        if (sizeof(T) > Left()) throw EndOfStreamError();
+        T value;
+        std::memcpy(&value, _position, sizeof(T));
+        _position += sizeof(T);
+        return value;
+    }
+
+    const std::uint8_t* _start;
+    const std::uint8_t* _position;
+    const std::uint8_t* _end;
+};
+
+// Reads `count` entries into `entries` and returns the sum of their lengths. Keys are decoded as UTF-8
+// (ill-formed bytes become U+FFFD); well-formed ones are viewed in place when `keysInPlace`, otherwise
+// copied. A view of a file reader's window lasts only until its next read, so it is copied at once.
+template <typename Reader>
+std::int64_t ReadEntries(Reader& reader, std::int32_t count, bool keysInPlace, LocaleData::EntryMap& entries) {
+    constexpr bool viewsLast = std::is_same_v<Reader, MemoryCursor>;
+    std::int64_t blobSize = 0;
+    std::string copy;  // a decoded key, or a key out of a file reader's window
+    for (std::int32_t i = 0; i < count; ++i) {
+        std::string_view key = reader.ReadView(reader.ReadStringLength());
+        bool inPlace = keysInPlace;
+        if (!Utils::Utf8::IsAscii(key) && !Utils::Utf8::IsValid(key)) {
+            copy.clear();
+            Utils::Utf8::DecodeAppend(key, copy);
+            key = copy;
+            inPlace = false;
+        } else if constexpr (!viewsLast) {
+            key = copy.assign(key);
+        }
+        const std::int64_t offset = reader.ReadInt64();
+        const std::int32_t length = reader.ReadInt32();
+        if (length < 0)
+            throw LocalizationError("Invalid LocaleData. Entry " + std::string(key) + " has the negative length " +
+                                    std::to_string(length));
+        blobSize += length;
+        if (inPlace) entries.SetInPlace(key, offset, length);
+        else entries.Set(key, offset, length);
+    }
+    return blobSize;
+}
+
+// Reads a data block; its keys and texts are kept as views of `source` when the stream is over those bytes.
 std::unique_ptr<LocaleData> ReadBlock(ByteReader& stream, const LocaleDefinition& definition, const SharedBytes& source) {
     stream.Seek(definition.Offset);
     const std::int32_t count = stream.ReadInt32();
@@ -95,35 +173,27 @@ std::unique_ptr<LocaleData> ReadBlock(ByteReader& stream, const LocaleDefinition
     // or corrupted block, refused before anything of that size is reserved.
     if (static_cast<std::uint64_t>(count) > stream.Remaining() / MinEntrySize) throw EndOfStreamError();
 
+    const bool inPlace = source && stream.IsMemory();
     LocaleData::EntryMap entries;
-    entries.Reserve(static_cast<std::size_t>(count), static_cast<std::size_t>(count) * 16);
+    entries.Reserve(static_cast<std::size_t>(count), inPlace ? 0 : static_cast<std::size_t>(count) * 16);
     std::int64_t blobSize = 0;
-    for (std::int32_t i = 0; i < count; ++i) {
-        // The key is decoded as UTF-8 (ill-formed bytes become U+FFFD). A view of a file reader's window
-        // lasts only until the next read, so it is copied there; in memory it is used in place.
-        std::string_view key = stream.ReadView(stream.ReadStringLength());
-        std::string owned;
-        if (!Utils::Utf8::IsAscii(key) && !Utils::Utf8::IsValid(key)) owned = Utils::Utf8::Decode(key);
-        else if (!stream.IsMemory()) owned.assign(key);
-        if (!owned.empty()) key = owned;
-        const std::int64_t offset = stream.ReadInt64();
-        const std::int32_t length = stream.ReadInt32();
-        if (length < 0)
-            throw LocalizationError("Invalid LocaleData. Entry " + std::string(key) + " has the negative length " +
-                                    std::to_string(length));
-        blobSize += length;
-        entries.Set(key, offset, length);
+    if (stream.IsMemory()) {
+        MemoryCursor cursor(stream.UnreadMemory());
+        blobSize = ReadEntries(cursor, count, inPlace, entries);
+        stream.Skip(cursor.Consumed());
+    } else {
+        blobSize = ReadEntries(stream, count, false, entries);
     }
     if (static_cast<std::uint64_t>(blobSize) > stream.Remaining()) throw EndOfStreamError();
     const std::uint64_t blobStart = stream.Position();
     std::vector<std::uint8_t> blob;
-    if (source && stream.IsMemory()) stream.Skip(static_cast<std::uint64_t>(blobSize));
+    if (inPlace) stream.Skip(static_cast<std::uint64_t>(blobSize));
     else blob = stream.ReadBytes(static_cast<std::uint64_t>(blobSize));
     const std::string sanity = stream.ReadString();
     if (sanity != LocaleData::SANITY_CHECK)
         throw LocalizationError("Invalid LocaleData. Sanity check read " + sanity + " does not match expected value of " +
                                 std::string(LocaleData::SANITY_CHECK));
-    if (source && stream.IsMemory())
+    if (inPlace)
         return std::make_unique<LocaleData>(std::move(entries), source, static_cast<std::size_t>(blobStart),
                                             static_cast<std::size_t>(blobSize));
     return std::make_unique<LocaleData>(std::move(entries), std::move(blob));

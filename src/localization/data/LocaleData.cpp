@@ -1,73 +1,189 @@
 // The string table and its open-addressing key index.
 #include "localization/data/LocaleData.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <stdexcept>
 
 #include "localization/data/BinaryStream.h"
 #include "localization/data/Errors.h"
-#include "localization/utils/FastHash.h"
 #include "localization/utils/Utf8.h"
 
 namespace Nuvik::Localization::Data {
 
 namespace {
 
-constexpr std::size_t MinSlots = 16;  // slots of the smallest index table
+constexpr std::size_t MinGroups = 2;      // groups of the smallest index table
+constexpr std::size_t GroupSlots = 8;     // slots per group
+constexpr std::size_t MinKeyBlock = 256;  // bytes of the smallest block of copied keys
+constexpr std::uint64_t EveryByte = 0x0101010101010101ULL;
+constexpr std::uint64_t HighBits = 0x8080808080808080ULL;  // the high bit of every byte
+constexpr std::uint64_t FreeGroup = HighBits;              // control word of a group of free slots
+
+template <typename T>
+T Load(const char* p) {
+    T value;
+    std::memcpy(&value, p, sizeof(T));
+    return value;
+}
+
+// The 128-bit product of two words folded to 64 bits: each bit of the result depends on most bits of both.
+std::uint64_t Fold(std::uint64_t a, std::uint64_t b) {
+#ifdef __SIZEOF_INT128__
+    __extension__ using Wide = unsigned __int128;
+    const Wide product = static_cast<Wide>(a) * b;
+    return static_cast<std::uint64_t>(product) ^ static_cast<std::uint64_t>(product >> 64);
+#else
+    const std::uint64_t aLow = a & 0xFFFFFFFF, aHigh = a >> 32, bLow = b & 0xFFFFFFFF, bHigh = b >> 32;
+    const std::uint64_t low = aLow * bLow, middle1 = aHigh * bLow, middle2 = aLow * bHigh, high = aHigh * bHigh;
+    const std::uint64_t carry = ((low >> 32) + (middle1 & 0xFFFFFFFF) + (middle2 & 0xFFFFFFFF)) >> 32;
+    return (a * b) ^ (high + (middle1 >> 32) + (middle2 >> 32) + carry);
+#endif
+}
+
+// A hash of a key read in words, without a loop over single bytes: fixed-size (overlapping) loads take
+// keys of up to 16 bytes in one fold, longer keys 16 bytes per fold.
+std::uint64_t KeyHash(std::string_view key) {
+    constexpr std::uint64_t Seed = 0xA0761D6478BD642FULL;  // odd constants with mixed bits
+    constexpr std::uint64_t Salt = 0xE7037ED1A0B428DBULL;
+    const char* p = key.data();
+    std::size_t n = key.size();
+    std::uint64_t seed = Seed ^ n;
+    std::uint64_t a = 0, b = 0;
+    if (n > 16) {
+        for (; n > 16; n -= 16, p += 16) seed = Fold(Load<std::uint64_t>(p) ^ Salt, Load<std::uint64_t>(p + 8) ^ seed);
+        a = Load<std::uint64_t>(p + n - 16);
+        b = Load<std::uint64_t>(p + n - 8);
+    } else if (n >= 8) {
+        a = Load<std::uint64_t>(p);
+        b = Load<std::uint64_t>(p + n - 8);
+    } else if (n >= 4) {
+        a = Load<std::uint32_t>(p);
+        b = Load<std::uint32_t>(p + n - 4);
+    } else if (n > 0) {
+        a = (std::uint64_t{static_cast<unsigned char>(p[0])} << 16) |
+            (std::uint64_t{static_cast<unsigned char>(p[n / 2])} << 8) | static_cast<unsigned char>(p[n - 1]);
+    }
+    return Fold(a ^ Salt, b ^ seed);
+}
+
+// The hash's low 7 bits tag a slot; the bits above choose the first group.
+std::uint64_t TagOf(std::uint64_t hash) { return hash & 0x7F; }
+std::size_t FirstGroup(std::uint64_t hash, std::size_t mask) { return static_cast<std::size_t>(hash >> 7) & mask; }
+
+// The high bit of each byte of `control` that may hold `tag` (a byte just above a match can show up
+// too, so candidates are confirmed by their keys); free slots never match.
+std::uint64_t Candidates(std::uint64_t control, std::uint64_t tag) {
+    const std::uint64_t diff = control ^ (tag * EveryByte);
+    return (diff - EveryByte) & ~diff & HighBits;
+}
+
+std::size_t SlotOf(std::uint64_t bits) { return static_cast<std::size_t>(std::countr_zero(bits)) / 8; }
 
 }  // namespace
 
+LocaleData::EntryMap::EntryMap(const EntryMap& other) {
+    std::size_t keyBytes = 0;
+    for (const Record& record : other._records) keyBytes += record.keyLength;
+    Reserve(other.size(), keyBytes);
+    for (const Record& record : other._records) Set({record.key, record.keyLength}, record.offset, record.length);
+}
+
+LocaleData::EntryMap& LocaleData::EntryMap::operator=(const EntryMap& other) {
+    if (this != &other) *this = EntryMap(other);
+    return *this;
+}
+
 void LocaleData::EntryMap::Reserve(std::size_t count, std::size_t keyBytes) {
     _records.reserve(count);
-    _keys.reserve(keyBytes);
-    const std::size_t capacity = std::bit_ceil(std::max<std::size_t>(MinSlots, count * 2));
-    if (capacity > _slots.size()) Rehash(capacity);
+    const std::size_t room = _keyBlocks.empty() ? 0 : _keyBlocks.back().capacity - _keyBlocks.back().used;
+    if (keyBytes > room) AddKeyBlock(keyBytes);
+    const std::size_t groups = std::bit_ceil(std::max(MinGroups, (count * 2 + GroupSlots - 1) / GroupSlots));
+    if (groups > _groups.size()) Rehash(groups);
 }
 
-void LocaleData::EntryMap::Rehash(std::size_t capacity) {
-    std::vector<std::uint64_t> old = std::move(_slots);
-    _slots.assign(capacity, 0);
-    const std::size_t mask = capacity - 1;
-    for (const std::uint64_t slot : old) {
-        if (slot == 0) continue;
-        std::size_t i = (slot >> 32) & mask;
-        while (_slots[i] != 0) i = (i + 1) & mask;
-        _slots[i] = slot;
+void LocaleData::EntryMap::AddKeyBlock(std::size_t capacity) {
+    _keyBlocks.push_back(KeyBlock{std::make_unique_for_overwrite<char[]>(capacity), 0, capacity});
+}
+
+const char* LocaleData::EntryMap::CopyKey(std::string_view key) {
+    if (key.empty()) return "";
+    if (_keyBlocks.empty() || _keyBlocks.back().capacity - _keyBlocks.back().used < key.size()) {
+        const std::size_t last = _keyBlocks.empty() ? 0 : _keyBlocks.back().capacity;
+        AddKeyBlock(std::max({MinKeyBlock, key.size(), last * 2}));
     }
+    KeyBlock& block = _keyBlocks.back();
+    char* copy = block.bytes.get() + block.used;
+    std::memcpy(copy, key.data(), key.size());
+    block.used += key.size();
+    return copy;
 }
 
-std::ptrdiff_t LocaleData::EntryMap::IndexOf(std::string_view key) const {
-    if (_slots.empty()) return -1;
-    const std::uint32_t hash = Utils::FastHash(key);
-    const std::size_t mask = _slots.size() - 1;
-    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
-        const std::uint64_t slot = _slots[i];
-        if (slot == 0) return -1;
-        if (static_cast<std::uint32_t>(slot >> 32) == hash) {
-            const std::size_t index = static_cast<std::uint32_t>(slot) - 1;
-            if (KeyAt(index) == key) return static_cast<std::ptrdiff_t>(index);
+void LocaleData::EntryMap::Rehash(std::size_t groups) {
+    _groups.assign(groups, Group{});
+    for (Group& group : _groups) group.control = FreeGroup;
+    for (std::size_t i = 0; i < _records.size(); ++i)
+        Place(KeyHash(KeyAt(i)), static_cast<std::uint32_t>(i));
+}
+
+void LocaleData::EntryMap::Place(std::uint64_t hash, std::uint32_t index) {
+    const std::size_t mask = _groups.size() - 1;
+    for (std::size_t g = FirstGroup(hash, mask);; g = (g + 1) & mask) {
+        Group& group = _groups[g];
+        if (const std::uint64_t free = group.control & HighBits) {
+            const std::size_t slot = SlotOf(free);
+            group.control ^= (0x80 ^ TagOf(hash)) << (slot * 8);
+            group.records[slot] = index;
+            return;
         }
     }
 }
 
-bool LocaleData::EntryMap::Set(std::string_view key, std::int64_t offset, std::int32_t length) {
-    if ((_records.size() + 1) * 2 > _slots.size()) Rehash(std::max(MinSlots, _slots.size() * 2));
-    if (_keys.size() + key.size() > UINT32_MAX) throw LocalizationError("Too many key bytes in one locale");
-    const std::uint32_t hash = Utils::FastHash(key);
-    const std::size_t mask = _slots.size() - 1;
-    std::size_t i = hash & mask;
-    for (; _slots[i] != 0; i = (i + 1) & mask) {
-        if (static_cast<std::uint32_t>(_slots[i] >> 32) != hash) continue;
-        const std::size_t index = static_cast<std::uint32_t>(_slots[i]) - 1;
-        if (KeyAt(index) != key) continue;
-        _records[index].offset = offset;
-        _records[index].length = length;
-        return false;
+std::ptrdiff_t LocaleData::EntryMap::IndexOf(std::string_view key) const {
+    if (_groups.empty()) return -1;
+    const std::uint64_t hash = KeyHash(key);
+    const std::size_t mask = _groups.size() - 1;
+    for (std::size_t g = FirstGroup(hash, mask);; g = (g + 1) & mask) {
+        const Group& group = _groups[g];
+        for (std::uint64_t c = Candidates(group.control, TagOf(hash)); c != 0; c &= c - 1) {
+            const std::uint32_t index = group.records[SlotOf(c)];
+            if (KeyAt(index) == key) return static_cast<std::ptrdiff_t>(index);
+        }
+        if (group.control & HighBits) return -1;  // a free slot ends the probe sequence
     }
-    _records.push_back(Record{static_cast<std::uint32_t>(_keys.size()), static_cast<std::uint32_t>(key.size()), offset, length});
-    _keys.append(key);
-    _slots[i] = (static_cast<std::uint64_t>(hash) << 32) | _records.size();
+}
+
+bool LocaleData::EntryMap::Insert(std::string_view key, std::int64_t offset, std::int32_t length, bool copyKey) {
+    if ((_records.size() + 1) * 2 > _groups.size() * GroupSlots) Rehash(std::max(MinGroups, _groups.size() * 2));
+    if (key.size() > UINT32_MAX - _keyBytes) throw LocalizationError("Too many key bytes in one locale");
+    // Negative values make the bound unusable; the exact check then looks at every entry.
+    const std::uint64_t end = offset < 0 || length < 0 ? UINT64_MAX
+                                                       : static_cast<std::uint64_t>(offset) + static_cast<std::uint32_t>(length);
+    _textsEnd = std::max(_textsEnd, end);
+    const std::uint64_t hash = KeyHash(key);
+    const std::size_t mask = _groups.size() - 1;
+    std::size_t g = FirstGroup(hash, mask);
+    std::uint64_t free = 0;
+    for (;; g = (g + 1) & mask) {
+        const Group& group = _groups[g];
+        for (std::uint64_t c = Candidates(group.control, TagOf(hash)); c != 0; c &= c - 1) {
+            Record& record = _records[group.records[SlotOf(c)]];
+            if (std::string_view(record.key, record.keyLength) != key) continue;
+            record.offset = offset;
+            record.length = length;
+            return false;
+        }
+        free = group.control & HighBits;
+        if (free != 0) break;
+    }
+    // The record first, so a failed allocation leaves the index as it was.
+    _records.push_back(Record{copyKey ? CopyKey(key) : key.data(), static_cast<std::uint32_t>(key.size()), length, offset});
+    _keyBytes += key.size();
+    Group& group = _groups[g];
+    const std::size_t slot = SlotOf(free);
+    group.control ^= (0x80 ^ TagOf(hash)) << (slot * 8);
+    group.records[slot] = static_cast<std::uint32_t>(_records.size() - 1);
     return true;
 }
 
@@ -85,6 +201,7 @@ LocaleData::LocaleData(EntryMap entries, SharedBytes source, std::size_t blobOff
 }
 
 void LocaleData::CheckEntriesInsideBlob() const {
+    if (_entries.TextsEnd() <= _blobSize) return;  // the usual case, known without a pass over the entries
     const auto blobSize = static_cast<std::int64_t>(_blobSize);
     for (std::size_t i = 0; i < _entries.size(); ++i) {
         const std::int64_t offset = _entries.OffsetAt(i);

@@ -4,12 +4,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <memory>
 
 namespace Nuvik::Localization::Data {
 
@@ -29,39 +28,73 @@ public:
         std::int32_t Length = 0;  // bytes of UTF-8
     };
 
-    // Entries by key, enumerated in insertion order; replacing an entry keeps its place. Keys are kept
-    // back to back in one buffer and indexed by an open-addressing table, so building a table of
-    // thousands of entries costs one pass without an allocation per key.
+    // Entries by key, enumerated in insertion order; replacing an entry keeps its place. Keys are either
+    // viewed in place (a table read from bytes its owner keeps alive) or copied into blocks that never
+    // move. The index is an open-addressing table of groups of eight slots, each with a 7-bit tag of
+    // its key's hash: a group is searched with a few word operations, so placing a new key takes no
+    // branch on what the slots hold, and a missing key is usually told by its first group alone.
     class EntryMap {
     public:
-        // Room for `count` entries and `keyBytes` bytes of keys without growing.
+        EntryMap() = default;
+        // A copy holds its own copy of every key, the ones viewed in place included.
+        EntryMap(const EntryMap& other);
+        EntryMap& operator=(const EntryMap& other);
+        EntryMap(EntryMap&& other) noexcept = default;
+        EntryMap& operator=(EntryMap&& other) noexcept = default;
+
+        // Room for `count` entries and `keyBytes` bytes of copied keys without growing.
         void Reserve(std::size_t count, std::size_t keyBytes);
         // Adds the entry, or replaces the offset and length of the one with its key; true when added.
-        bool Set(std::string_view key, std::int64_t offset, std::int32_t length);
+        bool Set(std::string_view key, std::int64_t offset, std::int32_t length) {
+            return Insert(key, offset, length, true);
+        }
+        // The same without copying the key: its bytes must stay alive and unchanged as long as the map.
+        bool SetInPlace(std::string_view key, std::int64_t offset, std::int32_t length) {
+            return Insert(key, offset, length, false);
+        }
         // The index of `key`'s entry, or -1.
         [[nodiscard]] std::ptrdiff_t IndexOf(std::string_view key) const;
         [[nodiscard]] std::size_t size() const { return _records.size(); }
-        [[nodiscard]] std::string_view KeyAt(std::size_t i) const {
-            return {_keys.data() + _records[i].keyStart, _records[i].keyLength};
-        }
+        [[nodiscard]] std::string_view KeyAt(std::size_t i) const { return {_records[i].key, _records[i].keyLength}; }
         [[nodiscard]] std::int64_t OffsetAt(std::size_t i) const { return _records[i].offset; }
         [[nodiscard]] std::int32_t LengthAt(std::size_t i) const { return _records[i].length; }
         [[nodiscard]] LocaleEntry EntryAt(std::size_t i) const {
             return {std::string(KeyAt(i)), OffsetAt(i), LengthAt(i)};
         }
+        // The largest offset + length ever set, UINT64_MAX once an offset or a length was negative: every
+        // entry lies inside a blob at least that long (replaced entries count too, so it may overstate).
+        [[nodiscard]] std::uint64_t TextsEnd() const { return _textsEnd; }
 
     private:
         struct Record {
-            std::uint32_t keyStart;
+            const char* key;
             std::uint32_t keyLength;
-            std::int64_t offset;
-            std::int32_t length;
+            std::int32_t length;  // bytes of UTF-8
+            std::int64_t offset;  // bytes from the start of the blob
         };
-        void Rehash(std::size_t capacity);
+        // Eight slots: control byte i (bits 8i to 8i + 7) is 0x80 while slot i is free, else its key's tag.
+        struct Group {
+            std::uint64_t control;
+            std::uint32_t records[8];  // record index of each used slot
+        };
+        // Copied keys, back to back in blocks that are never reallocated (records point into them).
+        struct KeyBlock {
+            std::unique_ptr<char[]> bytes;
+            std::size_t used;
+            std::size_t capacity;
+        };
+        bool Insert(std::string_view key, std::int64_t offset, std::int32_t length, bool copyKey);
+        // Puts record `index` in the first free slot of its key's probe sequence.
+        void Place(std::uint64_t hash, std::uint32_t index);
+        const char* CopyKey(std::string_view key);
+        void AddKeyBlock(std::size_t capacity);
+        void Rehash(std::size_t groups);
 
         std::vector<Record> _records;
-        std::string _keys;
-        std::vector<std::uint64_t> _slots;  // (hash << 32) | (record index + 1); 0 = free; at most half full
+        std::vector<Group> _groups;  // a power of two of them, at most half the slots used
+        std::vector<KeyBlock> _keyBlocks;
+        std::uint64_t _keyBytes = 0;  // bytes of every key added, copied or not
+        std::uint64_t _textsEnd = 0;
     };
 
     // An empty, growable table (being built).
