@@ -31,6 +31,7 @@ struct SettingsState {
     std::filesystem::path file;
     std::map<std::string, Value, std::less<>> values;
     bool dirty = false;
+    bool unread = false;  // the file exists but could not be read: saves would overwrite it
 };
 
 SettingsState& State() {
@@ -70,30 +71,30 @@ void CloseDatabase(SettingsState& state) {
     state.db = nullptr;
 }
 
-// Opens the file, prepares the table and reads every row; on failure leaves state.db null and says why.
-bool Load(SettingsState& state, std::string& error) {
+// Opens the file, prepares the table and reads every row. Returns SQLITE_OK, or the primary SQLite result
+// code of the failure with its text in `error`, leaving state.db null.
+int Load(SettingsState& state, std::string& error) {
     state.values.clear();
-    if (sqlite3_open_v2(state.file.c_str(), &state.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
-        SQLITE_OK) {
-        error = ErrorText(state.db);
+    error.clear();
+    auto fail = [&](int code) {
+        if (error.empty()) error = ErrorText(state.db);
+        state.values.clear();
         CloseDatabase(state);
-        return false;
-    }
+        return code & 0xff;  // extended codes carry the primary code in their low byte
+    };
+    const int opened =
+        sqlite3_open_v2(state.file.c_str(), &state.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (opened != SQLITE_OK) return fail(opened);
     sqlite3_busy_timeout(state.db, BusyTimeout);
     if (!Execute(state.db,
                  "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL;"
                  "CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY NOT NULL, value NOT NULL) "
                  "WITHOUT ROWID;",
                  error)) {
-        CloseDatabase(state);
-        return false;
+        return fail(sqlite3_errcode(state.db));
     }
     Statement select(state.db, "SELECT key, value FROM settings");
-    if (!select.Ok()) {
-        error = ErrorText(state.db);
-        CloseDatabase(state);
-        return false;
-    }
+    if (!select.Ok()) return fail(sqlite3_errcode(state.db));
     int status;
     while ((status = sqlite3_step(select.Get())) == SQLITE_ROW) {
         const auto* keyText = reinterpret_cast<const char*>(sqlite3_column_text(select.Get(), 0));
@@ -121,19 +122,49 @@ bool Load(SettingsState& state, std::string& error) {
                 Log::Warning("SETTINGS: key '" + key + "' holds neither an integer nor a string -> ignored");
         }
     }
-    if (status != SQLITE_DONE) {
-        error = ErrorText(state.db);
-        state.values.clear();
-        CloseDatabase(state);
+    if (status != SQLITE_DONE) return fail(status);
+    return SQLITE_OK;
+}
+
+std::filesystem::path WithSuffix(std::filesystem::path file, const char* suffix) {
+    file += suffix;
+    return file;
+}
+
+// Renames a corrupt database to settings.db.corrupt, with its rollback journal (if any) renamed to
+// settings.db.corrupt-journal: the name SQLite looks for beside that file, so opening the moved file
+// still rolls back a save that was cut off. Neither file is deleted; false (with `error`) when a move
+// failed, in which case the database is put back where it was.
+bool MoveAside(const std::filesystem::path& file, const std::filesystem::path& aside, std::string& error) {
+    const auto journal = WithSuffix(file, "-journal");
+    const auto asideJournal = WithSuffix(aside, "-journal");
+    std::error_code moveError;
+    const bool hasJournal = std::filesystem::exists(journal, moveError);
+    std::filesystem::rename(file, aside, moveError);
+    if (moveError) {
+        error = moveError.message();
         return false;
     }
-    return true;
+    if (!hasJournal) {
+        // A journal left by an older rescue belongs to the file just replaced; played back into this one
+        // it would damage it further.
+        std::filesystem::remove(asideJournal, moveError);
+        return true;
+    }
+    std::filesystem::rename(journal, asideJournal, moveError);
+    if (!moveError) return true;
+    error = moveError.message();
+    // A database whose journal stayed behind would have that journal discarded or played back into the
+    // new empty file: put the database back beside it.
+    std::filesystem::rename(aside, file, moveError);
+    return false;
 }
 
 void OpenLocked(SettingsState& state, const std::filesystem::path& folder) {
     CloseDatabase(state);
     state.values.clear();
     state.dirty = false;
+    state.unread = false;
     state.open = true;
     std::error_code folderError;
     std::filesystem::create_directories(folder, folderError);
@@ -144,19 +175,29 @@ void OpenLocked(SettingsState& state, const std::filesystem::path& folder) {
         return;
     }
     std::string error;
-    if (Load(state, error)) return;
+    const int status = Load(state, error);
+    if (status == SQLITE_OK) return;
+    if (status != SQLITE_CORRUPT && status != SQLITE_NOTADB) {
+        // Locked by another process, an I/O error, no permission...: the file may well hold the player's
+        // data, so it and its journal stay untouched and no save may replace them during this run.
+        state.unread = true;
+        Log::Error("SETTINGS: cannot read " + state.file.string() + ": " + error +
+                   " -> values kept in memory only");
+        return;
+    }
 
-    // Keep the unreadable file for inspection instead of overwriting the player's data with a new one.
-    auto aside = state.file;
-    aside += ".corrupt";
-    std::error_code moveError;
-    std::filesystem::rename(state.file, aside, moveError);
-    std::filesystem::path journal = state.file;
-    journal += "-journal";
-    std::filesystem::remove(journal, moveError);
+    // Keep the corrupt file for inspection instead of overwriting the player's data with a new one.
+    const auto aside = WithSuffix(state.file, ".corrupt");
+    std::string moveError;
+    if (!MoveAside(state.file, aside, moveError)) {
+        state.unread = true;
+        Log::Error("SETTINGS: cannot read " + state.file.string() + ": " + error +
+                   "; cannot move it aside: " + moveError + " -> values kept in memory only");
+        return;
+    }
     Log::Error("SETTINGS: cannot read " + state.file.string() + ": " + error + " -> moved to " +
                aside.filename().string() + ", starting with empty settings");
-    if (!Load(state, error)) {
+    if (Load(state, error) != SQLITE_OK) {
         Log::Error("SETTINGS: cannot create " + state.file.string() + ": " + error +
                    " -> settings kept in memory only");
     }
@@ -213,6 +254,7 @@ void StoredSettings::Close() {
     CloseDatabase(state);
     state.values.clear();
     state.dirty = false;
+    state.unread = false;
     state.open = false;
     state.file.clear();
 }
@@ -285,6 +327,11 @@ void StoredSettings::DeleteAll() {
 bool StoredSettings::Save() {
     std::lock_guard lock(State().mutex);
     auto& state = Ready();
+    if (state.unread) {
+        Log::Error("SETTINGS: save refused: " + state.file.string() +
+                   " could not be read and would be overwritten -> values kept in memory only");
+        return false;
+    }
     if (!state.dirty) return true;
     if (state.db == nullptr) {
         Log::Error("SETTINGS: save failed: no database at " + state.file.string() +

@@ -15,8 +15,11 @@ namespace Platform {
 class StoredSettings {
 public:
     // Loads the store of `folder` (created if missing), dropping any unsaved values of the previous one.
-    // An unreadable database is moved aside to settings.db.corrupt and the store starts empty (logged);
-    // a folder that cannot be written leaves a memory-only store whose saves fail.
+    // A corrupt database is moved aside to settings.db.corrupt (its journal, if any, to
+    // settings.db.corrupt-journal) and the store starts empty (logged). A database that cannot be read for
+    // another reason (locked by another process, I/O error) is left as it is: the store starts empty in
+    // memory and refuses to save over it until it is opened again. A folder that cannot be written also
+    // leaves a memory-only store whose saves fail.
     static void Open(const std::filesystem::path& folder);
     // Closes the database and forgets the values in memory, without saving.
     static void Close();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -99,9 +100,14 @@ TEST_F(StoredSettingsTest, DeletesReachDiskOnSave) {
 TEST_F(StoredSettingsTest, AnUnreadableDatabaseIsMovedAsideAndTheStoreStartsEmpty) {
     StoredSettings::Close();
     _folder.Write("settings.db", std::string(4096, 'x'));
+    // A journal whose first byte is zero is not rolled back by SQLite, so it is still there to be moved.
+    const std::string journal("\0rollback pages", 15);
+    _folder.Write("settings.db-journal", journal);
     StoredSettings::Open(_folder.Path());
     EXPECT_FALSE(StoredSettings::HasKey("anything"));
     EXPECT_EQ(_folder.Read("settings.db.corrupt"), std::string(4096, 'x'));
+    EXPECT_EQ(_folder.Read("settings.db.corrupt-journal"), journal);
+    EXPECT_FALSE(std::filesystem::exists(_folder / "settings.db-journal"));
     const auto recent = Platform::Log::Recent();
     ASSERT_FALSE(recent.empty());
     EXPECT_NE(recent.back().message.find("moved to settings.db.corrupt, starting with empty settings"),
@@ -111,6 +117,40 @@ TEST_F(StoredSettingsTest, AnUnreadableDatabaseIsMovedAsideAndTheStoreStartsEmpt
     ASSERT_TRUE(StoredSettings::Save());
     Reopen();
     EXPECT_EQ(StoredSettings::GetInt("a"), 1);
+}
+
+// Another connection holding the exclusive lock past the busy timeout: the file is not corrupt, so it
+// keeps its values and nothing may be saved over it until it has been read.
+TEST_F(StoredSettingsTest, ALockedDatabaseIsLeftAloneAndNeverSavedOver) {
+    StoredSettings::SetInt("highScore", 1234);
+    ASSERT_TRUE(StoredSettings::Save());
+    StoredSettings::Close();
+    const auto file = _folder / "settings.db";
+    sqlite3* holder = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &holder), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    StoredSettings::Open(_folder.Path());
+    EXPECT_FALSE(StoredSettings::HasKey("highScore"));
+    const std::string notRead = "SETTINGS: cannot read " + file.string() + ": database is locked";
+    EXPECT_TRUE(
+        Platform::Log::Contains(Platform::LogLevel::Error, notRead + " -> values kept in memory only"));
+    StoredSettings::SetInt("highScore", 7);
+    EXPECT_EQ(StoredSettings::GetInt("highScore"), 7);
+    EXPECT_FALSE(StoredSettings::Save());
+
+    sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(holder);
+    // Still refused once the lock is gone: the values in memory were never merged with the file's.
+    EXPECT_FALSE(StoredSettings::Save());
+    const std::string refused = "SETTINGS: save refused: " + file.string() +
+                                " could not be read and would be overwritten -> values kept in memory only";
+    EXPECT_TRUE(Platform::Log::Contains(Platform::LogLevel::Error, refused));
+    Reopen();
+    EXPECT_EQ(StoredSettings::GetInt("highScore"), 1234);
+    EXPECT_FALSE(std::filesystem::exists(_folder / "settings.db.corrupt"));
+    StoredSettings::SetInt("highScore", 1300);
+    EXPECT_TRUE(StoredSettings::Save());
 }
 
 TEST_F(StoredSettingsTest, OpensItselfInTheDataFolderOnFirstUse) {
