@@ -239,3 +239,24 @@ TEST(Grid, ConnectedTilesFollowEdgesBreadthFirstAboveThePreviewRows) {
 
     EXPECT_THROW((void)grid->GetConnectedTiles(Tile(1, 4, 4)), std::invalid_argument);
 }
+
+TEST(Grid, ConnectedTilesAreListedLevelByLevelBelowLeftRightAbove) {
+    // clang-format off
+    const auto grid = MakeGrid({
+        "...1...",  // row 7
+        "..112..",  // (2, 6) touches both (2, 5) and (3, 6)
+        ".11111.",  // row 5: the start (3, 5) in the middle
+        "...12..",
+        "...1...",  // row 3
+        ".......",
+        ".......",
+        ".......",
+    });
+    // clang-format on
+    // The start, its four neighbours below, left, right and above, then theirs in the same order; (2, 6)
+    // comes once, as the upper neighbour of (2, 5), which is visited before (3, 6).
+    const TileList group = grid->GetConnectedTiles(*grid->Item(3, 5));
+    EXPECT_EQ(Cells(group),
+              (CellList{{3, 5}, {3, 4}, {2, 5}, {4, 5}, {3, 6}, {3, 3}, {1, 5}, {2, 6}, {5, 5}, {3, 7}}));
+    EXPECT_EQ(Colours(group), "1111111111");
+}
