@@ -1,5 +1,5 @@
-// DataCenter: the records, the profile's persistence (with the unreadable-profile rescue) and the
-// startup message.
+// DataCenter: the records, the profile's persistence (with the rescue of stored texts that cannot be read
+// whole) and the startup message.
 #include "game/DataCenter.h"
 
 #include <chrono>
@@ -60,9 +60,9 @@ std::string FileTimestamp() {
     return text;
 }
 
-// Writes an unreadable stored profile to a new file beside the settings database and returns its path.
+// Writes a stored profile text to a new file beside the settings database and returns its path.
 // Throws std::system_error / std::filesystem::filesystem_error when it cannot be written.
-std::filesystem::path KeepUnreadableProfile(const std::string& text) {
+std::filesystem::path WriteRescueFile(const std::string& text) {
     const std::filesystem::path folder = SettingsFolder();
     const std::string stem = std::string(DataCenter::kPlayerDataKey) + ".unreadable-" + FileTimestamp();
     std::filesystem::path path = folder / (stem + ".json");
@@ -71,6 +71,16 @@ std::filesystem::path KeepUnreadableProfile(const std::string& text) {
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
     Platform::DataFolder::WriteFileAtomically(path, std::span<const std::uint8_t>(bytes, text.size()));
     return path;
+}
+
+// Keeps a stored profile text that the next save would replace without all of its data; returns the end
+// of the log line: where the text went, or why it could not be kept.
+std::string RescueStoredProfile(const std::string& text) {
+    try {
+        return ", old text kept in " + WriteRescueFile(text).string();
+    } catch (const std::exception& e) {
+        return "; the old text could not be kept (" + std::string(e.what()) + ")";
+    }
 }
 
 // Every two-character sequence backslash-n becomes a line break.
@@ -147,19 +157,16 @@ std::shared_ptr<PlayerData> DataCenter::ReadStoredProfile() {
 
     PlayerDataReadResult read = Stackrise::PlayerData::FromJson(text);
     if (!read.profile) {
-        try {
-            const auto kept = KeepUnreadableProfile(text);
-            Platform::Log::Error("DATA: stored profile " + read.error + " -> new profile, old text kept in " +
-                                 kept.string());
-        } catch (const std::exception& e) {
-            Platform::Log::Error("DATA: stored profile " + read.error +
-                                 " -> new profile; the old text could not be kept (" + e.what() + ")");
-        }
+        Platform::Log::Error("DATA: stored profile " + read.error + " -> new profile" +
+                             RescueStoredProfile(text));
         return nullptr;
     }
+    // Mistyped members are replaced at the next save, so their stored values are kept too; members that
+    // are only missing (a profile from an older version) lose nothing.
     if (!read.wrongTypeMembers.empty())
         Platform::Log::Warning("DATA: stored profile members of the wrong type (" +
-                               JoinNames(read.wrongTypeMembers) + ") -> new-profile values");
+                               JoinNames(read.wrongTypeMembers) + ") -> new-profile values" +
+                               RescueStoredProfile(text));
     return std::make_shared<Stackrise::PlayerData>(std::move(*read.profile));
 }
 

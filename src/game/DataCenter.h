@@ -58,9 +58,10 @@ public:
     static void LoadStaticData();
     // The startup-message handler; its arguments are not used.
     static void RemoteConfigCompleted(bool wasUpdatedFromServer, bool settingsChanged, int serverResponse);
-    // Reads the stored profile (a new one when there is none or it cannot be read; an unreadable text is
-    // kept in a file beside the settings database), applies its skin, then raises PlayerDataLoadedEvent,
-    // SoundDataModifiedEvent and SkinModifiedEvent.
+    // Reads the stored profile (a new one when there is none or it cannot be read), applies its skin, then
+    // raises PlayerDataLoadedEvent, SoundDataModifiedEvent and SkinModifiedEvent. A stored text that cannot
+    // be read whole (not a JSON object, or members of the wrong type) is kept in a file beside the
+    // settings database.
     static void LoadPlayerData();
     // Stamps the application version and stores the profile's JSON text, then saves the store to disk.
     // Without a profile: the warning "Trying to save game data but is null!" and nothing else.

@@ -188,10 +188,11 @@ TEST_F(GameStateTest, AnUnreadableProfileIsKeptInAFileAndANewOneStarts) {
 }
 
 TEST_F(GameStateTest, MissingAndMistypedMembersTakeNewProfileValues) {
-    StoredSettings::SetString(DataCenter::kPlayerDataKey, R"({
+    const std::string stored = R"({
         "skinId": 3, "musicOn": "yes", "unlockedSkins": 2.5, "unlockedReplays": 2.0, "version": 7,
         "totalRevenue": "lots", "extra": {"ignored": true},
-        "statsData": {"highScore": 1e3, "lastScores": [5, "six", 7.0, 8.5, 9], "totalGames": 99999999999}})");
+        "statsData": {"highScore": 1e3, "lastScores": [5, "six", 7.0, 8.5, 9], "totalGames": 99999999999}})";
+    StoredSettings::SetString(DataCenter::kPlayerDataKey, stored);
     DataCenter::LoadPlayerData();
     const PlayerData& p = *DataCenter::PlayerData();
     EXPECT_EQ(p.skinId, 3);
@@ -204,17 +205,54 @@ TEST_F(GameStateTest, MissingAndMistypedMembersTakeNewProfileValues) {
     EXPECT_EQ(p.statsData.highScore, 1000);
     EXPECT_EQ(p.statsData.lastScores, (std::vector<int32_t>{5, 7, 9}));
     EXPECT_EQ(p.statsData.totalGames, 0);
+    const auto kept = FilesStartingWith("PlayerData.unreadable-");
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(ReadFile(kept[0]), stored);
     EXPECT_TRUE(Platform::Log::Contains(
         LogLevel::Warning,
         "DATA: stored profile members of the wrong type (version, musicOn, unlockedSkins, totalRevenue, "
-        "statsData.lastScores, statsData.totalGames) -> new-profile values"));
+        "statsData.lastScores, statsData.totalGames) -> new-profile values, old text kept in " +
+            kept[0].string()));
 
     for (const char* text : {R"({"statsData": null})", R"({"statsData": {"lastScores": null}})", "{}"}) {
         StoredSettings::SetString(DataCenter::kPlayerDataKey, text);
         DataCenter::LoadPlayerData();
         EXPECT_EQ(DataCenter::PlayerData()->statsData, StatsData()) << text;
     }
+}
+
+// The next save writes new-profile values over mistyped members, so the stored text is kept first; a
+// profile that only lacks members (written by an older version) loses nothing and is not copied.
+TEST_F(GameStateTest, AProfileWithMistypedMembersIsKeptInAFileBeforeTheNextSave) {
+    for (const char* text : {"{}", R"({"name": "Ada", "statsData": {"highScore": 5}})"}) {
+        StoredSettings::SetString(DataCenter::kPlayerDataKey, text);
+        DataCenter::LoadPlayerData();
+    }
     EXPECT_TRUE(FilesStartingWith("PlayerData.unreadable-").empty());
+
+    const std::string texts[] = {R"({"skinId": 2, "statsData": "x"})",
+                                 R"({"skinId": 2, "statsData": {"highScore": 1.5, "totalGames": 40}})"};
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text);
+        for (const auto& old : FilesStartingWith("PlayerData.unreadable-")) std::filesystem::remove(old);
+        Platform::Log::ClearRecent();
+        StoredSettings::SetString(DataCenter::kPlayerDataKey, text);
+
+        DataCenter::LoadPlayerData();
+        EXPECT_EQ(DataCenter::PlayerData()->skinId, 2);
+        const auto kept = FilesStartingWith("PlayerData.unreadable-");
+        ASSERT_EQ(kept.size(), 1u);
+        const auto log = Platform::Log::Recent();
+        ASSERT_FALSE(log.empty());
+        EXPECT_EQ(log.back().level, LogLevel::Warning);
+        EXPECT_NE(log.back().message.find("-> new-profile values, old text kept in " + kept[0].string()),
+                  std::string::npos)
+            << log.back().message;
+
+        DataCenter::SavePlayerData();
+        EXPECT_NE(StoredText(), text);
+        EXPECT_EQ(ReadFile(kept[0]), text);
+    }
 }
 
 }  // namespace
