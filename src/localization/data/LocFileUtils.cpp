@@ -133,22 +133,20 @@ private:
     const std::uint8_t* _end;
 };
 
-// Reads `count` entries into `entries` and returns the sum of their lengths. Keys are decoded as UTF-8
-// (ill-formed bytes become U+FFFD); well-formed ones are viewed in place when `keysInPlace`, otherwise
-// copied. A view of a file reader's window lasts only until its next read, so it is copied at once.
+// Reads `count` entries into `entries` and returns the sum of their lengths, checking every field. Keys
+// are decoded as UTF-8 (ill-formed bytes become U+FFFD) and copied; a view of a file reader's window
+// lasts only until its next read, so it is copied at once.
 template <typename Reader>
-std::int64_t ReadEntries(Reader& reader, std::int32_t count, bool keysInPlace, LocaleData::EntryMap& entries) {
+std::int64_t ReadEntries(Reader& reader, std::int32_t count, LocaleData::EntryMap& entries) {
     constexpr bool viewsLast = std::is_same_v<Reader, MemoryCursor>;
     std::int64_t blobSize = 0;
     std::string copy;  // a decoded key, or a key out of a file reader's window
     for (std::int32_t i = 0; i < count; ++i) {
         std::string_view key = reader.ReadView(reader.ReadStringLength());
-        bool inPlace = keysInPlace;
         if (!Utils::Utf8::IsAscii(key) && !Utils::Utf8::IsValid(key)) {
             copy.clear();
             Utils::Utf8::DecodeAppend(key, copy);
             key = copy;
-            inPlace = false;
         } else if constexpr (!viewsLast) {
             key = copy.assign(key);
         }
@@ -158,8 +156,7 @@ std::int64_t ReadEntries(Reader& reader, std::int32_t count, bool keysInPlace, L
             throw LocalizationError("Invalid LocaleData. Entry " + std::string(key) + " has the negative length " +
                                     std::to_string(length));
         blobSize += length;
-        if (inPlace) entries.SetInPlace(key, offset, length);
-        else entries.Set(key, offset, length);
+        entries.Set(key, offset, length);
     }
     return blobSize;
 }
@@ -173,16 +170,25 @@ std::unique_ptr<LocaleData> ReadBlock(ByteReader& stream, const LocaleDefinition
     // or corrupted block, refused before anything of that size is reserved.
     if (static_cast<std::uint64_t>(count) > stream.Remaining() / MinEntrySize) throw EndOfStreamError();
 
+    // Over shared bytes the usual block is indexed in place in one pass; any other block, and any block
+    // the fast pass declines, is read field by field.
     const bool inPlace = source && stream.IsMemory();
     LocaleData::EntryMap entries;
-    entries.Reserve(static_cast<std::size_t>(count), inPlace ? 0 : static_cast<std::size_t>(count) * 16);
+    std::uint64_t lengths = 0;
+    std::size_t consumed = 0;
     std::int64_t blobSize = 0;
-    if (stream.IsMemory()) {
-        MemoryCursor cursor(stream.UnreadMemory());
-        blobSize = ReadEntries(cursor, count, inPlace, entries);
-        stream.Skip(cursor.Consumed());
+    if (inPlace && entries.TryIndexInPlace(stream.UnreadMemory(), static_cast<std::size_t>(count), consumed, lengths)) {
+        stream.Skip(consumed);
+        blobSize = static_cast<std::int64_t>(lengths);
     } else {
-        blobSize = ReadEntries(stream, count, false, entries);
+        entries.Reserve(static_cast<std::size_t>(count), static_cast<std::size_t>(count) * 16);
+        if (stream.IsMemory()) {
+            MemoryCursor cursor(stream.UnreadMemory());
+            blobSize = ReadEntries(cursor, count, entries);
+            stream.Skip(cursor.Consumed());
+        } else {
+            blobSize = ReadEntries(stream, count, entries);
+        }
     }
     if (static_cast<std::uint64_t>(blobSize) > stream.Remaining()) throw EndOfStreamError();
     const std::uint64_t blobStart = stream.Position();

@@ -2,9 +2,11 @@
 #include "localization/data/LocaleData.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
 #include <stdexcept>
+#include <utility>
 
 #include "localization/data/BinaryStream.h"
 #include "localization/data/Errors.h"
@@ -14,15 +16,19 @@ namespace Nuvik::Localization::Data {
 
 namespace {
 
-constexpr std::size_t MinGroups = 2;      // groups of the smallest index table
-constexpr std::size_t GroupSlots = 8;     // slots per group
-constexpr std::size_t MinKeyBlock = 256;  // bytes of the smallest block of copied keys
+constexpr std::size_t MinGroups = 2;        // groups of the smallest index table
+constexpr std::size_t GroupSlots = 8;       // slots per group
+constexpr std::size_t MinEntryBlock = 512;  // bytes of the smallest block of copied entries
+constexpr std::size_t FieldsSize = 8 + 4;   // bytes of an entry's Offset and Length
+constexpr std::size_t MaxPrefixSize = 5;    // bytes of the longest 7-bit encoded key length
 constexpr std::uint64_t EveryByte = 0x0101010101010101ULL;
 constexpr std::uint64_t HighBits = 0x8080808080808080ULL;  // the high bit of every byte
 constexpr std::uint64_t FreeGroup = HighBits;              // control word of a group of free slots
+constexpr std::uint64_t Seed = 0xA0761D6478BD642FULL;      // odd hash constants with mixed bits
+constexpr std::uint64_t Salt = 0xE7037ED1A0B428DBULL;
 
 template <typename T>
-T Load(const char* p) {
+T Load(const void* p) {
     T value;
     std::memcpy(&value, p, sizeof(T));
     return value;
@@ -42,30 +48,55 @@ std::uint64_t Fold(std::uint64_t a, std::uint64_t b) {
 #endif
 }
 
-// A hash of a key read in words, without a loop over single bytes: fixed-size (overlapping) loads take
-// keys of up to 16 bytes in one fold, longer keys 16 bytes per fold.
+// A key's hash is taken 16 bytes at a time: every 16 bytes but the last (1 to 16) are folded into a
+// seed that starts as the length; the last ones, as two little-endian words `low` and `high` (zero
+// above the key's end), are folded with it.
+std::uint64_t Mix(std::uint64_t low, std::uint64_t high, std::uint64_t seed) { return Fold(low ^ Salt, high ^ seed); }
+
+// Constants of the in-place indexing walk, in one table so one base address reaches them all: masks
+// keeping the bytes of a key of n (0 to 16) bytes in the two words read at its start, the seed of that
+// length, and each 7-bit tag repeated in every byte of a word.
+struct WalkTables {
+    std::uint64_t low[17];
+    std::uint64_t high[17];
+    std::uint64_t seed[17];
+    std::uint64_t tagWord[128];
+};
+constexpr std::uint64_t FirstBytes(std::size_t n) { return n >= 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * n)) - 1; }
+constexpr WalkTables Walk = [] {
+    WalkTables tables{};
+    for (std::size_t n = 0; n <= 16; ++n) {
+        tables.low[n] = FirstBytes(n);
+        tables.high[n] = n > 8 ? FirstBytes(n - 8) : 0;
+        tables.seed[n] = Seed ^ n;
+    }
+    for (std::uint64_t tag = 0; tag < 128; ++tag) tables.tagWord[tag] = tag * EveryByte;
+    return tables;
+}();
+
+// The last 1 to 16 bytes of a key as `low` and `high`, read without going past them: fixed-size
+// (overlapping) loads, no loop over single bytes.
+void LastWords(const char* p, std::size_t n, std::uint64_t& low, std::uint64_t& high) {
+    high = 0;
+    if (n >= 8) {
+        low = Load<std::uint64_t>(p);
+        if (n > 8) high = Load<std::uint64_t>(p + n - 8) >> (8 * (16 - n));
+    } else if (n >= 4) {
+        low = Load<std::uint32_t>(p) | (std::uint64_t{Load<std::uint32_t>(p + n - 4)} << (8 * (n - 4)));
+    } else {
+        const auto byte = [p](std::size_t i) { return std::uint64_t{static_cast<unsigned char>(p[i])} << (8 * i); };
+        low = n > 0 ? byte(0) | byte(n / 2) | byte(n - 1) : 0;
+    }
+}
+
 std::uint64_t KeyHash(std::string_view key) {
-    constexpr std::uint64_t Seed = 0xA0761D6478BD642FULL;  // odd constants with mixed bits
-    constexpr std::uint64_t Salt = 0xE7037ED1A0B428DBULL;
     const char* p = key.data();
     std::size_t n = key.size();
     std::uint64_t seed = Seed ^ n;
-    std::uint64_t a = 0, b = 0;
-    if (n > 16) {
-        for (; n > 16; n -= 16, p += 16) seed = Fold(Load<std::uint64_t>(p) ^ Salt, Load<std::uint64_t>(p + 8) ^ seed);
-        a = Load<std::uint64_t>(p + n - 16);
-        b = Load<std::uint64_t>(p + n - 8);
-    } else if (n >= 8) {
-        a = Load<std::uint64_t>(p);
-        b = Load<std::uint64_t>(p + n - 8);
-    } else if (n >= 4) {
-        a = Load<std::uint32_t>(p);
-        b = Load<std::uint32_t>(p + n - 4);
-    } else if (n > 0) {
-        a = (std::uint64_t{static_cast<unsigned char>(p[0])} << 16) |
-            (std::uint64_t{static_cast<unsigned char>(p[n / 2])} << 8) | static_cast<unsigned char>(p[n - 1]);
-    }
-    return Fold(a ^ Salt, b ^ seed);
+    for (; n > 16; n -= 16, p += 16) seed = Fold(Load<std::uint64_t>(p) ^ Salt, Load<std::uint64_t>(p + 8) ^ seed);
+    std::uint64_t low, high;
+    LastWords(p, n, low, high);
+    return Mix(low, high, seed);
 }
 
 // The hash's low 7 bits tag a slot; the bits above choose the first group.
@@ -74,20 +105,37 @@ std::size_t FirstGroup(std::uint64_t hash, std::size_t mask) { return static_cas
 
 // The high bit of each byte of `control` that may hold `tag` (a byte just above a match can show up
 // too, so candidates are confirmed by their keys); free slots never match.
-std::uint64_t Candidates(std::uint64_t control, std::uint64_t tag) {
-    const std::uint64_t diff = control ^ (tag * EveryByte);
+std::uint64_t Candidates(std::uint64_t control, std::uint64_t tagWord) {
+    const std::uint64_t diff = control ^ tagWord;
     return (diff - EveryByte) & ~diff & HighBits;
 }
 
 std::size_t SlotOf(std::uint64_t bits) { return static_cast<std::size_t>(std::countr_zero(bits)) / 8; }
 
+// Marks a free slot used by `tag`, storing its control byte alone.
+void SetControlByte(std::uint64_t& control, std::size_t slot, std::uint64_t tag) {
+    const std::size_t byte = std::endian::native == std::endian::little ? slot : 7 - slot;
+    reinterpret_cast<unsigned char*>(&control)[byte] = static_cast<unsigned char>(tag);
+}
+
 }  // namespace
 
+LocaleData::EntryMap::View LocaleData::EntryMap::Decode(const std::uint8_t* entry) {
+    std::size_t length = *entry++;
+    if (length >= 0x80) {  // a multi-byte length, checked when the entry was added
+        length &= 0x7F;
+        for (int shift = 7; entry[-1] >= 0x80; shift += 7) length |= static_cast<std::size_t>(*entry++ & 0x7F) << shift;
+    }
+    const auto* key = reinterpret_cast<const char*>(entry);
+    return {{key, length}, Load<std::int64_t>(key + length), Load<std::int32_t>(key + length + 8)};
+}
+
 LocaleData::EntryMap::EntryMap(const EntryMap& other) {
-    std::size_t keyBytes = 0;
-    for (const Record& record : other._records) keyBytes += record.keyLength;
-    Reserve(other.size(), keyBytes);
-    for (const Record& record : other._records) Set({record.key, record.keyLength}, record.offset, record.length);
+    Reserve(other.size(), static_cast<std::size_t>(other._keyBytes));
+    for (std::size_t i = 0; i < other.size(); ++i) {
+        const View entry = Decode(other._entries[i]);
+        Set(entry.key, entry.offset, entry.length);
+    }
 }
 
 LocaleData::EntryMap& LocaleData::EntryMap::operator=(const EntryMap& other) {
@@ -95,95 +143,219 @@ LocaleData::EntryMap& LocaleData::EntryMap::operator=(const EntryMap& other) {
     return *this;
 }
 
+LocaleData::EntryMap::EntryMap(EntryMap&& other) noexcept
+    : _entries(std::move(other._entries)),
+      _size(std::exchange(other._size, 0)),
+      _capacity(std::exchange(other._capacity, 0)),
+      _groups(std::move(other._groups)),
+      _groupCount(std::exchange(other._groupCount, 0)),
+      _entryBlocks(std::move(other._entryBlocks)),
+      _keyBytes(std::exchange(other._keyBytes, 0)),
+      _textsEnd(std::exchange(other._textsEnd, 0)) {
+    other._entryBlocks.clear();
+}
+
+LocaleData::EntryMap& LocaleData::EntryMap::operator=(EntryMap&& other) noexcept {
+    if (this == &other) return *this;
+    _entries = std::move(other._entries);
+    _size = std::exchange(other._size, 0);
+    _capacity = std::exchange(other._capacity, 0);
+    _groups = std::move(other._groups);
+    _groupCount = std::exchange(other._groupCount, 0);
+    _entryBlocks = std::move(other._entryBlocks);
+    other._entryBlocks.clear();
+    _keyBytes = std::exchange(other._keyBytes, 0);
+    _textsEnd = std::exchange(other._textsEnd, 0);
+    return *this;
+}
+
+LocaleData::EntryMap::~EntryMap() = default;
+
+void LocaleData::EntryMap::Clear() { *this = EntryMap(); }
+
 void LocaleData::EntryMap::Reserve(std::size_t count, std::size_t keyBytes) {
-    _records.reserve(count);
-    const std::size_t room = _keyBlocks.empty() ? 0 : _keyBlocks.back().capacity - _keyBlocks.back().used;
-    if (keyBytes > room) AddKeyBlock(keyBytes);
-    const std::size_t groups = std::bit_ceil(std::max(MinGroups, (count * 2 + GroupSlots - 1) / GroupSlots));
-    if (groups > _groups.size()) Rehash(groups);
-}
-
-void LocaleData::EntryMap::AddKeyBlock(std::size_t capacity) {
-    _keyBlocks.push_back(KeyBlock{std::make_unique_for_overwrite<char[]>(capacity), 0, capacity});
-}
-
-const char* LocaleData::EntryMap::CopyKey(std::string_view key) {
-    if (key.empty()) return "";
-    if (_keyBlocks.empty() || _keyBlocks.back().capacity - _keyBlocks.back().used < key.size()) {
-        const std::size_t last = _keyBlocks.empty() ? 0 : _keyBlocks.back().capacity;
-        AddKeyBlock(std::max({MinKeyBlock, key.size(), last * 2}));
+    if (count > _capacity) Grow(count);
+    if (keyBytes > 0) {
+        const std::size_t room = _entryBlocks.empty() ? 0 : _entryBlocks.back().capacity - _entryBlocks.back().used;
+        const std::size_t bytes = keyBytes + count * (MaxPrefixSize + FieldsSize);
+        if (bytes > room) AddEntryBlock(bytes);
     }
-    KeyBlock& block = _keyBlocks.back();
-    char* copy = block.bytes.get() + block.used;
-    std::memcpy(copy, key.data(), key.size());
-    block.used += key.size();
-    return copy;
+    const std::size_t groups = std::bit_ceil(std::max(MinGroups, (count * 2 + GroupSlots - 1) / GroupSlots));
+    if (groups > _groupCount) Rehash(groups);
+}
+
+void LocaleData::EntryMap::Grow(std::size_t capacity) {
+    auto entries = std::make_unique_for_overwrite<const std::uint8_t*[]>(capacity);
+    if (_size > 0) std::memcpy(entries.get(), _entries.get(), _size * sizeof(const std::uint8_t*));
+    _entries = std::move(entries);
+    _capacity = capacity;
+}
+
+void LocaleData::EntryMap::AddEntryBlock(std::size_t capacity) {
+    _entryBlocks.push_back(EntryBlock{std::make_unique_for_overwrite<std::uint8_t[]>(capacity), 0, capacity});
+}
+
+const std::uint8_t* LocaleData::EntryMap::CopyEntry(std::string_view key, std::int64_t offset, std::int32_t length) {
+    const std::size_t size = MaxPrefixSize + key.size() + FieldsSize;
+    if (_entryBlocks.empty() || _entryBlocks.back().capacity - _entryBlocks.back().used < size) {
+        const std::size_t last = _entryBlocks.empty() ? 0 : _entryBlocks.back().capacity;
+        AddEntryBlock(std::max({MinEntryBlock, size, last * 2}));
+    }
+    EntryBlock& block = _entryBlocks.back();
+    std::uint8_t* const entry = block.bytes.get() + block.used;
+    std::uint8_t* p = entry;
+    auto prefix = static_cast<std::uint32_t>(key.size());
+    for (; prefix >= 0x80; prefix >>= 7) *p++ = static_cast<std::uint8_t>(prefix | 0x80);
+    *p++ = static_cast<std::uint8_t>(prefix);
+    if (!key.empty()) std::memcpy(p, key.data(), key.size());
+    p += key.size();
+    std::memcpy(p, &offset, 8);
+    std::memcpy(p + 8, &length, 4);
+    block.used += static_cast<std::size_t>(p + FieldsSize - entry);
+    return entry;
 }
 
 void LocaleData::EntryMap::Rehash(std::size_t groups) {
-    _groups.assign(groups, Group{});
-    for (Group& group : _groups) group.control = FreeGroup;
-    for (std::size_t i = 0; i < _records.size(); ++i)
-        Place(KeyHash(KeyAt(i)), static_cast<std::uint32_t>(i));
+    auto table = std::make_unique_for_overwrite<Group[]>(groups);
+    for (std::size_t g = 0; g < groups; ++g) table[g].control = FreeGroup;
+    _groups = std::move(table);
+    _groupCount = groups;
+    for (std::size_t i = 0; i < _size; ++i) Place(KeyHash(KeyAt(i)), static_cast<std::uint32_t>(i));
 }
 
 void LocaleData::EntryMap::Place(std::uint64_t hash, std::uint32_t index) {
-    const std::size_t mask = _groups.size() - 1;
+    const std::size_t mask = _groupCount - 1;
     for (std::size_t g = FirstGroup(hash, mask);; g = (g + 1) & mask) {
         Group& group = _groups[g];
         if (const std::uint64_t free = group.control & HighBits) {
             const std::size_t slot = SlotOf(free);
-            group.control ^= (0x80 ^ TagOf(hash)) << (slot * 8);
-            group.records[slot] = index;
+            SetControlByte(group.control, slot, TagOf(hash));
+            group.entries[slot] = index;
             return;
         }
     }
 }
 
-std::ptrdiff_t LocaleData::EntryMap::IndexOf(std::string_view key) const {
-    if (_groups.empty()) return -1;
-    const std::uint64_t hash = KeyHash(key);
-    const std::size_t mask = _groups.size() - 1;
+std::ptrdiff_t LocaleData::EntryMap::Probe(std::string_view key, std::uint64_t hash) const {
+    const std::size_t mask = _groupCount - 1;
     for (std::size_t g = FirstGroup(hash, mask);; g = (g + 1) & mask) {
         const Group& group = _groups[g];
-        for (std::uint64_t c = Candidates(group.control, TagOf(hash)); c != 0; c &= c - 1) {
-            const std::uint32_t index = group.records[SlotOf(c)];
+        for (std::uint64_t c = Candidates(group.control, TagOf(hash) * EveryByte); c != 0; c &= c - 1) {
+            const std::uint32_t index = group.entries[SlotOf(c)];
             if (KeyAt(index) == key) return static_cast<std::ptrdiff_t>(index);
         }
         if (group.control & HighBits) return -1;  // a free slot ends the probe sequence
     }
 }
 
-bool LocaleData::EntryMap::Insert(std::string_view key, std::int64_t offset, std::int32_t length, bool copyKey) {
-    if ((_records.size() + 1) * 2 > _groups.size() * GroupSlots) Rehash(std::max(MinGroups, _groups.size() * 2));
+std::ptrdiff_t LocaleData::EntryMap::IndexOf(std::string_view key) const {
+    if (_groupCount == 0) return -1;
+    return Probe(key, KeyHash(key));
+}
+
+bool LocaleData::EntryMap::Find(std::string_view key, std::int64_t& offset, std::int32_t& length) const {
+    if (_groupCount == 0) return false;
+    const std::uint64_t hash = KeyHash(key);
+    const std::size_t mask = _groupCount - 1;
+    for (std::size_t g = FirstGroup(hash, mask);; g = (g + 1) & mask) {
+        const Group& group = _groups[g];
+        for (std::uint64_t c = Candidates(group.control, TagOf(hash) * EveryByte); c != 0; c &= c - 1) {
+            const View entry = Decode(_entries[group.entries[SlotOf(c)]]);
+            if (entry.key != key) continue;
+            offset = entry.offset;
+            length = entry.length;
+            return true;
+        }
+        if (group.control & HighBits) return false;
+    }
+}
+
+bool LocaleData::EntryMap::Set(std::string_view key, std::int64_t offset, std::int32_t length) {
+    if ((_size + 1) * 2 > _groupCount * GroupSlots) Rehash(std::max(MinGroups, _groupCount * 2));
     if (key.size() > UINT32_MAX - _keyBytes) throw LocalizationError("Too many key bytes in one locale");
     // Negative values make the bound unusable; the exact check then looks at every entry.
     const std::uint64_t end = offset < 0 || length < 0 ? UINT64_MAX
                                                        : static_cast<std::uint64_t>(offset) + static_cast<std::uint32_t>(length);
-    _textsEnd = std::max(_textsEnd, end);
     const std::uint64_t hash = KeyHash(key);
-    const std::size_t mask = _groups.size() - 1;
-    std::size_t g = FirstGroup(hash, mask);
-    std::uint64_t free = 0;
-    for (;; g = (g + 1) & mask) {
-        const Group& group = _groups[g];
-        for (std::uint64_t c = Candidates(group.control, TagOf(hash)); c != 0; c &= c - 1) {
-            Record& record = _records[group.records[SlotOf(c)]];
-            if (std::string_view(record.key, record.keyLength) != key) continue;
-            record.offset = offset;
-            record.length = length;
-            return false;
-        }
-        free = group.control & HighBits;
-        if (free != 0) break;
+    if (const std::ptrdiff_t index = Probe(key, hash); index >= 0) {
+        // A fresh copy, as the entry may be viewed in place; its key is the same.
+        _entries[static_cast<std::size_t>(index)] = CopyEntry(key, offset, length);
+        _textsEnd = std::max(_textsEnd, end);
+        return false;
     }
-    // The record first, so a failed allocation leaves the index as it was.
-    _records.push_back(Record{copyKey ? CopyKey(key) : key.data(), static_cast<std::uint32_t>(key.size()), length, offset});
+    if (_size == _capacity) Grow(std::max<std::size_t>(16, _capacity * 2));
+    _entries[_size] = CopyEntry(key, offset, length);
+    Place(hash, static_cast<std::uint32_t>(_size));
+    ++_size;
     _keyBytes += key.size();
-    Group& group = _groups[g];
-    const std::size_t slot = SlotOf(free);
-    group.control ^= (0x80 ^ TagOf(hash)) << (slot * 8);
-    group.records[slot] = static_cast<std::uint32_t>(_records.size() - 1);
+    _textsEnd = std::max(_textsEnd, end);
+    return true;
+}
+
+bool LocaleData::EntryMap::TryIndexInPlace(std::span<const std::uint8_t> bytes, std::size_t count, std::size_t& consumed,
+                                           std::uint64_t& lengths) {
+    // Every entry takes at least a length byte, Offset and Length; entry indexes and key bytes are
+    // counted in 32 bits.
+    if (_size != 0 || count > bytes.size() / (1 + FieldsSize) || bytes.size() > UINT32_MAX) return false;
+    Reserve(count, 0);
+    // After the entries come the blob and the 12 bytes of the sanity marker, so in a well-formed block
+    // the 16 bytes after an entry's length byte, and the byte after an entry, can always be read.
+    constexpr std::size_t After = 12;  // bytes known to follow the last entry
+    const std::uint8_t* p = bytes.data();
+    const auto limit = reinterpret_cast<std::uintptr_t>(p + bytes.size()) - (1 + FieldsSize + After);
+    const std::uint8_t** const entries = _entries.get();
+    Group* const groups = _groups.get();
+    const std::size_t mask = _groupCount - 1;
+    std::uint64_t sum = 0;  // the texts lie back to back: each entry's Offset is the sum of the lengths before it
+    std::size_t i = 0;
+    for (; i < count; ++i) {
+        // *p is readable: the first entry has its 13 bytes, each later one the 12 checked here.
+        const std::size_t n = *p;
+        if (reinterpret_cast<std::uintptr_t>(p) + n > limit) [[unlikely]] break;
+        const auto* key = reinterpret_cast<const char*>(p + 1);
+        std::uint64_t hash;
+        if (n <= 16) [[likely]] {
+            const std::uint64_t low = Load<std::uint64_t>(key) & Walk.low[n];
+            const std::uint64_t high = Load<std::uint64_t>(key + 8) & Walk.high[n];
+            if ((low | high) & HighBits) [[unlikely]] {
+                if (!Utils::Utf8::IsValid({key, n})) break;
+            }
+            hash = Mix(low, high, Walk.seed[n]);
+        } else {
+            if (n >= 0x80 || (!Utils::Utf8::IsAscii({key, n}) && !Utils::Utf8::IsValid({key, n}))) break;
+            hash = KeyHash({key, n});
+        }
+        const auto offset = Load<std::uint64_t>(key + n);
+        const std::int32_t length = Load<std::int32_t>(key + n + 8);
+        if (offset != sum || length < 0) [[unlikely]] break;
+        sum += static_cast<std::uint32_t>(length);
+
+        const std::uint64_t tag = TagOf(hash);
+        std::size_t g = FirstGroup(hash, mask);
+        std::uint64_t control = groups[g].control;
+        if (Candidates(control, Walk.tagWord[tag]) != 0 || (control & HighBits) == 0) [[unlikely]] {
+            // A tag seen in the group, or a full group: confirm the key is new, then find a free slot.
+            if (Probe({key, n}, hash) >= 0) break;  // a repeated key
+            while ((control & HighBits) == 0) {
+                g = (g + 1) & mask;
+                control = groups[g].control;
+            }
+        }
+        const std::size_t slot = SlotOf(control & HighBits);
+        SetControlByte(groups[g].control, slot, tag);
+        groups[g].entries[slot] = static_cast<std::uint32_t>(i);
+        entries[i] = p;
+        p = reinterpret_cast<const std::uint8_t*>(key) + n + FieldsSize;
+    }
+    if (i != count) {
+        Clear();
+        return false;
+    }
+    _size = count;
+    consumed = static_cast<std::size_t>(p - bytes.data());
+    lengths = sum;
+    _keyBytes = consumed - count * (1 + FieldsSize);
+    _textsEnd = sum;
     return true;
 }
 
@@ -226,17 +398,19 @@ void LocaleData::Add(std::string_view key, std::string_view value) {
 }
 
 bool LocaleData::TryGetString(std::string_view key, std::string& out) const {
-    const std::ptrdiff_t index = _entries.IndexOf(key);
-    if (index < 0) return false;
+    std::int64_t offset = 0;
+    std::int32_t length = 0;
+    if (!_entries.Find(key, offset, length)) return false;
     out.clear();
-    Utils::Utf8::DecodeAppend(TextAt(static_cast<std::size_t>(index)), out);
+    Utils::Utf8::DecodeAppend(Text(offset, length), out);
     return true;
 }
 
 std::string LocaleData::GetString(std::string_view key) const {
-    const std::ptrdiff_t index = _entries.IndexOf(key);
-    if (index < 0) return std::string(key);
-    const std::string_view bytes = TextAt(static_cast<std::size_t>(index));
+    std::int64_t offset = 0;
+    std::int32_t length = 0;
+    if (!_entries.Find(key, offset, length)) return std::string(key);
+    const std::string_view bytes = Text(offset, length);
     if (Utils::Utf8::IsValid(bytes)) return std::string(bytes);
     return Utils::Utf8::Decode(bytes);
 }

@@ -28,72 +28,85 @@ public:
         std::int32_t Length = 0;  // bytes of UTF-8
     };
 
-    // Entries by key, enumerated in insertion order; replacing an entry keeps its place. Keys are either
-    // viewed in place (a table read from bytes its owner keeps alive) or copied into blocks that never
-    // move. The index is an open-addressing table of groups of eight slots, each with a 7-bit tag of
-    // its key's hash: a group is searched with a few word operations, so placing a new key takes no
-    // branch on what the slots hold, and a missing key is usually told by its first group alone.
+    // Entries by key, enumerated in insertion order; replacing an entry keeps its place. Every entry is
+    // kept in the data block's layout (7-bit encoded key length, key, Offset, Length): viewed in place in
+    // bytes its owner keeps alive, or copied into blocks that never move. The index is an open-addressing
+    // table of groups of eight slots, each with a 7-bit tag of its key's hash: a group is searched with a
+    // few word operations, so placing a new key takes no branch on what the slots hold, and a missing
+    // key is usually told by its first group alone.
     class EntryMap {
     public:
         EntryMap() = default;
-        // A copy holds its own copy of every key, the ones viewed in place included.
+        // A copy holds its own copy of every entry, the ones viewed in place included.
         EntryMap(const EntryMap& other);
         EntryMap& operator=(const EntryMap& other);
-        EntryMap(EntryMap&& other) noexcept = default;
-        EntryMap& operator=(EntryMap&& other) noexcept = default;
+        EntryMap(EntryMap&& other) noexcept;
+        EntryMap& operator=(EntryMap&& other) noexcept;
+        ~EntryMap();
 
         // Room for `count` entries and `keyBytes` bytes of copied keys without growing.
         void Reserve(std::size_t count, std::size_t keyBytes);
         // Adds the entry, or replaces the offset and length of the one with its key; true when added.
-        bool Set(std::string_view key, std::int64_t offset, std::int32_t length) {
-            return Insert(key, offset, length, true);
-        }
-        // The same without copying the key: its bytes must stay alive and unchanged as long as the map.
-        bool SetInPlace(std::string_view key, std::int64_t offset, std::int32_t length) {
-            return Insert(key, offset, length, false);
-        }
+        bool Set(std::string_view key, std::int64_t offset, std::int32_t length);
+        // Indexes the `count` entries laid out as in a data block at the start of `bytes`, in place: the
+        // bytes must stay alive and unchanged as long as the map. For an empty map and the usual block:
+        // unique keys of well-formed UTF-8 shorter than 128 bytes, offsets and lengths not negative, every
+        // entry inside `bytes`. Anything else returns false and leaves the map empty, for a reader that
+        // checks each field. On success `consumed` receives the bytes the entries take and `lengths` the
+        // sum of their lengths.
+        bool TryIndexInPlace(std::span<const std::uint8_t> bytes, std::size_t count, std::size_t& consumed,
+                             std::uint64_t& lengths);
         // The index of `key`'s entry, or -1.
         [[nodiscard]] std::ptrdiff_t IndexOf(std::string_view key) const;
-        [[nodiscard]] std::size_t size() const { return _records.size(); }
-        [[nodiscard]] std::string_view KeyAt(std::size_t i) const { return {_records[i].key, _records[i].keyLength}; }
-        [[nodiscard]] std::int64_t OffsetAt(std::size_t i) const { return _records[i].offset; }
-        [[nodiscard]] std::int32_t LengthAt(std::size_t i) const { return _records[i].length; }
+        // True with where `key`'s text lies when it has an entry.
+        bool Find(std::string_view key, std::int64_t& offset, std::int32_t& length) const;
+        [[nodiscard]] std::size_t size() const { return _size; }
+        [[nodiscard]] std::string_view KeyAt(std::size_t i) const { return Decode(_entries[i]).key; }
+        [[nodiscard]] std::int64_t OffsetAt(std::size_t i) const { return Decode(_entries[i]).offset; }
+        [[nodiscard]] std::int32_t LengthAt(std::size_t i) const { return Decode(_entries[i]).length; }
         [[nodiscard]] LocaleEntry EntryAt(std::size_t i) const {
-            return {std::string(KeyAt(i)), OffsetAt(i), LengthAt(i)};
+            const View entry = Decode(_entries[i]);
+            return {std::string(entry.key), entry.offset, entry.length};
         }
         // The largest offset + length ever set, UINT64_MAX once an offset or a length was negative: every
         // entry lies inside a blob at least that long (replaced entries count too, so it may overstate).
         [[nodiscard]] std::uint64_t TextsEnd() const { return _textsEnd; }
 
     private:
-        struct Record {
-            const char* key;
-            std::uint32_t keyLength;
-            std::int32_t length;  // bytes of UTF-8
-            std::int64_t offset;  // bytes from the start of the blob
+        struct View {
+            std::string_view key;
+            std::int64_t offset;
+            std::int32_t length;
         };
         // Eight slots: control byte i (bits 8i to 8i + 7) is 0x80 while slot i is free, else its key's tag.
         struct Group {
             std::uint64_t control;
-            std::uint32_t records[8];  // record index of each used slot
+            std::uint32_t entries[8];  // entry index of each used slot
         };
-        // Copied keys, back to back in blocks that are never reallocated (records point into them).
-        struct KeyBlock {
-            std::unique_ptr<char[]> bytes;
+        // Copied entries, back to back in blocks that are never reallocated.
+        struct EntryBlock {
+            std::unique_ptr<std::uint8_t[]> bytes;
             std::size_t used;
             std::size_t capacity;
         };
-        bool Insert(std::string_view key, std::int64_t offset, std::int32_t length, bool copyKey);
-        // Puts record `index` in the first free slot of its key's probe sequence.
-        void Place(std::uint64_t hash, std::uint32_t index);
-        const char* CopyKey(std::string_view key);
-        void AddKeyBlock(std::size_t capacity);
+        // The fields of an entry laid out as in a data block (its length prefix already checked).
+        static View Decode(const std::uint8_t* entry);
+        const std::uint8_t* CopyEntry(std::string_view key, std::int64_t offset, std::int32_t length);
+        void AddEntryBlock(std::size_t capacity);
+        void Grow(std::size_t capacity);
         void Rehash(std::size_t groups);
+        // Puts entry `index` in the first free slot of `hash`'s probe sequence.
+        void Place(std::uint64_t hash, std::uint32_t index);
+        [[nodiscard]] std::ptrdiff_t Probe(std::string_view key, std::uint64_t hash) const;
+        void Clear();
 
-        std::vector<Record> _records;
-        std::vector<Group> _groups;  // a power of two of them, at most half the slots used
-        std::vector<KeyBlock> _keyBlocks;
-        std::uint64_t _keyBytes = 0;  // bytes of every key added, copied or not
+        std::unique_ptr<const std::uint8_t*[]> _entries;  // in insertion order
+        std::size_t _size = 0;
+        std::size_t _capacity = 0;
+        std::unique_ptr<Group[]> _groups;
+        std::size_t _groupCount = 0;  // a power of two, at most half the slots used; 0 without a table
+        std::vector<EntryBlock> _entryBlocks;
+        std::uint64_t _keyBytes = 0;  // bytes of every key added
         std::uint64_t _textsEnd = 0;
     };
 
@@ -130,9 +143,10 @@ private:
     [[nodiscard]] const std::uint8_t* Blob() const {
         return _source ? _source->data() + _blobOffset : _ownBlob.data();
     }
-    [[nodiscard]] std::string_view TextAt(std::size_t i) const {
-        return {reinterpret_cast<const char*>(Blob()) + _entries.OffsetAt(i), static_cast<std::size_t>(_entries.LengthAt(i))};
+    [[nodiscard]] std::string_view Text(std::int64_t offset, std::int32_t length) const {
+        return {reinterpret_cast<const char*>(Blob()) + offset, static_cast<std::size_t>(length)};
     }
+    [[nodiscard]] std::string_view TextAt(std::size_t i) const { return Text(_entries.OffsetAt(i), _entries.LengthAt(i)); }
     void CheckEntriesInsideBlob() const;
 
     EntryMap _entries;
