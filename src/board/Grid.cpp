@@ -114,11 +114,7 @@ void Grid::PlaceAtBottom(const TilePtr& tile, int32_t columnID) {
 
 void Grid::SetTiles(const TileList& tiles) {
     CheckPositions(tiles, "SetTiles");
-    for (const TilePtr& tile : tiles) {
-        TilePtr copy = CopyTile(*tile);
-        if (HasTile(copy)) copy->position = tile->position;
-        _tiles[IndexOf(tile->position.x, tile->position.y)] = std::move(copy);
-    }
+    for (const TilePtr& tile : tiles) _tiles[IndexOf(tile->position.x, tile->position.y)] = CopyTile(*tile);
 }
 
 void Grid::RemoveTiles(const TileList& tiles) {
