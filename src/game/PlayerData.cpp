@@ -201,8 +201,7 @@ void PlayerData::HandleUndoEvent() {
 std::string PlayerData::ToJson() const {
     nlohmann::ordered_json stats;
     stats["highScore"] = statsData.highScore;
-    stats["lastScores"] = nlohmann::ordered_json::array();
-    for (const int32_t score : statsData.lastScores) stats["lastScores"].push_back(score);
+    stats["lastScores"] = statsData.lastScores;
     stats["timeAttack"] = StoredFloat(statsData.timeAttack);
     stats["highestCombo"] = statsData.highestCombo;
     stats["totalMinutes"] = statsData.totalMinutes;
