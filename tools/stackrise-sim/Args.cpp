@@ -83,19 +83,25 @@ int32_t ParseInt32(std::string_view text, std::string_view what) {
     return value;
 }
 
-std::vector<int32_t> ParseInt32List(std::string_view text, std::string_view what) {
-    std::vector<int32_t> values;
+std::vector<std::string_view> SplitList(std::string_view text) {
+    std::vector<std::string_view> items;
     std::size_t start = 0;
     while (true) {
         const std::size_t comma = text.find(',', start);
-        const std::string_view item =
-            text.substr(start, comma == std::string_view::npos ? text.npos : comma - start);
+        items.push_back(text.substr(start, comma == std::string_view::npos ? text.npos : comma - start));
+        if (comma == std::string_view::npos) return items;
+        start = comma + 1;
+    }
+}
+
+std::vector<int32_t> ParseInt32List(std::string_view text, std::string_view what) {
+    std::vector<int32_t> values;
+    for (const std::string_view item : SplitList(text)) {
         if (item.empty())
             throw UsageError(std::string(what) + " has an empty item in '" + std::string(text) + "'");
         values.push_back(ParseInt32(item, what));
-        if (comma == std::string_view::npos) return values;
-        start = comma + 1;
     }
+    return values;
 }
 
 }  // namespace StackriseSim

@@ -49,6 +49,9 @@ private:
 // messages. Throws UsageError for a non-integer or a value outside the int32 range.
 int32_t ParseInt32(std::string_view text, std::string_view what);
 
+// The comma-separated items of text, empty ones included: "a,,b" gives "a", "", "b" and "" one empty item.
+std::vector<std::string_view> SplitList(std::string_view text);
+
 // Parses a comma-separated list of int32 values ("3,0,-2"); throws UsageError for an empty item.
 std::vector<int32_t> ParseInt32List(std::string_view text, std::string_view what);
 

@@ -44,11 +44,7 @@ struct Action {
 std::vector<Action> ParseActions(std::string_view text, int32_t columns) {
     std::vector<Action> actions;
     if (text.empty()) return actions;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t comma = text.find(',', start);
-        const std::string_view item =
-            text.substr(start, comma == std::string_view::npos ? text.npos : comma - start);
+    for (const std::string_view item : SplitList(text)) {
         Action action;
         if (item == "pass") {
             action.kind = Action::Kind::Pass;
@@ -69,9 +65,8 @@ std::vector<Action> ParseActions(std::string_view text, int32_t columns) {
             }
         }
         actions.push_back(action);
-        if (comma == std::string_view::npos) return actions;
-        start = comma + 1;
     }
+    return actions;
 }
 
 float ParseSeconds(std::string_view text, std::string_view what) {
