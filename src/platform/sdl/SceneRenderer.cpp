@@ -273,7 +273,7 @@ void SceneRenderer::Render(const Viewport& viewport) {
     _view = camera != nullptr ? camera->ViewRect(aspect) : Rect{-5.0f * aspect, -5.0f, 10.0f * aspect, 10.0f};
     const SDL_Color background = ToSdlColor(camera != nullptr ? camera->BackgroundColor() : Color::Black());
 
-    if (!RunPasses(area)) {
+    if (!RunPasses(area, background)) {
         SDL_RenderSetClipRect(_renderer, &clip);
         SDL_SetRenderDrawColor(_renderer, background.r, background.g, background.b, 255);
         SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
@@ -290,7 +290,7 @@ void SceneRenderer::Render(const Viewport& viewport) {
     _texts.EndFrame();
 }
 
-bool SceneRenderer::RunPasses(const SDL_FRect& content) {
+bool SceneRenderer::RunPasses(const SDL_FRect& content, SDL_Color background) {
     std::vector<std::pair<const PostProcessPass*, const PassShader*>> passes;
     for (const PostProcessPass* pass : PostProcessing::Passes()) {
         if (!pass->enabled || !pass->material) continue;
@@ -312,8 +312,6 @@ bool SceneRenderer::RunPasses(const SDL_FRect& content) {
     // The world into the target, with the camera background.
     SDL_SetRenderTarget(_renderer, source);
     SDL_RenderSetClipRect(_renderer, nullptr);
-    const Camera* camera = Camera::Main();
-    const SDL_Color background = ToSdlColor(camera != nullptr ? camera->BackgroundColor() : Color::Black());
     SDL_SetRenderDrawColor(_renderer, background.r, background.g, background.b, 255);
     SDL_RenderClear(_renderer);
     DrawWorld(SDL_FRect{0, 0, content.w, content.h});

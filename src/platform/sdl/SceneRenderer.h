@@ -98,7 +98,8 @@ private:
     void DrawSprite(const SpriteRenderer& sprite);
     void DrawLine(const LineRenderer& line);
     void DrawParticles(const ParticleSystem& system);
-    bool RunPasses(const SDL_FRect& content);
+    // Draws the world through the enabled passes onto content; false, drawing nothing, when no pass can run.
+    bool RunPasses(const SDL_FRect& content, SDL_Color background);
     void DrawUI(const Viewport& viewport);
     void DrawImage(const UIImage& image, const SDL_FRect& rect, Color color, float scale);
     void DrawRoundedRect(const SDL_FRect& rect, float radius, SDL_Color color);
