@@ -159,6 +159,14 @@ void SceneRenderer::DrawQuad(SDL_Texture* texture, const SDL_Vertex (&quad)[4], 
     DrawTriangles(texture, quad, 4, QuadIndices, 6, blend);
 }
 
+void SceneRenderer::DrawScreenRect(SDL_Texture* texture, float left, float top, float right, float bottom,
+                                   SDL_Color color, float u0, float v0, float u1, float v1,
+                                   SDL_BlendMode blend) {
+    const SDL_Vertex quad[4] = {Vertex({left, bottom}, color, u0, v1), Vertex({right, bottom}, color, u1, v1),
+                                Vertex({right, top}, color, u1, v0), Vertex({left, top}, color, u0, v0)};
+    DrawQuad(texture, quad, blend);
+}
+
 bool SceneRenderer::AxisAligned(const SDL_Vertex (&q)[4]) {
     constexpr float Tolerance = 0.01f;  // pixels (and texture fractions): rounding of the transforms
     auto same = [](float a, float b) { return std::fabs(a - b) <= Tolerance; };
@@ -397,11 +405,8 @@ void SceneRenderer::DrawPointLights() {
         const float rx = light.outer * std::fabs(light.scale.x) * pixelsPerUnit;
         const float ry = light.outer * std::fabs(light.scale.y) * pixelsPerUnit;
         const SDL_Color color = ToSdlColor({light.color.r, light.color.g, light.color.b, 1.0f});
-        const SDL_Vertex quad[4] = {Vertex({centre.x - rx, centre.y + ry}, color, 0, 1),
-                                    Vertex({centre.x + rx, centre.y + ry}, color, 1, 1),
-                                    Vertex({centre.x + rx, centre.y - ry}, color, 1, 0),
-                                    Vertex({centre.x - rx, centre.y - ry}, color, 0, 0)};
-        DrawQuad(_softDisc, quad, SDL_BLENDMODE_ADD);
+        DrawScreenRect(_softDisc, centre.x - rx, centre.y - ry, centre.x + rx, centre.y + ry, color, 0, 0, 1,
+                       1, SDL_BLENDMODE_ADD);
     }
 }
 
@@ -536,11 +541,8 @@ void SceneRenderer::DrawParticles(const ParticleSystem& system) {
         const float half = particle.size * 0.5f * pixelsPerUnit;
         const SDL_Color color = Lit(particle.color * materialColor, world);
         if (color.a == 0 || half <= 0.0f) continue;
-        const SDL_Vertex quad[4] = {Vertex({centre.x - half, centre.y + half}, color, 0, 1),
-                                    Vertex({centre.x + half, centre.y + half}, color, 1, 1),
-                                    Vertex({centre.x + half, centre.y - half}, color, 1, 0),
-                                    Vertex({centre.x - half, centre.y - half}, color, 0, 0)};
-        DrawQuad(texture, quad, blend);
+        DrawScreenRect(texture, centre.x - half, centre.y - half, centre.x + half, centre.y + half, color, 0,
+                       0, 1, 1, blend);
     }
     ++_stats.particles;
 }
@@ -590,11 +592,8 @@ void SceneRenderer::DrawImage(const UIImage& image, const SDL_FRect& rect, Color
     const float height = static_cast<float>(sprite->GetTexture()->Height());
     const float u0 = uvRect.x / width, u1 = uvRect.XMax() / width;
     const float v0 = uvRect.y / height, v1 = uvRect.YMax() / height;
-    const SDL_Vertex quad[4] = {Vertex({target.x, target.y + target.h}, tint, u0, v1),
-                                Vertex({target.x + target.w, target.y + target.h}, tint, u1, v1),
-                                Vertex({target.x + target.w, target.y}, tint, u1, v0),
-                                Vertex({target.x, target.y}, tint, u0, v0)};
-    DrawQuad(texture, quad, SDL_BLENDMODE_BLEND);
+    DrawScreenRect(texture, target.x, target.y, target.x + target.w, target.y + target.h, tint, u0, v0, u1,
+                   v1, SDL_BLENDMODE_BLEND);
 }
 
 void SceneRenderer::DrawRoundedRect(const SDL_FRect& rect, float radius, SDL_Color color) {
@@ -606,10 +605,8 @@ void SceneRenderer::DrawRoundedRect(const SDL_FRect& rect, float radius, SDL_Col
     auto piece = [&](float left, float top, float right, float bottom, float u0, float v0, float u1, float v1,
                      bool textured) {
         if (right <= left || bottom <= top) return;
-        const SDL_Vertex quad[4] = {Vertex({left, bottom}, color, u0, v1),
-                                    Vertex({right, bottom}, color, u1, v1),
-                                    Vertex({right, top}, color, u1, v0), Vertex({left, top}, color, u0, v0)};
-        DrawQuad(textured ? _disc : nullptr, quad, SDL_BLENDMODE_BLEND);
+        DrawScreenRect(textured ? _disc : nullptr, left, top, right, bottom, color, u0, v0, u1, v1,
+                       SDL_BLENDMODE_BLEND);
     };
     if (r < 1.0f || _disc == nullptr) {
         piece(x0, y0, x3, y3, 0, 0, 0, 0, false);

@@ -103,6 +103,10 @@ private:
     void DrawUI(const Viewport& viewport);
     void DrawImage(const UIImage& image, const SDL_FRect& rect, Color color, float scale);
     void DrawRoundedRect(const SDL_FRect& rect, float radius, SDL_Color color);
+    // A screen rectangle (top < bottom), texture coordinates u0,v0 at its top left and u1,v1 at its bottom
+    // right.
+    void DrawScreenRect(SDL_Texture* texture, float left, float top, float right, float bottom,
+                        SDL_Color color, float u0, float v0, float u1, float v1, SDL_BlendMode blend);
     [[nodiscard]] static bool AxisAligned(const SDL_Vertex (&quad)[4]);
     void CopyQuad(SDL_Texture* texture, const SDL_Vertex (&quad)[4], SDL_BlendMode blend);
     [[nodiscard]] SDL_FPoint ToPixel(Vector3 world) const;
