@@ -483,15 +483,16 @@ void SceneRenderer::DrawLine(const LineRenderer& line) {
     if (count < 2) return;
     const Matrix4x4 toWorld =
         line.UseWorldSpace() ? Matrix4x4::Identity() : line.GetTransform().LocalToWorldMatrix();
-    std::vector<Vector3> world(count);
+    std::vector<Vector3>& world = _lineWorld;
+    world.resize(count);
     for (std::size_t i = 0; i < count; ++i) world[i] = toWorld.MultiplyPoint(points[i]);
     if (line.Loop()) world.push_back(world.front());
     const std::size_t n = world.size();
     const Material* material = line.SharedMaterial().get();
     const Color materialColor = material != nullptr ? material->Color() : Color::White();
 
-    std::vector<SDL_Vertex> vertices;
-    vertices.reserve(n * 2);
+    std::vector<SDL_Vertex>& vertices = _lineVertices;
+    vertices.clear();
     for (std::size_t i = 0; i < n; ++i) {
         const float t = static_cast<float>(i) / static_cast<float>(n - 1);
         // The join's direction: the average of the neighbouring segments' normals, lengthened to keep the
@@ -511,8 +512,8 @@ void SceneRenderer::DrawLine(const LineRenderer& line) {
         vertices.push_back(Vertex(ToPixel(left), Lit(color, world[i]), 0, 0));
         vertices.push_back(Vertex(ToPixel(right), Lit(color, world[i]), 0, 0));
     }
-    std::vector<int> indices;
-    indices.reserve((n - 1) * 6);
+    std::vector<int>& indices = _lineIndices;
+    indices.clear();
     for (int i = 0; i + 1 < static_cast<int>(n); ++i) {
         const int a = i * 2;
         indices.insert(indices.end(), {a, a + 1, a + 3, a, a + 3, a + 2});

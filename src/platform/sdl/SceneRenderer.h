@@ -139,6 +139,11 @@ private:
     std::vector<SDL_Vertex> _vertices;
     std::vector<int> _indices;
 
+    // Scratch of DrawLine, kept so drawing lines allocates nothing once they have been drawn.
+    std::vector<Vector3> _lineWorld;
+    std::vector<SDL_Vertex> _lineVertices;
+    std::vector<int> _lineIndices;
+
     std::unordered_set<std::string> _logged;
 };
 
