@@ -149,6 +149,14 @@ HandlerRef FirstClickHandler(const std::vector<PathNode>& path) {
     return {};
 }
 
+// The deepest node of a path with a live handler of type T, or nullptr.
+template <class T>
+const PathNode* FirstNodeWith(const std::vector<PathNode>& path) {
+    const auto found =
+        std::find_if(path.begin(), path.end(), [](const PathNode& node) { return node.Has<T>(); });
+    return found != path.end() ? &*found : nullptr;
+}
+
 void Press(int pointerId, Vector2 position) {
     auto& router = Router();
     if (router.pointers.contains(pointerId)) return;  // a repeated down of a held pointer
@@ -165,21 +173,8 @@ void Press(int pointerId, Vector2 position) {
     UpdateHover(state, path, data);
     data.atPress = false;
 
-    const PathNode* pressedNode = nullptr;
-    for (const PathNode& node : path) {
-        if (node.Has<IPointerDownHandler>()) {
-            pressedNode = &node;
-            break;
-        }
-    }
-    if (pressedNode == nullptr) {
-        for (const PathNode& node : path) {
-            if (node.Has<IPointerClickHandler>()) {
-                pressedNode = &node;
-                break;
-            }
-        }
-    }
+    const PathNode* pressedNode = FirstNodeWith<IPointerDownHandler>(path);
+    if (pressedNode == nullptr) pressedNode = FirstNodeWith<IPointerClickHandler>(path);
     if (pressedNode == nullptr) return;
     const std::vector<HandlerRef> pressed = pressedNode->handlers;
     // A handler may release or re-press through the router; look the state up again afterwards.
