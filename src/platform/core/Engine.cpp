@@ -87,12 +87,7 @@ void Engine::RunFrame() {
     const std::size_t startLimit = scene._registry.size();
 
     loop.phase = Phase::MainThreadQueue;
-    try {
-        MainThreadQueue::Drain();
-    } catch (const std::exception& error) {
-        Log::Error(std::string("ENGINE: main-thread work threw: ") + error.what() +
-                   " -> rest of the batch dropped");
-    }
+    MainThreadQueue::Drain();  // guards each callback itself: a failing one is logged, the rest still run
 
     loop.phase = Phase::Input;
     RunHook(loop.hooks.input, "input");
