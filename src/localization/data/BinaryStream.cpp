@@ -77,6 +77,7 @@ void ByteReader::Refill(std::size_t count) {
 
 void ByteReader::ReadBytes(std::size_t count, std::uint8_t* destination) {
     if (count > Remaining()) throw EndOfStreamError();
+    if (count == 0) return;  // the destination of nothing may be null, which memcpy does not allow
     if (!_file) {
         std::memcpy(destination, _cursor, count);
         _cursor += count;

@@ -107,10 +107,10 @@ std::size_t FirstGroup(std::uint64_t hash, std::size_t mask) { return static_cas
 // too, so candidates are confirmed by their keys); free slots never match.
 std::uint64_t Candidates(std::uint64_t control, std::uint64_t tagWord) {
     const std::uint64_t diff = control ^ tagWord;
-    return (diff - EveryByte) & ~diff & HighBits;
+    return (diff - EveryByte) & (diff ^ HighBits) & HighBits;
 }
 
-std::size_t SlotOf(std::uint64_t bits) { return static_cast<std::size_t>(std::countr_zero(bits)) / 8; }
+std::size_t SlotOf(std::uint64_t bits) { return static_cast<unsigned>(std::countr_zero(bits)) / 8; }
 
 // Marks a free slot used by `tag`, storing its control byte alone.
 void SetControlByte(std::uint64_t& control, std::size_t slot, std::uint64_t tag) {
@@ -292,6 +292,23 @@ bool LocaleData::EntryMap::Set(std::string_view key, std::int64_t offset, std::i
     return true;
 }
 
+bool LocaleData::EntryMap::IndexInPlace(const std::uint8_t*& p, std::uintptr_t limit, std::uint64_t& sum) {
+    const std::size_t n = *p;
+    if (n >= 0x80 || reinterpret_cast<std::uintptr_t>(p) + n > limit) return false;
+    const std::string_view key(reinterpret_cast<const char*>(p + 1), n);
+    if (!Utils::Utf8::IsAscii(key) && !Utils::Utf8::IsValid(key)) return false;
+    const auto offset = Load<std::uint64_t>(key.data() + n);
+    const std::int32_t length = Load<std::int32_t>(key.data() + n + 8);
+    if (offset != sum || length < 0) return false;
+    const std::uint64_t hash = KeyHash(key);
+    if (Probe(key, hash) >= 0) return false;  // a repeated key
+    Place(hash, static_cast<std::uint32_t>(_size));
+    _entries[_size++] = p;
+    sum += static_cast<std::uint32_t>(length);
+    p += 1 + n + FieldsSize;
+    return true;
+}
+
 bool LocaleData::EntryMap::TryIndexInPlace(std::span<const std::uint8_t> bytes, std::size_t count, std::size_t& consumed,
                                            std::uint64_t& lengths) {
     // Every entry takes at least a length byte, Offset and Length; entry indexes and key bytes are
@@ -308,48 +325,41 @@ bool LocaleData::EntryMap::TryIndexInPlace(std::span<const std::uint8_t> bytes, 
     const std::size_t mask = _groupCount - 1;
     std::uint64_t sum = 0;  // the texts lie back to back: each entry's Offset is the sum of the lengths before it
     std::size_t i = 0;
-    for (; i < count; ++i) {
-        // *p is readable: the first entry has its 13 bytes, each later one the 12 checked here.
-        const std::size_t n = *p;
-        if (reinterpret_cast<std::uintptr_t>(p) + n > limit) [[unlikely]] break;
-        const auto* key = reinterpret_cast<const char*>(p + 1);
-        std::uint64_t hash;
-        if (n <= 16) [[likely]] {
+    while (i < count) {
+        // The usual entry, in a loop without calls so that its state stays in registers: a key of at
+        // most 16 ASCII bytes whose first group has a free slot and no slot with its tag.
+        for (; i < count; ++i) {
+            // *p is readable: the first entry has its 13 bytes, each later one the 12 checked here.
+            const std::size_t n = *p;
+            if (n > 16 || reinterpret_cast<std::uintptr_t>(p) + n > limit) [[unlikely]] break;
+            const auto* key = reinterpret_cast<const char*>(p + 1);
             const std::uint64_t low = Load<std::uint64_t>(key) & Walk.low[n];
             const std::uint64_t high = Load<std::uint64_t>(key + 8) & Walk.high[n];
-            if ((low | high) & HighBits) [[unlikely]] {
-                if (!Utils::Utf8::IsValid({key, n})) break;
-            }
-            hash = Mix(low, high, Walk.seed[n]);
-        } else {
-            if (n >= 0x80 || (!Utils::Utf8::IsAscii({key, n}) && !Utils::Utf8::IsValid({key, n}))) break;
-            hash = KeyHash({key, n});
+            const auto offset = Load<std::uint64_t>(key + n);
+            const std::int32_t length = Load<std::int32_t>(key + n + 8);
+            if (((low | high) & HighBits) != 0 || offset != sum || length < 0) [[unlikely]] break;
+            const std::uint64_t hash = Mix(low, high, Walk.seed[n]);
+            const std::uint64_t tag = TagOf(hash);
+            Group& group = groups[FirstGroup(hash, mask)];
+            const std::uint64_t control = group.control;
+            const std::uint64_t free = control & HighBits;
+            if (free == 0 || Candidates(control, Walk.tagWord[tag]) != 0) [[unlikely]] break;
+            const std::size_t slot = SlotOf(free);
+            SetControlByte(group.control, slot, tag);
+            group.entries[slot] = static_cast<std::uint32_t>(i);
+            entries[i] = p;
+            sum += static_cast<std::uint32_t>(length);
+            p = reinterpret_cast<const std::uint8_t*>(key) + n + FieldsSize;
         }
-        const auto offset = Load<std::uint64_t>(key + n);
-        const std::int32_t length = Load<std::int32_t>(key + n + 8);
-        if (offset != sum || length < 0) [[unlikely]] break;
-        sum += static_cast<std::uint32_t>(length);
-
-        const std::uint64_t tag = TagOf(hash);
-        std::size_t g = FirstGroup(hash, mask);
-        std::uint64_t control = groups[g].control;
-        if (Candidates(control, Walk.tagWord[tag]) != 0 || (control & HighBits) == 0) [[unlikely]] {
-            // A tag seen in the group, or a full group: confirm the key is new, then find a free slot.
-            if (Probe({key, n}, hash) >= 0) break;  // a repeated key
-            while ((control & HighBits) == 0) {
-                g = (g + 1) & mask;
-                control = groups[g].control;
-            }
+        if (i == count) break;
+        // Any other entry: a longer or non-ASCII key, a tag already in its group, a full group, or a
+        // field the fast reader leaves to the one that checks every field.
+        _size = i;
+        if (!IndexInPlace(p, limit, sum)) {
+            Clear();
+            return false;
         }
-        const std::size_t slot = SlotOf(control & HighBits);
-        SetControlByte(groups[g].control, slot, tag);
-        groups[g].entries[slot] = static_cast<std::uint32_t>(i);
-        entries[i] = p;
-        p = reinterpret_cast<const std::uint8_t*>(key) + n + FieldsSize;
-    }
-    if (i != count) {
-        Clear();
-        return false;
+        ++i;
     }
     _size = count;
     consumed = static_cast<std::size_t>(p - bytes.data());

@@ -98,6 +98,9 @@ public:
         // Puts entry `index` in the first free slot of `hash`'s probe sequence.
         void Place(std::uint64_t hash, std::uint32_t index);
         [[nodiscard]] std::ptrdiff_t Probe(std::string_view key, std::uint64_t hash) const;
+        // Indexes the entry at `p` in place, checking it as the fast walk would; false when it needs the
+        // reader that checks every field. Advances `p` and adds its length to `sum`.
+        bool IndexInPlace(const std::uint8_t*& p, std::uintptr_t limit, std::uint64_t& sum);
         void Clear();
 
         std::unique_ptr<const std::uint8_t*[]> _entries;  // in insertion order
