@@ -18,9 +18,9 @@ namespace {
 
 constexpr std::size_t MinGroups = 2;        // groups of the smallest index table
 constexpr std::size_t GroupSlots = 8;       // slots per group
-constexpr std::size_t MinEntryBlock = 512;  // bytes of the smallest block of copied entries
 constexpr std::size_t FieldsSize = 8 + 4;   // bytes of an entry's Offset and Length
 constexpr std::size_t MaxPrefixSize = 5;    // bytes of the longest 7-bit encoded key length
+constexpr std::size_t OwnedPadding = 16;    // bytes after the last copied entry, so its key can be read as words
 constexpr std::uint64_t EveryByte = 0x0101010101010101ULL;
 constexpr std::uint64_t HighBits = 0x8080808080808080ULL;  // the high bit of every byte
 constexpr std::uint64_t FreeGroup = HighBits;              // control word of a group of free slots
@@ -48,9 +48,9 @@ std::uint64_t Fold(std::uint64_t a, std::uint64_t b) {
 #endif
 }
 
-// A key's hash is taken 16 bytes at a time: every 16 bytes but the last (1 to 16) are folded into a
-// seed that starts as the length; the last ones, as two little-endian words `low` and `high` (zero
-// above the key's end), are folded with it.
+// A key's hash is taken 16 bytes at a time: every 16 bytes but the last (up to 16) are folded into a
+// seed made from the length; the last ones, as two little-endian words `low` and `high` (zero above
+// the key's end), are folded with it.
 std::uint64_t Mix(std::uint64_t low, std::uint64_t high, std::uint64_t seed) { return Fold(low ^ Salt, high ^ seed); }
 
 // Constants of the in-place indexing walk, in one table so one base address reaches them all: masks
@@ -112,17 +112,18 @@ std::uint64_t Candidates(std::uint64_t control, std::uint64_t tagWord) {
 
 std::size_t SlotOf(std::uint64_t bits) { return static_cast<unsigned>(std::countr_zero(bits)) / 8; }
 
-// Marks a free slot used by `tag`, storing its control byte alone.
+// Marks a free slot used by `tag`, storing its control byte alone (byte i of the word in memory is slot
+// i on a little-endian host, which the format's reading already requires).
 void SetControlByte(std::uint64_t& control, std::size_t slot, std::uint64_t tag) {
-    const std::size_t byte = std::endian::native == std::endian::little ? slot : 7 - slot;
-    reinterpret_cast<unsigned char*>(&control)[byte] = static_cast<unsigned char>(tag);
+    static_assert(std::endian::native == std::endian::little, "keys and entries are read as little-endian words");
+    reinterpret_cast<unsigned char*>(&control)[slot] = static_cast<unsigned char>(tag);
 }
 
 }  // namespace
 
 LocaleData::EntryMap::View LocaleData::EntryMap::Decode(const std::uint8_t* entry) {
     std::size_t length = *entry++;
-    if (length >= 0x80) {  // a multi-byte length, checked when the entry was added
+    if (length >= 0x80) [[unlikely]] {  // a multi-byte length, checked when the entry was added
         length &= 0x7F;
         for (int shift = 7; entry[-1] >= 0x80; shift += 7) length |= static_cast<std::size_t>(*entry++ & 0x7F) << shift;
     }
@@ -133,7 +134,7 @@ LocaleData::EntryMap::View LocaleData::EntryMap::Decode(const std::uint8_t* entr
 LocaleData::EntryMap::EntryMap(const EntryMap& other) {
     Reserve(other.size(), static_cast<std::size_t>(other._keyBytes));
     for (std::size_t i = 0; i < other.size(); ++i) {
-        const View entry = Decode(other._entries[i]);
+        const View entry = other.ViewAt(other._order[i]);
         Set(entry.key, entry.offset, entry.length);
     }
 }
@@ -143,27 +144,20 @@ LocaleData::EntryMap& LocaleData::EntryMap::operator=(const EntryMap& other) {
     return *this;
 }
 
-LocaleData::EntryMap::EntryMap(EntryMap&& other) noexcept
-    : _entries(std::move(other._entries)),
-      _size(std::exchange(other._size, 0)),
-      _capacity(std::exchange(other._capacity, 0)),
-      _groups(std::move(other._groups)),
-      _groupCount(std::exchange(other._groupCount, 0)),
-      _entryBlocks(std::move(other._entryBlocks)),
-      _keyBytes(std::exchange(other._keyBytes, 0)),
-      _textsEnd(std::exchange(other._textsEnd, 0)) {
-    other._entryBlocks.clear();
-}
+LocaleData::EntryMap::EntryMap(EntryMap&& other) noexcept { *this = std::move(other); }
 
 LocaleData::EntryMap& LocaleData::EntryMap::operator=(EntryMap&& other) noexcept {
     if (this == &other) return *this;
-    _entries = std::move(other._entries);
+    // A moved vector keeps its bytes, so the base stays valid.
+    _base = std::exchange(other._base, nullptr);
+    _inPlace = std::exchange(other._inPlace, false);
+    _owned = std::move(other._owned);
+    other._owned.clear();
+    _order = std::move(other._order);
     _size = std::exchange(other._size, 0);
     _capacity = std::exchange(other._capacity, 0);
     _groups = std::move(other._groups);
     _groupCount = std::exchange(other._groupCount, 0);
-    _entryBlocks = std::move(other._entryBlocks);
-    other._entryBlocks.clear();
     _keyBytes = std::exchange(other._keyBytes, 0);
     _textsEnd = std::exchange(other._textsEnd, 0);
     return *this;
@@ -175,44 +169,55 @@ void LocaleData::EntryMap::Clear() { *this = EntryMap(); }
 
 void LocaleData::EntryMap::Reserve(std::size_t count, std::size_t keyBytes) {
     if (count > _capacity) Grow(count);
-    if (keyBytes > 0) {
-        const std::size_t room = _entryBlocks.empty() ? 0 : _entryBlocks.back().capacity - _entryBlocks.back().used;
-        const std::size_t bytes = keyBytes + count * (MaxPrefixSize + FieldsSize);
-        if (bytes > room) AddEntryBlock(bytes);
+    if (keyBytes > 0 && !_inPlace) {
+        _owned.reserve(_owned.size() + keyBytes + count * (MaxPrefixSize + FieldsSize) + OwnedPadding);
+        _base = _owned.data();
     }
     const std::size_t groups = std::bit_ceil(std::max(MinGroups, (count * 2 + GroupSlots - 1) / GroupSlots));
     if (groups > _groupCount) Rehash(groups);
 }
 
 void LocaleData::EntryMap::Grow(std::size_t capacity) {
-    auto entries = std::make_unique_for_overwrite<const std::uint8_t*[]>(capacity);
-    if (_size > 0) std::memcpy(entries.get(), _entries.get(), _size * sizeof(const std::uint8_t*));
-    _entries = std::move(entries);
+    auto order = std::make_unique_for_overwrite<std::uint32_t[]>(capacity);
+    if (_size > 0) std::memcpy(order.get(), _order.get(), _size * sizeof(std::uint32_t));
+    _order = std::move(order);
     _capacity = capacity;
 }
 
-void LocaleData::EntryMap::AddEntryBlock(std::size_t capacity) {
-    _entryBlocks.push_back(EntryBlock{std::make_unique_for_overwrite<std::uint8_t[]>(capacity), 0, capacity});
+std::uint32_t LocaleData::EntryMap::AppendOwned(std::vector<std::uint8_t>& buffer, std::string_view key,
+                                                std::int64_t offset, std::int32_t length) {
+    if (buffer.empty()) buffer.resize(OwnedPadding);
+    const std::size_t at = buffer.size() - OwnedPadding;  // the new entry takes the padding's place
+    // Entries are found by their position in 32 bits, which also bounds the keys a table can hold.
+    if (key.size() + MaxPrefixSize + FieldsSize + OwnedPadding > NoEntry - at)
+        throw LocalizationError("Too many key bytes in one locale");
+    std::uint8_t prefix[MaxPrefixSize];
+    std::size_t prefixSize = 0;
+    auto size = static_cast<std::uint32_t>(key.size());
+    for (; size >= 0x80; size >>= 7) prefix[prefixSize++] = static_cast<std::uint8_t>(size | 0x80);
+    prefix[prefixSize++] = static_cast<std::uint8_t>(size);
+    const std::size_t entrySize = prefixSize + key.size() + FieldsSize;
+    buffer.resize(at + entrySize + OwnedPadding);
+    std::uint8_t* p = buffer.data() + at;
+    std::memcpy(p, prefix, prefixSize);
+    if (!key.empty()) std::memcpy(p + prefixSize, key.data(), key.size());
+    std::memcpy(p + prefixSize + key.size(), &offset, 8);
+    std::memcpy(p + prefixSize + key.size() + 8, &length, 4);
+    std::memset(p + entrySize, 0, OwnedPadding);
+    return static_cast<std::uint32_t>(at);
 }
 
-const std::uint8_t* LocaleData::EntryMap::CopyEntry(std::string_view key, std::int64_t offset, std::int32_t length) {
-    const std::size_t size = MaxPrefixSize + key.size() + FieldsSize;
-    if (_entryBlocks.empty() || _entryBlocks.back().capacity - _entryBlocks.back().used < size) {
-        const std::size_t last = _entryBlocks.empty() ? 0 : _entryBlocks.back().capacity;
-        AddEntryBlock(std::max({MinEntryBlock, size, last * 2}));
+void LocaleData::EntryMap::MakeOwned() {
+    std::vector<std::uint8_t> owned;
+    owned.reserve(static_cast<std::size_t>(_keyBytes) + _size * (MaxPrefixSize + FieldsSize) + OwnedPadding);
+    for (std::size_t i = 0; i < _size; ++i) {
+        const View entry = ViewAt(_order[i]);
+        _order[i] = AppendOwned(owned, entry.key, entry.offset, entry.length);
     }
-    EntryBlock& block = _entryBlocks.back();
-    std::uint8_t* const entry = block.bytes.get() + block.used;
-    std::uint8_t* p = entry;
-    auto prefix = static_cast<std::uint32_t>(key.size());
-    for (; prefix >= 0x80; prefix >>= 7) *p++ = static_cast<std::uint8_t>(prefix | 0x80);
-    *p++ = static_cast<std::uint8_t>(prefix);
-    if (!key.empty()) std::memcpy(p, key.data(), key.size());
-    p += key.size();
-    std::memcpy(p, &offset, 8);
-    std::memcpy(p + 8, &length, 4);
-    block.used += static_cast<std::size_t>(p + FieldsSize - entry);
-    return entry;
+    _owned = std::move(owned);
+    _base = _owned.data();
+    _inPlace = false;
+    Rehash(_groupCount);
 }
 
 void LocaleData::EntryMap::Rehash(std::size_t groups) {
@@ -220,73 +225,101 @@ void LocaleData::EntryMap::Rehash(std::size_t groups) {
     for (std::size_t g = 0; g < groups; ++g) table[g].control = FreeGroup;
     _groups = std::move(table);
     _groupCount = groups;
-    for (std::size_t i = 0; i < _size; ++i) Place(KeyHash(KeyAt(i)), static_cast<std::uint32_t>(i));
+    for (std::size_t i = 0; i < _size; ++i) Place(KeyHash(KeyAt(i)), _order[i]);
 }
 
-void LocaleData::EntryMap::Place(std::uint64_t hash, std::uint32_t index) {
+void LocaleData::EntryMap::Place(std::uint64_t hash, std::uint32_t at) {
     const std::size_t mask = _groupCount - 1;
     for (std::size_t g = FirstGroup(hash, mask);; g = (g + 1) & mask) {
         Group& group = _groups[g];
         if (const std::uint64_t free = group.control & HighBits) {
             const std::size_t slot = SlotOf(free);
             SetControlByte(group.control, slot, TagOf(hash));
-            group.entries[slot] = index;
+            group.entries[slot] = at;
             return;
         }
     }
 }
 
-std::ptrdiff_t LocaleData::EntryMap::Probe(std::string_view key, std::uint64_t hash) const {
+std::uint32_t LocaleData::EntryMap::Probe(std::string_view key, std::uint64_t hash) const {
+    const std::size_t mask = _groupCount - 1;
+    const std::uint64_t tagWord = TagOf(hash) * EveryByte;
+    for (std::size_t g = FirstGroup(hash, mask);; g = (g + 1) & mask) {
+        const Group& group = _groups[g];
+        for (std::uint64_t c = Candidates(group.control, tagWord); c != 0; c &= c - 1) {
+            const std::uint32_t at = group.entries[SlotOf(c)];
+            const std::uint8_t* entry = _base + at;
+            // Most keys are shorter than 128 bytes: their length is the entry's first byte.
+            const bool same = *entry < 0x80 ? std::string_view(reinterpret_cast<const char*>(entry + 1), *entry) == key
+                                            : Decode(entry).key == key;
+            if (same) return at;
+        }
+        if (group.control & HighBits) return NoEntry;  // a free slot ends the probe sequence
+    }
+}
+
+std::uint32_t LocaleData::EntryMap::Locate(std::string_view key) const {
+    if (_groupCount == 0) return NoEntry;
+    const std::size_t n = key.size();
+    if (n > 16) return Probe(key, KeyHash(key));
+    std::uint64_t low, high;
+    LastWords(key.data(), n, low, high);
+    const std::uint64_t hash = Mix(low, high, Walk.seed[n]);
+    const std::uint64_t tagWord = Walk.tagWord[TagOf(hash)];
     const std::size_t mask = _groupCount - 1;
     for (std::size_t g = FirstGroup(hash, mask);; g = (g + 1) & mask) {
         const Group& group = _groups[g];
-        for (std::uint64_t c = Candidates(group.control, TagOf(hash) * EveryByte); c != 0; c &= c - 1) {
-            const std::uint32_t index = group.entries[SlotOf(c)];
-            if (KeyAt(index) == key) return static_cast<std::ptrdiff_t>(index);
+        for (std::uint64_t c = Candidates(group.control, tagWord); c != 0; c &= c - 1) {
+            const std::uint32_t at = group.entries[SlotOf(c)];
+            const std::uint8_t* entry = _base + at;
+            if (entry[0] == n && (Load<std::uint64_t>(entry + 1) & Walk.low[n]) == low &&
+                (Load<std::uint64_t>(entry + 9) & Walk.high[n]) == high)
+                return at;
         }
-        if (group.control & HighBits) return -1;  // a free slot ends the probe sequence
+        if (group.control & HighBits) return NoEntry;  // a free slot ends the probe sequence
     }
 }
 
 std::ptrdiff_t LocaleData::EntryMap::IndexOf(std::string_view key) const {
-    if (_groupCount == 0) return -1;
-    return Probe(key, KeyHash(key));
+    const std::uint32_t at = Locate(key);
+    if (at == NoEntry) return -1;
+    // Entries lie in insertion order, so the list of where they lie is sorted.
+    return std::lower_bound(_order.get(), _order.get() + _size, at) - _order.get();
 }
 
+bool LocaleData::EntryMap::Contains(std::string_view key) const { return Locate(key) != NoEntry; }
+
 bool LocaleData::EntryMap::Find(std::string_view key, std::int64_t& offset, std::int32_t& length) const {
-    if (_groupCount == 0) return false;
-    const std::uint64_t hash = KeyHash(key);
-    const std::size_t mask = _groupCount - 1;
-    for (std::size_t g = FirstGroup(hash, mask);; g = (g + 1) & mask) {
-        const Group& group = _groups[g];
-        for (std::uint64_t c = Candidates(group.control, TagOf(hash) * EveryByte); c != 0; c &= c - 1) {
-            const View entry = Decode(_entries[group.entries[SlotOf(c)]]);
-            if (entry.key != key) continue;
-            offset = entry.offset;
-            length = entry.length;
-            return true;
-        }
-        if (group.control & HighBits) return false;
-    }
+    const std::uint32_t at = Locate(key);
+    if (at == NoEntry) return false;
+    const View entry = ViewAt(at);
+    offset = entry.offset;
+    length = entry.length;
+    return true;
 }
 
 bool LocaleData::EntryMap::Set(std::string_view key, std::int64_t offset, std::int32_t length) {
+    if (_inPlace) MakeOwned();
     if ((_size + 1) * 2 > _groupCount * GroupSlots) Rehash(std::max(MinGroups, _groupCount * 2));
     if (key.size() > UINT32_MAX - _keyBytes) throw LocalizationError("Too many key bytes in one locale");
     // Negative values make the bound unusable; the exact check then looks at every entry.
     const std::uint64_t end = offset < 0 || length < 0 ? UINT64_MAX
                                                        : static_cast<std::uint64_t>(offset) + static_cast<std::uint32_t>(length);
     const std::uint64_t hash = KeyHash(key);
-    if (const std::ptrdiff_t index = Probe(key, hash); index >= 0) {
-        // A fresh copy, as the entry may be viewed in place; its key is the same.
-        _entries[static_cast<std::size_t>(index)] = CopyEntry(key, offset, length);
+    if (const std::uint32_t at = Probe(key, hash); at != NoEntry) {
+        // The entry is the map's own: its fields are rewritten where they lie.
+        const View entry = ViewAt(at);
+        std::uint8_t* fields = _owned.data() + (reinterpret_cast<const std::uint8_t*>(entry.key.data()) + entry.key.size() - _base);
+        std::memcpy(fields, &offset, 8);
+        std::memcpy(fields + 8, &length, 4);
         _textsEnd = std::max(_textsEnd, end);
         return false;
     }
     if (_size == _capacity) Grow(std::max<std::size_t>(16, _capacity * 2));
-    _entries[_size] = CopyEntry(key, offset, length);
-    Place(hash, static_cast<std::uint32_t>(_size));
-    ++_size;
+    const std::uint32_t at = AppendOwned(_owned, key, offset, length);
+    _base = _owned.data();
+    _order[_size++] = at;
+    Place(hash, at);
     _keyBytes += key.size();
     _textsEnd = std::max(_textsEnd, end);
     return true;
@@ -301,9 +334,10 @@ bool LocaleData::EntryMap::IndexInPlace(const std::uint8_t*& p, std::uintptr_t l
     const std::int32_t length = Load<std::int32_t>(key.data() + n + 8);
     if (offset != sum || length < 0) return false;
     const std::uint64_t hash = KeyHash(key);
-    if (Probe(key, hash) >= 0) return false;  // a repeated key
-    Place(hash, static_cast<std::uint32_t>(_size));
-    _entries[_size++] = p;
+    if (Probe(key, hash) != NoEntry) return false;  // a repeated key
+    const auto at = static_cast<std::uint32_t>(p - _base);
+    Place(hash, at);
+    _order[_size++] = at;
     sum += static_cast<std::uint32_t>(length);
     p += 1 + n + FieldsSize;
     return true;
@@ -311,16 +345,18 @@ bool LocaleData::EntryMap::IndexInPlace(const std::uint8_t*& p, std::uintptr_t l
 
 bool LocaleData::EntryMap::TryIndexInPlace(std::span<const std::uint8_t> bytes, std::size_t count, std::size_t& consumed,
                                            std::uint64_t& lengths) {
-    // Every entry takes at least a length byte, Offset and Length; entry indexes and key bytes are
-    // counted in 32 bits.
-    if (_size != 0 || count > bytes.size() / (1 + FieldsSize) || bytes.size() > UINT32_MAX) return false;
+    // Every entry takes at least a length byte, Offset and Length; where entries lie is counted in 32 bits.
+    if (_size != 0 || count > bytes.size() / (1 + FieldsSize) || bytes.size() >= NoEntry) return false;
     Reserve(count, 0);
+    _base = bytes.data();
+    _inPlace = true;
     // After the entries come the blob and the 12 bytes of the sanity marker, so in a well-formed block
     // the 16 bytes after an entry's length byte, and the byte after an entry, can always be read.
     constexpr std::size_t After = 12;  // bytes known to follow the last entry
-    const std::uint8_t* p = bytes.data();
+    const std::uint8_t* const base = bytes.data();
+    const std::uint8_t* p = base;
     const auto limit = reinterpret_cast<std::uintptr_t>(p + bytes.size()) - (1 + FieldsSize + After);
-    const std::uint8_t** const entries = _entries.get();
+    std::uint32_t* const order = _order.get();
     Group* const groups = _groups.get();
     const std::size_t mask = _groupCount - 1;
     std::uint64_t sum = 0;  // the texts lie back to back: each entry's Offset is the sum of the lengths before it
@@ -345,9 +381,10 @@ bool LocaleData::EntryMap::TryIndexInPlace(std::span<const std::uint8_t> bytes, 
             const std::uint64_t free = control & HighBits;
             if (free == 0 || Candidates(control, Walk.tagWord[tag]) != 0) [[unlikely]] break;
             const std::size_t slot = SlotOf(free);
+            const auto at = static_cast<std::uint32_t>(p - base);
             SetControlByte(group.control, slot, tag);
-            group.entries[slot] = static_cast<std::uint32_t>(i);
-            entries[i] = p;
+            group.entries[slot] = at;
+            order[i] = at;
             sum += static_cast<std::uint32_t>(length);
             p = reinterpret_cast<const std::uint8_t*>(key) + n + FieldsSize;
         }
@@ -362,7 +399,7 @@ bool LocaleData::EntryMap::TryIndexInPlace(std::span<const std::uint8_t> bytes, 
         ++i;
     }
     _size = count;
-    consumed = static_cast<std::size_t>(p - bytes.data());
+    consumed = static_cast<std::size_t>(p - base);
     lengths = sum;
     _keyBytes = consumed - count * (1 + FieldsSize);
     _textsEnd = sum;
@@ -397,7 +434,7 @@ void LocaleData::CheckEntriesInsideBlob() const {
 
 void LocaleData::Add(std::string_view key, std::string_view value) {
     const std::string cleanKey = Utils::Utf8::Decode(key);
-    if (_entries.IndexOf(cleanKey) >= 0) return;
+    if (_entries.Contains(cleanKey)) return;
     if (_disposed) throw std::logic_error("Cannot access a closed Stream.");
     if (!_growable) throw std::logic_error("Memory stream is not expandable.");
     const std::string text = Utils::Utf8::Decode(value);

@@ -30,10 +30,11 @@ public:
 
     // Entries by key, enumerated in insertion order; replacing an entry keeps its place. Every entry is
     // kept in the data block's layout (7-bit encoded key length, key, Offset, Length): viewed in place in
-    // bytes its owner keeps alive, or copied into blocks that never move. The index is an open-addressing
-    // table of groups of eight slots, each with a 7-bit tag of its key's hash: a group is searched with a
-    // few word operations, so placing a new key takes no branch on what the slots hold, and a missing
-    // key is usually told by its first group alone.
+    // bytes its owner keeps alive, or copied into a buffer of the map's own. The index is an
+    // open-addressing table of groups of eight slots, each with a 7-bit tag of its key's hash and where
+    // its entry lies: a group is searched with a few word operations instead of a branch per slot, a
+    // missing key is usually told by its first group alone, and a present key's entry is read from the
+    // slot without going through the list of entries.
     class EntryMap {
     public:
         EntryMap() = default;
@@ -49,23 +50,25 @@ public:
         // Adds the entry, or replaces the offset and length of the one with its key; true when added.
         bool Set(std::string_view key, std::int64_t offset, std::int32_t length);
         // Indexes the `count` entries laid out as in a data block at the start of `bytes`, in place: the
-        // bytes must stay alive and unchanged as long as the map. For an empty map and the usual block:
-        // unique keys of well-formed UTF-8 shorter than 128 bytes, offsets and lengths not negative, every
-        // entry inside `bytes`. Anything else returns false and leaves the map empty, for a reader that
-        // checks each field. On success `consumed` receives the bytes the entries take and `lengths` the
-        // sum of their lengths.
+        // bytes must stay alive and unchanged as long as the map. For an empty map and the usual block,
+        // as the writer makes it: unique keys of well-formed UTF-8 shorter than 128 bytes, texts back to
+        // back (each Offset the sum of the lengths before it), and at least a sanity marker's 12 bytes in
+        // `bytes` after the entries. Anything else returns false and leaves the map empty, for a reader
+        // that checks each field. On success `consumed` receives the bytes the entries take and `lengths`
+        // the sum of their lengths.
         bool TryIndexInPlace(std::span<const std::uint8_t> bytes, std::size_t count, std::size_t& consumed,
                              std::uint64_t& lengths);
         // The index of `key`'s entry, or -1.
         [[nodiscard]] std::ptrdiff_t IndexOf(std::string_view key) const;
         // True with where `key`'s text lies when it has an entry.
         bool Find(std::string_view key, std::int64_t& offset, std::int32_t& length) const;
+        [[nodiscard]] bool Contains(std::string_view key) const;
         [[nodiscard]] std::size_t size() const { return _size; }
-        [[nodiscard]] std::string_view KeyAt(std::size_t i) const { return Decode(_entries[i]).key; }
-        [[nodiscard]] std::int64_t OffsetAt(std::size_t i) const { return Decode(_entries[i]).offset; }
-        [[nodiscard]] std::int32_t LengthAt(std::size_t i) const { return Decode(_entries[i]).length; }
+        [[nodiscard]] std::string_view KeyAt(std::size_t i) const { return ViewAt(_order[i]).key; }
+        [[nodiscard]] std::int64_t OffsetAt(std::size_t i) const { return ViewAt(_order[i]).offset; }
+        [[nodiscard]] std::int32_t LengthAt(std::size_t i) const { return ViewAt(_order[i]).length; }
         [[nodiscard]] LocaleEntry EntryAt(std::size_t i) const {
-            const View entry = Decode(_entries[i]);
+            const View entry = ViewAt(_order[i]);
             return {std::string(entry.key), entry.offset, entry.length};
         }
         // The largest offset + length ever set, UINT64_MAX once an offset or a length was negative: every
@@ -79,36 +82,44 @@ public:
             std::int32_t length;
         };
         // Eight slots: control byte i (bits 8i to 8i + 7) is 0x80 while slot i is free, else its key's tag.
+        // One cache line each, so a lookup reads its control word and entry from the same line.
         struct Group {
             std::uint64_t control;
-            std::uint32_t entries[8];  // entry index of each used slot
+            std::uint32_t entries[8];  // where each used slot's entry lies, in bytes from the base
         };
-        // Copied entries, back to back in blocks that are never reallocated.
-        struct EntryBlock {
-            std::unique_ptr<std::uint8_t[]> bytes;
-            std::size_t used;
-            std::size_t capacity;
-        };
+        static constexpr std::uint32_t NoEntry = UINT32_MAX;
+
         // The fields of an entry laid out as in a data block (its length prefix already checked).
         static View Decode(const std::uint8_t* entry);
-        const std::uint8_t* CopyEntry(std::string_view key, std::int64_t offset, std::int32_t length);
-        void AddEntryBlock(std::size_t capacity);
+        [[nodiscard]] View ViewAt(std::uint32_t at) const { return Decode(_base + at); }
+        // Appends an entry to the map's own buffer; where it lies.
+        std::uint32_t AppendOwned(std::vector<std::uint8_t>& buffer, std::string_view key, std::int64_t offset,
+                                  std::int32_t length);
+        // Copies the entries viewed in place into the map's own buffer, so that they can be changed.
+        void MakeOwned();
         void Grow(std::size_t capacity);
         void Rehash(std::size_t groups);
-        // Puts entry `index` in the first free slot of `hash`'s probe sequence.
-        void Place(std::uint64_t hash, std::uint32_t index);
-        [[nodiscard]] std::ptrdiff_t Probe(std::string_view key, std::uint64_t hash) const;
+        // Puts the entry at `at` in the first free slot of `hash`'s probe sequence.
+        void Place(std::uint64_t hash, std::uint32_t at);
+        // Where `key`'s entry lies, or NoEntry.
+        [[nodiscard]] std::uint32_t Probe(std::string_view key, std::uint64_t hash) const;
+        // The same for a lookup: keys of up to 16 bytes are hashed and compared as two words.
+        [[nodiscard]] std::uint32_t Locate(std::string_view key) const;
         // Indexes the entry at `p` in place, checking it as the fast walk would; false when it needs the
         // reader that checks every field. Advances `p` and adds its length to `sum`.
         bool IndexInPlace(const std::uint8_t*& p, std::uintptr_t limit, std::uint64_t& sum);
         void Clear();
 
-        std::unique_ptr<const std::uint8_t*[]> _entries;  // in insertion order
+        // The entries' bytes: viewed in place, or _owned's. At least 16 bytes can be read after the length
+        // byte of every entry, so keys of up to 16 bytes are read as two words.
+        const std::uint8_t* _base = nullptr;
+        bool _inPlace = false;
+        std::vector<std::uint8_t> _owned;  // copied entries, then OwnedPadding zero bytes
+        std::unique_ptr<std::uint32_t[]> _order;  // where each entry lies, in insertion order (ascending)
         std::size_t _size = 0;
         std::size_t _capacity = 0;
         std::unique_ptr<Group[]> _groups;
         std::size_t _groupCount = 0;  // a power of two, at most half the slots used; 0 without a table
-        std::vector<EntryBlock> _entryBlocks;
         std::uint64_t _keyBytes = 0;  // bytes of every key added
         std::uint64_t _textsEnd = 0;
     };
@@ -128,7 +139,7 @@ public:
     [[nodiscard]] std::string GetString(std::string_view key) const;
     // True and the text in `out` when `key` has an entry.
     bool TryGetString(std::string_view key, std::string& out) const;
-    [[nodiscard]] bool Contains(std::string_view key) const { return _entries.IndexOf(key) >= 0; }
+    [[nodiscard]] bool Contains(std::string_view key) const { return _entries.Contains(key); }
     [[nodiscard]] std::vector<std::string> GetKeys() const;
     // Every (key, text), in entry order.
     [[nodiscard]] std::vector<std::pair<std::string, std::string>> GetAllStrings() const;
