@@ -63,7 +63,7 @@ struct WalkTables {
     std::uint64_t tagWord[128];
 };
 constexpr std::uint64_t FirstBytes(std::size_t n) { return n >= 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * n)) - 1; }
-constexpr WalkTables Walk = [] {
+constexpr WalkTables Tables = [] {
     WalkTables tables{};
     for (std::size_t n = 0; n <= 16; ++n) {
         tables.low[n] = FirstBytes(n);
@@ -264,16 +264,16 @@ std::uint32_t LocaleData::EntryMap::Locate(std::string_view key) const {
     if (n > 16) return Probe(key, KeyHash(key));
     std::uint64_t low, high;
     LastWords(key.data(), n, low, high);
-    const std::uint64_t hash = Mix(low, high, Walk.seed[n]);
-    const std::uint64_t tagWord = Walk.tagWord[TagOf(hash)];
+    const std::uint64_t hash = Mix(low, high, Tables.seed[n]);
+    const std::uint64_t tagWord = Tables.tagWord[TagOf(hash)];
     const std::size_t mask = _groupCount - 1;
     for (std::size_t g = FirstGroup(hash, mask);; g = (g + 1) & mask) {
         const Group& group = _groups[g];
         for (std::uint64_t c = Candidates(group.control, tagWord); c != 0; c &= c - 1) {
             const std::uint32_t at = group.entries[SlotOf(c)];
             const std::uint8_t* entry = _base + at;
-            if (entry[0] == n && (Load<std::uint64_t>(entry + 1) & Walk.low[n]) == low &&
-                (Load<std::uint64_t>(entry + 9) & Walk.high[n]) == high)
+            if (entry[0] == n && (Load<std::uint64_t>(entry + 1) & Tables.low[n]) == low &&
+                (Load<std::uint64_t>(entry + 9) & Tables.high[n]) == high)
                 return at;
         }
         if (group.control & HighBits) return NoEntry;  // a free slot ends the probe sequence
@@ -343,6 +343,43 @@ bool LocaleData::EntryMap::IndexInPlace(const std::uint8_t*& p, std::uintptr_t l
     return true;
 }
 
+LocaleData::EntryMap::Walk LocaleData::EntryMap::IndexUsual(Walk from, std::size_t count, std::uintptr_t limit) {
+    // The usual entry, in a loop of its own without calls so that its state stays in registers: a key
+    // of at most 16 ASCII bytes whose first group has a free slot and no slot with its tag.
+    const std::uint8_t* const base = _base;
+    std::uint32_t* const order = _order.get();
+    Group* const groups = _groups.get();
+    const std::size_t mask = _groupCount - 1;
+    const std::uint8_t* p = from.position;
+    std::uint64_t sum = from.lengths;
+    std::size_t i = from.index;
+    for (; i < count; ++i) {
+        // *p is readable: the first entry has its 13 bytes, each later one the 12 checked here.
+        const std::size_t n = *p;
+        if (n > 16 || reinterpret_cast<std::uintptr_t>(p) + n > limit) [[unlikely]] break;
+        const auto* key = reinterpret_cast<const char*>(p + 1);
+        const std::uint64_t low = Load<std::uint64_t>(key) & Tables.low[n];
+        const std::uint64_t high = Load<std::uint64_t>(key + 8) & Tables.high[n];
+        const auto offset = Load<std::uint64_t>(key + n);
+        const std::int32_t length = Load<std::int32_t>(key + n + 8);
+        if (((low | high) & HighBits) != 0 || offset != sum || length < 0) [[unlikely]] break;
+        const std::uint64_t hash = Mix(low, high, Tables.seed[n]);
+        const std::uint64_t tag = TagOf(hash);
+        Group& group = groups[FirstGroup(hash, mask)];
+        const std::uint64_t control = group.control;
+        const std::uint64_t free = control & HighBits;
+        if (free == 0 || Candidates(control, Tables.tagWord[tag]) != 0) [[unlikely]] break;
+        const std::size_t slot = SlotOf(free);
+        const auto at = static_cast<std::uint32_t>(p - base);
+        SetControlByte(group.control, slot, tag);
+        group.entries[slot] = at;
+        order[i] = at;
+        sum += static_cast<std::uint32_t>(length);
+        p = reinterpret_cast<const std::uint8_t*>(key) + n + FieldsSize;
+    }
+    return {p, sum, i};
+}
+
 bool LocaleData::EntryMap::TryIndexInPlace(std::span<const std::uint8_t> bytes, std::size_t count, std::size_t& consumed,
                                            std::uint64_t& lengths) {
     // Every entry takes at least a length byte, Offset and Length; where entries lie is counted in 32 bits.
@@ -354,55 +391,26 @@ bool LocaleData::EntryMap::TryIndexInPlace(std::span<const std::uint8_t> bytes, 
     // the 16 bytes after an entry's length byte, and the byte after an entry, can always be read.
     constexpr std::size_t After = 12;  // bytes known to follow the last entry
     const std::uint8_t* const base = bytes.data();
-    const std::uint8_t* p = base;
-    const auto limit = reinterpret_cast<std::uintptr_t>(p + bytes.size()) - (1 + FieldsSize + After);
-    std::uint32_t* const order = _order.get();
-    Group* const groups = _groups.get();
-    const std::size_t mask = _groupCount - 1;
-    std::uint64_t sum = 0;  // the texts lie back to back: each entry's Offset is the sum of the lengths before it
-    std::size_t i = 0;
-    while (i < count) {
-        // The usual entry, in a loop without calls so that its state stays in registers: a key of at
-        // most 16 ASCII bytes whose first group has a free slot and no slot with its tag.
-        for (; i < count; ++i) {
-            // *p is readable: the first entry has its 13 bytes, each later one the 12 checked here.
-            const std::size_t n = *p;
-            if (n > 16 || reinterpret_cast<std::uintptr_t>(p) + n > limit) [[unlikely]] break;
-            const auto* key = reinterpret_cast<const char*>(p + 1);
-            const std::uint64_t low = Load<std::uint64_t>(key) & Walk.low[n];
-            const std::uint64_t high = Load<std::uint64_t>(key + 8) & Walk.high[n];
-            const auto offset = Load<std::uint64_t>(key + n);
-            const std::int32_t length = Load<std::int32_t>(key + n + 8);
-            if (((low | high) & HighBits) != 0 || offset != sum || length < 0) [[unlikely]] break;
-            const std::uint64_t hash = Mix(low, high, Walk.seed[n]);
-            const std::uint64_t tag = TagOf(hash);
-            Group& group = groups[FirstGroup(hash, mask)];
-            const std::uint64_t control = group.control;
-            const std::uint64_t free = control & HighBits;
-            if (free == 0 || Candidates(control, Walk.tagWord[tag]) != 0) [[unlikely]] break;
-            const std::size_t slot = SlotOf(free);
-            const auto at = static_cast<std::uint32_t>(p - base);
-            SetControlByte(group.control, slot, tag);
-            group.entries[slot] = at;
-            order[i] = at;
-            sum += static_cast<std::uint32_t>(length);
-            p = reinterpret_cast<const std::uint8_t*>(key) + n + FieldsSize;
-        }
-        if (i == count) break;
+    const auto limit = reinterpret_cast<std::uintptr_t>(base + bytes.size()) - (1 + FieldsSize + After);
+    // The texts lie back to back: each entry's Offset is the sum of the lengths before it.
+    Walk walk{base, 0, 0};
+    for (;;) {
+        walk = IndexUsual(walk, count, limit);
+        if (walk.index == count) break;
         // Any other entry: a longer or non-ASCII key, a tag already in its group, a full group, or a
         // field the fast reader leaves to the one that checks every field.
-        _size = i;
-        if (!IndexInPlace(p, limit, sum)) {
+        _size = walk.index;
+        if (!IndexInPlace(walk.position, limit, walk.lengths)) {
             Clear();
             return false;
         }
-        ++i;
+        ++walk.index;
     }
     _size = count;
-    consumed = static_cast<std::size_t>(p - base);
-    lengths = sum;
+    consumed = static_cast<std::size_t>(walk.position - base);
+    lengths = walk.lengths;
     _keyBytes = consumed - count * (1 + FieldsSize);
-    _textsEnd = sum;
+    _textsEnd = walk.lengths;
     return true;
 }
 
