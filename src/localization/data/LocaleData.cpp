@@ -12,6 +12,10 @@
 #include "localization/data/Errors.h"
 #include "localization/utils/Utf8.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace Nuvik::Localization::Data {
 
 namespace {
@@ -103,14 +107,30 @@ std::uint64_t KeyHash(std::string_view key) {
 std::uint64_t TagOf(std::uint64_t hash) { return hash & 0x7F; }
 std::size_t FirstGroup(std::uint64_t hash, std::size_t mask) { return static_cast<std::size_t>(hash >> 7) & mask; }
 
-// The high bit of each byte of `control` that may hold `tag` (a byte just above a match can show up
-// too, so candidates are confirmed by their keys); free slots never match.
-std::uint64_t Candidates(std::uint64_t control, std::uint64_t tagWord) {
+// The slots of a group as a bit mask, one bit per slot in slot order, found without a branch per slot:
+// the free ones, and the ones whose control byte may hold the tag repeated in `tagWord` (confirmed by
+// their keys). With SSE2 a byte comparison gives exactly the slots holding the tag; elsewhere a word
+// operation gives them in the high bit of each byte, with at most a byte just above a match too.
+#if defined(__SSE2__)
+using SlotMask = unsigned;
+SlotMask FreeSlots(const std::uint64_t& control) {
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(&control))));
+}
+SlotMask TagSlots(const std::uint64_t& control, std::uint64_t tagWord) {
+    const __m128i bytes = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&control));
+    const __m128i tags = _mm_cvtsi64_si128(static_cast<long long>(tagWord));
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, tags))) & 0xFF;
+}
+std::size_t SlotOf(SlotMask bits) { return static_cast<unsigned>(std::countr_zero(bits)); }
+#else
+using SlotMask = std::uint64_t;
+SlotMask FreeSlots(const std::uint64_t& control) { return control & HighBits; }
+SlotMask TagSlots(const std::uint64_t& control, std::uint64_t tagWord) {
     const std::uint64_t diff = control ^ tagWord;
     return (diff - EveryByte) & (diff ^ HighBits) & HighBits;
 }
-
-std::size_t SlotOf(std::uint64_t bits) { return static_cast<unsigned>(std::countr_zero(bits)) / 8; }
+std::size_t SlotOf(SlotMask bits) { return static_cast<unsigned>(std::countr_zero(bits)) / 8; }
+#endif
 
 // Marks a free slot used by `tag`, storing its control byte alone (byte i of the word in memory is slot
 // i on a little-endian host, which the format's reading already requires).
@@ -232,7 +252,7 @@ void LocaleData::EntryMap::Place(std::uint64_t hash, std::uint32_t at) {
     const std::size_t mask = _groupCount - 1;
     for (std::size_t g = FirstGroup(hash, mask);; g = (g + 1) & mask) {
         Group& group = _groups[g];
-        if (const std::uint64_t free = group.control & HighBits) {
+        if (const SlotMask free = FreeSlots(group.control)) {
             const std::size_t slot = SlotOf(free);
             SetControlByte(group.control, slot, TagOf(hash));
             group.entries[slot] = at;
@@ -246,7 +266,7 @@ std::uint32_t LocaleData::EntryMap::Probe(std::string_view key, std::uint64_t ha
     const std::uint64_t tagWord = TagOf(hash) * EveryByte;
     for (std::size_t g = FirstGroup(hash, mask);; g = (g + 1) & mask) {
         const Group& group = _groups[g];
-        for (std::uint64_t c = Candidates(group.control, tagWord); c != 0; c &= c - 1) {
+        for (SlotMask c = TagSlots(group.control, tagWord); c != 0; c &= c - 1) {
             const std::uint32_t at = group.entries[SlotOf(c)];
             const std::uint8_t* entry = _base + at;
             // Most keys are shorter than 128 bytes: their length is the entry's first byte.
@@ -254,7 +274,7 @@ std::uint32_t LocaleData::EntryMap::Probe(std::string_view key, std::uint64_t ha
                                             : Decode(entry).key == key;
             if (same) return at;
         }
-        if (group.control & HighBits) return NoEntry;  // a free slot ends the probe sequence
+        if (FreeSlots(group.control) != 0) return NoEntry;  // a free slot ends the probe sequence
     }
 }
 
@@ -269,14 +289,14 @@ std::uint32_t LocaleData::EntryMap::Locate(std::string_view key) const {
     const std::size_t mask = _groupCount - 1;
     for (std::size_t g = FirstGroup(hash, mask);; g = (g + 1) & mask) {
         const Group& group = _groups[g];
-        for (std::uint64_t c = Candidates(group.control, tagWord); c != 0; c &= c - 1) {
+        for (SlotMask c = TagSlots(group.control, tagWord); c != 0; c &= c - 1) {
             const std::uint32_t at = group.entries[SlotOf(c)];
             const std::uint8_t* entry = _base + at;
             if (entry[0] == n && (Load<std::uint64_t>(entry + 1) & Tables.low[n]) == low &&
                 (Load<std::uint64_t>(entry + 9) & Tables.high[n]) == high)
                 return at;
         }
-        if (group.control & HighBits) return NoEntry;  // a free slot ends the probe sequence
+        if (FreeSlots(group.control) != 0) return NoEntry;  // a free slot ends the probe sequence
     }
 }
 
@@ -325,9 +345,9 @@ bool LocaleData::EntryMap::Set(std::string_view key, std::int64_t offset, std::i
     return true;
 }
 
-bool LocaleData::EntryMap::IndexInPlace(const std::uint8_t*& p, std::uintptr_t limit, std::uint64_t& sum) {
+bool LocaleData::EntryMap::IndexInPlace(const std::uint8_t*& p, std::size_t last, std::uint64_t& sum) {
     const std::size_t n = *p;
-    if (n >= 0x80 || reinterpret_cast<std::uintptr_t>(p) + n > limit) return false;
+    if (n >= 0x80 || static_cast<std::size_t>(p - _base) + n > last) return false;
     const std::string_view key(reinterpret_cast<const char*>(p + 1), n);
     if (!Utils::Utf8::IsAscii(key) && !Utils::Utf8::IsValid(key)) return false;
     const auto offset = Load<std::uint64_t>(key.data() + n);
@@ -343,64 +363,70 @@ bool LocaleData::EntryMap::IndexInPlace(const std::uint8_t*& p, std::uintptr_t l
     return true;
 }
 
-LocaleData::EntryMap::Walk LocaleData::EntryMap::IndexUsual(Walk from, std::size_t count, std::uintptr_t limit) {
+LocaleData::EntryMap::Walk LocaleData::EntryMap::IndexUsual(Walk from, std::size_t count, std::size_t last) {
     // The usual entry, in a loop of its own without calls so that its state stays in registers: a key
     // of at most 16 ASCII bytes whose first group has a free slot and no slot with its tag.
     const std::uint8_t* const base = _base;
     std::uint32_t* const order = _order.get();
     Group* const groups = _groups.get();
     const std::size_t mask = _groupCount - 1;
-    const std::uint8_t* p = from.position;
+    std::size_t at = static_cast<std::size_t>(from.position - base);        // where the entry lies
     std::uint64_t sum = from.lengths;
     std::size_t i = from.index;
     for (; i < count; ++i) {
-        // *p is readable: the first entry has its 13 bytes, each later one the 12 checked here.
+        // The entry's first byte is readable: the first entry has its 13 bytes, each later one the 12
+        // checked here.
+        const std::uint8_t* p = base + at;
         const std::size_t n = *p;
-        if (n > 16 || reinterpret_cast<std::uintptr_t>(p) + n > limit) [[unlikely]] break;
-        const auto* key = reinterpret_cast<const char*>(p + 1);
-        const std::uint64_t low = Load<std::uint64_t>(key) & Tables.low[n];
-        const std::uint64_t high = Load<std::uint64_t>(key + 8) & Tables.high[n];
-        const auto offset = Load<std::uint64_t>(key + n);
-        const std::int32_t length = Load<std::int32_t>(key + n + 8);
+        if (n > 16 || at + n > last) [[unlikely]] break;
+        const std::uint64_t low = Load<std::uint64_t>(p + 1) & Tables.low[n];
+        const std::uint64_t high = Load<std::uint64_t>(p + 9) & Tables.high[n];
+        const auto offset = Load<std::uint64_t>(p + 1 + n);
+        const std::int32_t length = Load<std::int32_t>(p + 9 + n);
         if (((low | high) & HighBits) != 0 || offset != sum || length < 0) [[unlikely]] break;
         const std::uint64_t hash = Mix(low, high, Tables.seed[n]);
         const std::uint64_t tag = TagOf(hash);
         Group& group = groups[FirstGroup(hash, mask)];
-        const std::uint64_t control = group.control;
-        const std::uint64_t free = control & HighBits;
-        if (free == 0 || Candidates(control, Tables.tagWord[tag]) != 0) [[unlikely]] break;
+        const SlotMask free = FreeSlots(group.control);
+        if (free == 0 || TagSlots(group.control, Tables.tagWord[tag]) != 0) [[unlikely]] break;
         const std::size_t slot = SlotOf(free);
-        const auto at = static_cast<std::uint32_t>(p - base);
         SetControlByte(group.control, slot, tag);
-        group.entries[slot] = at;
-        order[i] = at;
+        group.entries[slot] = static_cast<std::uint32_t>(at);
+        order[i] = static_cast<std::uint32_t>(at);
         sum += static_cast<std::uint32_t>(length);
-        p = reinterpret_cast<const std::uint8_t*>(key) + n + FieldsSize;
+        at += 1 + n + FieldsSize;
     }
-    return {p, sum, i};
+    return {base + at, sum, i};
 }
 
 bool LocaleData::EntryMap::TryIndexInPlace(std::span<const std::uint8_t> bytes, std::size_t count, std::size_t& consumed,
                                            std::uint64_t& lengths) {
-    // Every entry takes at least a length byte, Offset and Length; where entries lie is counted in 32 bits.
-    if (_size != 0 || count > bytes.size() / (1 + FieldsSize) || bytes.size() >= NoEntry) return false;
+    // After the entries come the blob and the 12 bytes of the sanity marker, so in a well-formed block
+    // the 16 bytes after an entry's length byte, and the byte after an entry, can always be read: an
+    // entry with a key of n bytes at `at` is taken when at + n <= last.
+    constexpr std::size_t After = 12;  // bytes known to follow the last entry
+    if (_size != 0 || bytes.size() >= NoEntry) return false;  // where entries lie is counted in 32 bits
+    if (count == 0) {
+        consumed = 0;
+        lengths = 0;
+        return true;
+    }
+    // Every entry takes at least a length byte, Offset and Length.
+    if (count > bytes.size() / (1 + FieldsSize) || bytes.size() < 1 + FieldsSize + After) return false;
+    const std::size_t last = bytes.size() - (1 + FieldsSize + After);
     Reserve(count, 0);
     _base = bytes.data();
     _inPlace = true;
-    // After the entries come the blob and the 12 bytes of the sanity marker, so in a well-formed block
-    // the 16 bytes after an entry's length byte, and the byte after an entry, can always be read.
-    constexpr std::size_t After = 12;  // bytes known to follow the last entry
     const std::uint8_t* const base = bytes.data();
-    const auto limit = reinterpret_cast<std::uintptr_t>(base + bytes.size()) - (1 + FieldsSize + After);
     // The texts lie back to back: each entry's Offset is the sum of the lengths before it.
     Walk walk{base, 0, 0};
     for (;;) {
-        walk = IndexUsual(walk, count, limit);
+        walk = IndexUsual(walk, count, last);
         if (walk.index == count) break;
         // Any other entry: a longer or non-ASCII key, a tag already in its group, a full group, or a
         // field the fast reader leaves to the one that checks every field.
         _size = walk.index;
-        if (!IndexInPlace(walk.position, limit, walk.lengths)) {
+        if (!IndexInPlace(walk.position, last, walk.lengths)) {
             Clear();
             return false;
         }

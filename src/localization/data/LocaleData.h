@@ -32,7 +32,7 @@ public:
     // kept in the data block's layout (7-bit encoded key length, key, Offset, Length): viewed in place in
     // bytes its owner keeps alive, or copied into a buffer of the map's own. The index is an
     // open-addressing table of groups of eight slots, each with a 7-bit tag of its key's hash and where
-    // its entry lies: a group is searched with a few word operations instead of a branch per slot, a
+    // its entry lies: a group is searched with a few word or vector operations instead of a branch per slot, a
     // missing key is usually told by its first group alone, and a present key's entry is read from the
     // slot without going through the list of entries.
     class EntryMap {
@@ -113,10 +113,10 @@ public:
         };
         // Indexes entries in place from `from` while they are the usual kind; where it stopped: the first
         // entry that is not, or `count`.
-        Walk IndexUsual(Walk from, std::size_t count, std::uintptr_t limit);
+        Walk IndexUsual(Walk from, std::size_t count, std::size_t last);
         // Indexes the entry at `p` in place, checking it as the fast walk would; false when it needs the
         // reader that checks every field. Advances `p` and adds its length to `sum`.
-        bool IndexInPlace(const std::uint8_t*& p, std::uintptr_t limit, std::uint64_t& sum);
+        bool IndexInPlace(const std::uint8_t*& p, std::size_t last, std::uint64_t& sum);
         void Clear();
 
         // The entries' bytes: viewed in place, or _owned's. At least 16 bytes can be read after the length
