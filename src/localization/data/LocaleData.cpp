@@ -365,7 +365,7 @@ bool LocaleData::EntryMap::IndexInPlace(const std::uint8_t*& p, std::size_t last
 
 LocaleData::EntryMap::Walk LocaleData::EntryMap::IndexUsual(Walk from, std::size_t count, std::size_t last) {
     // The usual entry, in a loop of its own without calls so that its state stays in registers: a key
-    // of at most 16 ASCII bytes whose first group has a free slot and no slot with its tag.
+    // of at most 16 bytes whose first group has a free slot and no slot with its tag.
     const std::uint8_t* const base = _base;
     std::uint32_t* const order = _order.get();
     Group* const groups = _groups.get();
@@ -373,6 +373,7 @@ LocaleData::EntryMap::Walk LocaleData::EntryMap::IndexUsual(Walk from, std::size
     std::size_t at = static_cast<std::size_t>(from.position - base);        // where the entry lies
     std::uint64_t sum = from.lengths;
     std::size_t i = from.index;
+    std::uint64_t bytes = from.keyBytes;
     for (; i < count; ++i) {
         // The entry's first byte is readable: the first entry has its 13 bytes, each later one the 12
         // checked here.
@@ -381,9 +382,11 @@ LocaleData::EntryMap::Walk LocaleData::EntryMap::IndexUsual(Walk from, std::size
         if (n > 16 || at + n > last) [[unlikely]] break;
         const std::uint64_t low = Load<std::uint64_t>(p + 1) & Tables.low[n];
         const std::uint64_t high = Load<std::uint64_t>(p + 9) & Tables.high[n];
-        const auto offset = Load<std::uint64_t>(p + 1 + n);
-        const std::int32_t length = Load<std::int32_t>(p + 9 + n);
-        if (((low | high) & HighBits) != 0 || offset != sum || length < 0) [[unlikely]] break;
+        if (Load<std::uint64_t>(p + 1 + n) != sum) [[unlikely]] break;
+        // Checked once the walk is done: a key byte above 0x7F (the key then needs a look at its UTF-8)
+        // and a negative length (its 32 bits then push the sum past the block).
+        bytes |= low | high;
+        const std::uint32_t length = Load<std::uint32_t>(p + 9 + n);
         const std::uint64_t hash = Mix(low, high, Tables.seed[n]);
         const std::uint64_t tag = TagOf(hash);
         Group& group = groups[FirstGroup(hash, mask)];
@@ -393,10 +396,19 @@ LocaleData::EntryMap::Walk LocaleData::EntryMap::IndexUsual(Walk from, std::size
         SetControlByte(group.control, slot, tag);
         group.entries[slot] = static_cast<std::uint32_t>(at);
         order[i] = static_cast<std::uint32_t>(at);
-        sum += static_cast<std::uint32_t>(length);
+        sum += length;
         at += 1 + n + FieldsSize;
     }
-    return {base + at, sum, i};
+    return {base + at, sum, i, bytes};
+}
+
+bool LocaleData::EntryMap::KeysWellFormed(std::uint64_t keyBytes) const {
+    if ((keyBytes & HighBits) == 0) return true;  // every key is ASCII
+    for (std::size_t i = 0; i < _size; ++i) {
+        const std::string_view key = KeyAt(i);
+        if (!Utils::Utf8::IsAscii(key) && !Utils::Utf8::IsValid(key)) return false;
+    }
+    return true;
 }
 
 bool LocaleData::EntryMap::TryIndexInPlace(std::span<const std::uint8_t> bytes, std::size_t count, std::size_t& consumed,
@@ -405,7 +417,9 @@ bool LocaleData::EntryMap::TryIndexInPlace(std::span<const std::uint8_t> bytes, 
     // the 16 bytes after an entry's length byte, and the byte after an entry, can always be read: an
     // entry with a key of n bytes at `at` is taken when at + n <= last.
     constexpr std::size_t After = 12;  // bytes known to follow the last entry
-    if (_size != 0 || bytes.size() >= NoEntry) return false;  // where entries lie is counted in 32 bits
+    // Where entries lie is counted in 32 bits; below 2^31 bytes a negative length always shows as a sum of
+    // lengths past the block.
+    if (_size != 0 || bytes.size() > INT32_MAX) return false;
     if (count == 0) {
         consumed = 0;
         lengths = 0;
@@ -419,12 +433,12 @@ bool LocaleData::EntryMap::TryIndexInPlace(std::span<const std::uint8_t> bytes, 
     _inPlace = true;
     const std::uint8_t* const base = bytes.data();
     // The texts lie back to back: each entry's Offset is the sum of the lengths before it.
-    Walk walk{base, 0, 0};
+    Walk walk{base, 0, 0, 0};
     for (;;) {
         walk = IndexUsual(walk, count, last);
         if (walk.index == count) break;
-        // Any other entry: a longer or non-ASCII key, a tag already in its group, a full group, or a
-        // field the fast reader leaves to the one that checks every field.
+        // Any other entry: a longer key, a tag already in its group, a full group, or a field the fast
+        // reader leaves to the one that checks every field.
         _size = walk.index;
         if (!IndexInPlace(walk.position, last, walk.lengths)) {
             Clear();
@@ -433,6 +447,10 @@ bool LocaleData::EntryMap::TryIndexInPlace(std::span<const std::uint8_t> bytes, 
         ++walk.index;
     }
     _size = count;
+    if (walk.lengths > bytes.size() || !KeysWellFormed(walk.keyBytes)) {
+        Clear();
+        return false;
+    }
     consumed = static_cast<std::size_t>(walk.position - base);
     lengths = walk.lengths;
     _keyBytes = consumed - count * (1 + FieldsSize);

@@ -105,15 +105,19 @@ public:
         [[nodiscard]] std::uint32_t Probe(std::string_view key, std::uint64_t hash) const;
         // The same for a lookup: keys of up to 16 bytes are hashed and compared as two words.
         [[nodiscard]] std::uint32_t Locate(std::string_view key) const;
-        // How far an in-place walk has gone: the next entry, the sum of the lengths so far, its index.
+        // How far an in-place walk has gone: the next entry, the sum of the lengths so far, its index, and
+        // the bits of the short keys' bytes (OR-ed together).
         struct Walk {
             const std::uint8_t* position;
             std::uint64_t lengths;
             std::size_t index;
+            std::uint64_t keyBytes;
         };
         // Indexes entries in place from `from` while they are the usual kind; where it stopped: the first
         // entry that is not, or `count`.
         Walk IndexUsual(Walk from, std::size_t count, std::size_t last);
+        // True when every key is well-formed UTF-8; `keyBytes` tells when all of them are ASCII.
+        [[nodiscard]] bool KeysWellFormed(std::uint64_t keyBytes) const;
         // Indexes the entry at `p` in place, checking it as the fast walk would; false when it needs the
         // reader that checks every field. Advances `p` and adds its length to `sum`.
         bool IndexInPlace(const std::uint8_t*& p, std::size_t last, std::uint64_t& sum);
