@@ -6,6 +6,7 @@
 #include <bit>
 #include <cstring>
 #include <stdexcept>
+#include <type_traits>
 #include <utility>
 
 #include "localization/data/BinaryStream.h"
@@ -370,34 +371,53 @@ LocaleData::EntryMap::Walk LocaleData::EntryMap::IndexUsual(Walk from, std::size
     std::uint32_t* const order = _order.get();
     Group* const groups = _groups.get();
     const std::size_t mask = _groupCount - 1;
-    std::size_t at = static_cast<std::size_t>(from.position - base);        // where the entry lies
+    std::size_t at = static_cast<std::size_t>(from.position - base);  // where the entry lies
     std::uint64_t sum = from.lengths;
     std::size_t i = from.index;
     std::uint64_t bytes = from.keyBytes;
-    for (; i < count; ++i) {
+    // Indexes the entry at `at`; false when it is not the usual kind. Checked once the walk is done: a
+    // key byte above 0x7F (the key then needs a look at its UTF-8) and a negative length (its 32 bits
+    // then push the sum past the block). `checked` tells whether the entry may lie past `last`.
+    const auto step = [&](auto checked) -> bool {
         // The entry's first byte is readable: the first entry has its 13 bytes, each later one the 12
-        // checked here.
+        // known to follow it.
         const std::uint8_t* p = base + at;
         const std::size_t n = *p;
-        if (n > 16 || at + n > last) [[unlikely]] break;
+        if (n > 16) [[unlikely]] return false;
+        if constexpr (decltype(checked)::value) {
+            if (at + n > last) [[unlikely]] return false;
+        }
         const std::uint64_t low = Load<std::uint64_t>(p + 1) & Tables.low[n];
         const std::uint64_t high = Load<std::uint64_t>(p + 9) & Tables.high[n];
-        if (Load<std::uint64_t>(p + 1 + n) != sum) [[unlikely]] break;
-        // Checked once the walk is done: a key byte above 0x7F (the key then needs a look at its UTF-8)
-        // and a negative length (its 32 bits then push the sum past the block).
+        if (Load<std::uint64_t>(p + 1 + n) != sum) [[unlikely]] return false;
         bytes |= low | high;
         const std::uint32_t length = Load<std::uint32_t>(p + 9 + n);
         const std::uint64_t hash = Mix(low, high, Tables.seed[n]);
         const std::uint64_t tag = TagOf(hash);
         Group& group = groups[FirstGroup(hash, mask)];
         const SlotMask free = FreeSlots(group.control);
-        if (free == 0 || TagSlots(group.control, Tables.tagWord[tag]) != 0) [[unlikely]] break;
+        if (free == 0 || TagSlots(group.control, Tables.tagWord[tag]) != 0) [[unlikely]] return false;
         const std::size_t slot = SlotOf(free);
         SetControlByte(group.control, slot, tag);
         group.entries[slot] = static_cast<std::uint32_t>(at);
         order[i] = static_cast<std::uint32_t>(at);
         sum += length;
         at += 1 + n + FieldsSize;
+        return true;
+    };
+    // Runs of entries that cannot reach past `last`, even if each were of the longest usual kind, skip
+    // the check of the bytes left; the last entries are checked one by one.
+    constexpr std::size_t Run = 16;                        // entries per run
+    constexpr std::size_t LongestUsual = 1 + 16 + FieldsSize;  // bytes of the longest usual entry
+    while (i < count) {
+        const std::size_t runEnd = std::min(count, i + Run);
+        if (at + LongestUsual * (runEnd - i) - (1 + FieldsSize) <= last) {
+            for (; i < runEnd; ++i)
+                if (!step(std::false_type{})) return {base + at, sum, i, bytes};
+        } else {
+            for (; i < count; ++i)
+                if (!step(std::true_type{})) return {base + at, sum, i, bytes};
+        }
     }
     return {base + at, sum, i, bytes};
 }
