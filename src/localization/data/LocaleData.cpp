@@ -371,21 +371,22 @@ LocaleData::EntryMap::Walk LocaleData::EntryMap::IndexUsual(Walk from, std::size
     std::uint32_t* const order = _order.get();
     Group* const groups = _groups.get();
     const std::size_t mask = _groupCount - 1;
-    std::size_t at = static_cast<std::size_t>(from.position - base);  // where the entry lies
+    // The furthest `p + n` may go, as an address: p itself can lie up to 13 bytes beyond it.
+    const std::uintptr_t end = reinterpret_cast<std::uintptr_t>(base) + last;
+    const std::uint8_t* p = from.position;
     std::uint64_t sum = from.lengths;
-    std::size_t i = from.index;
+    std::uint32_t* out = order + from.index;
+    std::uint32_t* const outEnd = order + count;
     std::uint64_t bytes = from.keyBytes;
-    // Indexes the entry at `at`; false when it is not the usual kind. Checked once the walk is done: a
+    // Indexes the entry at `p`; false when it is not the usual kind. Checked once the walk is done: a
     // key byte above 0x7F (the key then needs a look at its UTF-8) and a negative length (its 32 bits
-    // then push the sum past the block). `checked` tells whether the entry may lie past `last`.
+    // then push the sum past the block). `checked` tells whether the entry may lie past `end`.
     const auto step = [&](auto checked) -> bool {
-        // The entry's first byte is readable: the first entry has its 13 bytes, each later one the 12
-        // known to follow it.
-        const std::uint8_t* p = base + at;
+        // *p is readable: the first entry has its 13 bytes, each later one the 12 known to follow it.
         const std::size_t n = *p;
         if (n > 16) [[unlikely]] return false;
         if constexpr (decltype(checked)::value) {
-            if (at + n > last) [[unlikely]] return false;
+            if (reinterpret_cast<std::uintptr_t>(p) + n > end) [[unlikely]] return false;
         }
         const std::uint64_t low = Load<std::uint64_t>(p + 1) & Tables.low[n];
         const std::uint64_t high = Load<std::uint64_t>(p + 9) & Tables.high[n];
@@ -398,28 +399,30 @@ LocaleData::EntryMap::Walk LocaleData::EntryMap::IndexUsual(Walk from, std::size
         const SlotMask free = FreeSlots(group.control);
         if (free == 0 || TagSlots(group.control, Tables.tagWord[tag]) != 0) [[unlikely]] return false;
         const std::size_t slot = SlotOf(free);
+        const auto at = static_cast<std::uint32_t>(p - base);
         SetControlByte(group.control, slot, tag);
-        group.entries[slot] = static_cast<std::uint32_t>(at);
-        order[i] = static_cast<std::uint32_t>(at);
+        group.entries[slot] = at;
+        *out++ = at;
         sum += length;
-        at += 1 + n + FieldsSize;
+        p += 1 + n + FieldsSize;
         return true;
     };
-    // Runs of entries that cannot reach past `last`, even if each were of the longest usual kind, skip
+    // Runs of entries that cannot reach past `end`, even if each were of the longest usual kind, skip
     // the check of the bytes left; the last entries are checked one by one.
-    constexpr std::size_t Run = 16;                        // entries per run
+    constexpr std::size_t Run = 16;                            // entries per run
     constexpr std::size_t LongestUsual = 1 + 16 + FieldsSize;  // bytes of the longest usual entry
-    while (i < count) {
-        const std::size_t runEnd = std::min(count, i + Run);
-        if (at + LongestUsual * (runEnd - i) - (1 + FieldsSize) <= last) {
-            for (; i < runEnd; ++i)
-                if (!step(std::false_type{})) return {base + at, sum, i, bytes};
+    const auto result = [&] { return Walk{p, sum, static_cast<std::size_t>(out - order), bytes}; };
+    while (out != outEnd) {
+        const std::size_t run = std::min<std::size_t>(static_cast<std::size_t>(outEnd - out), Run);
+        if (reinterpret_cast<std::uintptr_t>(p) + LongestUsual * run - (1 + FieldsSize) <= end) {
+            for (std::uint32_t* const runEnd = out + run; out != runEnd;)
+                if (!step(std::false_type{})) return result();
         } else {
-            for (; i < count; ++i)
-                if (!step(std::true_type{})) return {base + at, sum, i, bytes};
+            while (out != outEnd)
+                if (!step(std::true_type{})) return result();
         }
     }
-    return {base + at, sum, i, bytes};
+    return result();
 }
 
 bool LocaleData::EntryMap::KeysWellFormed(std::uint64_t keyBytes) const {
