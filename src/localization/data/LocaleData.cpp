@@ -142,16 +142,6 @@ void SetControlByte(std::uint64_t& control, std::size_t slot, std::uint64_t tag)
 
 }  // namespace
 
-LocaleData::EntryMap::View LocaleData::EntryMap::Decode(const std::uint8_t* entry) {
-    std::size_t length = *entry++;
-    if (length >= 0x80) [[unlikely]] {  // a multi-byte length, checked when the entry was added
-        length &= 0x7F;
-        for (int shift = 7; entry[-1] >= 0x80; shift += 7) length |= static_cast<std::size_t>(*entry++ & 0x7F) << shift;
-    }
-    const auto* key = reinterpret_cast<const char*>(entry);
-    return {{key, length}, Load<std::int64_t>(key + length), Load<std::int32_t>(key + length + 8)};
-}
-
 LocaleData::EntryMap::EntryMap(const EntryMap& other) {
     Reserve(other.size(), static_cast<std::size_t>(other._keyBytes));
     for (std::size_t i = 0; i < other.size(); ++i) {
@@ -309,15 +299,6 @@ std::ptrdiff_t LocaleData::EntryMap::IndexOf(std::string_view key) const {
 }
 
 bool LocaleData::EntryMap::Contains(std::string_view key) const { return Locate(key) != NoEntry; }
-
-bool LocaleData::EntryMap::Find(std::string_view key, std::int64_t& offset, std::int32_t& length) const {
-    const std::uint32_t at = Locate(key);
-    if (at == NoEntry) return false;
-    const View entry = ViewAt(at);
-    offset = entry.offset;
-    length = entry.length;
-    return true;
-}
 
 bool LocaleData::EntryMap::Set(std::string_view key, std::int64_t offset, std::int32_t length) {
     if (_inPlace) MakeOwned();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <span>
 #include <string>
@@ -61,7 +62,14 @@ public:
         // The index of `key`'s entry, or -1.
         [[nodiscard]] std::ptrdiff_t IndexOf(std::string_view key) const;
         // True with where `key`'s text lies when it has an entry.
-        bool Find(std::string_view key, std::int64_t& offset, std::int32_t& length) const;
+        bool Find(std::string_view key, std::int64_t& offset, std::int32_t& length) const {
+            const std::uint32_t at = Locate(key);
+            if (at == NoEntry) return false;
+            const View entry = ViewAt(at);
+            offset = entry.offset;
+            length = entry.length;
+            return true;
+        }
         [[nodiscard]] bool Contains(std::string_view key) const;
         [[nodiscard]] std::size_t size() const { return _size; }
         [[nodiscard]] std::string_view KeyAt(std::size_t i) const { return ViewAt(_order[i]).key; }
@@ -90,7 +98,18 @@ public:
         static constexpr std::uint32_t NoEntry = UINT32_MAX;
 
         // The fields of an entry laid out as in a data block (its length prefix already checked).
-        static View Decode(const std::uint8_t* entry);
+        static View Decode(const std::uint8_t* entry) {
+            std::size_t length = *entry++;
+            if (length >= 0x80) [[unlikely]] {  // a multi-byte length
+                length &= 0x7F;
+                for (int shift = 7; entry[-1] >= 0x80; shift += 7)
+                    length |= static_cast<std::size_t>(*entry++ & 0x7F) << shift;
+            }
+            View view{{reinterpret_cast<const char*>(entry), length}, 0, 0};
+            std::memcpy(&view.offset, entry + length, sizeof view.offset);
+            std::memcpy(&view.length, entry + length + 8, sizeof view.length);
+            return view;
+        }
         [[nodiscard]] View ViewAt(std::uint32_t at) const { return Decode(_base + at); }
         // Appends an entry to the map's own buffer; where it lies.
         std::uint32_t AppendOwned(std::vector<std::uint8_t>& buffer, std::string_view key, std::int64_t offset,
