@@ -20,5 +20,5 @@ TEST(FuzzRegressions, EveryKeptInputEndsInAnErrorOrARoundTrip) {
                 << entry.path().filename();
         }
     }
-    EXPECT_GE(inputs, 7);
+    EXPECT_GE(inputs, 9);
 }

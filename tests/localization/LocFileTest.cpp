@@ -14,6 +14,7 @@ using LocTest::ByteBuilder;
 using LocTest::ErrorOf;
 using LocTest::Bytes;
 using LocTest::Share;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -190,6 +191,45 @@ TEST(LocFile, RepeatedKeysInABlockKeepTheLaterEntryAndSaveConsistently) {
     again->LoadLocale("en-US", false);
     EXPECT_EQ(again->GetString("a"), "thre");
     EXPECT_EQ(again->GetString("b"), "tw");
+}
+
+TEST(LocFile, RefusesANegativeLocalesCount) {
+    // Kept from fuzzing: the worked example with LocalesCount -1, which once opened as a file of no locales.
+    const Bytes kept = LocTest::ReadAll(fs::path(STACKRISE_SOURCE_DIR) /
+                                        "tests/localization/fuzz-regressions/negative-locales-count.bytes");
+    EXPECT_EQ(ErrorOf([&] { Open(kept); }), "Invalid LocFileHeader. Locales count -1 is negative");
+    for (const std::int16_t version : {1, 2}) {
+        ByteBuilder b;
+        b.I16(version).Fixed("v", version == 1 ? 12 : 10).I16(INT16_MIN);
+        EXPECT_EQ(ErrorOf([&] { Open(b.bytes); }), "Invalid LocFileHeader. Locales count -32768 is negative")
+            << version;
+    }
+}
+
+TEST(LocFile, SavingKeepsEachCultureAsItWasRead) {
+    // A version 1 code has 11 bytes and a written one 10: the code cut to 10 bytes can name another
+    // culture, so the directory must then get the culture's name instead.
+    struct Row {
+        const char* code;     // as stored in a version 1 file
+        const char* culture;  // as the reader understands it
+        const char* written;  // the code in the saved directory
+    };
+    const Row rows[] = {
+        {"zh-HANS-CN8", "zh-HANS-XX", "zh-HANS-XX"},
+        {"zh-HANT-TW1", "zh-HANT-XX", "zh-HANT-XX"},
+        {"en-US-POSIX", "en-US", "en-US-POSI"},  // the cut code still names en-US
+        {"en_US", "en-US", "en_US"},
+    };
+    for (const Row& row : rows) {
+        auto file = Open(LocTest::File(1, {{row.code, LocTest::Block({{"k", "v"}})}}));
+        file->LoadLocale(row.culture, false);
+        ASSERT_EQ(file->CurrentLocaleCode(), row.culture) << row.code;
+        const Bytes saved = file->ToBytes();
+        EXPECT_EQ(Bytes(saved.begin() + 14, saved.begin() + 24), ByteBuilder().Fixed(row.written, 10).bytes) << row.code;
+        auto again = Open(saved);
+        again->LoadLocale(row.culture, false);
+        EXPECT_EQ(again->GetString("k"), "v") << row.code;
+    }
 }
 
 TEST(LocFile, SaveNeedsEveryLocaleLoaded) {

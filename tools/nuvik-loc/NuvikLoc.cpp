@@ -69,13 +69,40 @@ void ExpectCount(const Args& args, std::size_t count, const char* command) {
                                                    (count == 1 ? " argument" : " arguments")};
 }
 
+// What a file system entry is, for the error that refuses to replace it.
+std::string KindOf(fs::file_type type) {
+    switch (type) {
+        case fs::file_type::symlink: return "a symbolic link";
+        case fs::file_type::directory: return "a directory";
+        case fs::file_type::fifo: return "a FIFO";
+        case fs::file_type::character: return "a character device";
+        case fs::file_type::block: return "a block device";
+        case fs::file_type::socket: return "a socket";
+        default: return "not a file";
+    }
+}
+
+// Refuses an output that exists and is anything but a regular file. The rename would replace the entry
+// itself: a device node or a FIFO would become a plain file and a symbolic link would stop being one,
+// its target left stale. The entry is looked at without following links.
+void ExpectReplaceable(const fs::path& output) {
+    std::error_code error;
+    const fs::file_status status = fs::symlink_status(output, error);
+    if (status.type() == fs::file_type::not_found || status.type() == fs::file_type::regular) return;
+    if (error) throw LocalizationError("Could not write '" + output.string() + "': " + error.message() + ".");
+    throw LocalizationError("Could not write '" + output.string() + "': it is " + KindOf(status.type()) +
+                            ", not a regular file.");
+}
+
 // Saves through `save` to a temporary file beside `output`, then renames it into place, so a failure
-// leaves no output behind.
+// leaves no output behind. Only an absent output or a regular file is replaced.
 template <typename Save>
 void WriteAtomically(const fs::path& output, Save save) {
+    ExpectReplaceable(output);
     const fs::path temp = output.string() + ".tmp-" + std::to_string(::getpid());
     try {
         save(temp);
+        ExpectReplaceable(output);  // again, as the save may have taken a while
         fs::rename(temp, output);
     } catch (...) {
         std::error_code ignored;

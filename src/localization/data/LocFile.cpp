@@ -7,9 +7,25 @@
 #include "localization/data/Constants.h"
 #include "localization/data/Errors.h"
 #include "localization/data/LocFileUtils.h"
+#include "localization/data/StringBytesArrayUtils.h"
 #include "localization/utils/PathUtils.h"
 
 namespace Nuvik::Localization::Data {
+
+namespace {
+
+// The code a locale's directory entry gets: its own code while the code's written form (cut to the
+// version 2 field) still names the culture the locale was read as, otherwise the culture's name. A
+// version 1 code has one byte more, and cut it can name another culture (zh-HANS-CN8, read as
+// zh-HANS-XX, would come back as zh-HANS-CN). Every culture name fits the field.
+std::string WrittenCode(const std::string& code, const CultureDefinition& culture) {
+    const std::vector<std::uint8_t> field =
+        StringBytesArrayUtils::ToByteArrayFixedSize(LocaleDefinition::CurrentCodeLength, code);
+    if (CultureDefinition(StringBytesArrayUtils::FromBytes(field)) == culture) return code;
+    return culture.Name();
+}
+
+}  // namespace
 
 LocFile::LocFile() = default;
 
@@ -101,8 +117,8 @@ ByteBuffer LocFile::ToBytes() {
                                                 _localeMap.size());
     std::vector<ByteBuffer> blocks;
     blocks.reserve(_localeMap.size());
-    _localeMap.ForEach([&](const CultureDefinition&, std::unique_ptr<Locale>& locale) {
-        locale->SetDefinition(LocaleDefinition{locale->Definition().Code, offset});
+    _localeMap.ForEach([&](const CultureDefinition& culture, std::unique_ptr<Locale>& locale) {
+        locale->SetDefinition(LocaleDefinition{WrittenCode(locale->Definition().Code, culture), offset});
         blocks.push_back(locale->Data()->GetBytes());
         locale->Definition().Write(writer);
         offset += static_cast<std::int64_t>(blocks.back().size());

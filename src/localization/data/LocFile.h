@@ -62,7 +62,8 @@ public:
     virtual void Save(const std::filesystem::path& path);
     virtual void UpgradeVersion();
 
-    // The bytes Save writes: upgrades the version and sets LocalesCount to the number of locales.
+    // The bytes Save writes: upgrades the version, sets LocalesCount to the number of locales and gives
+    // each directory entry a code that reads back as the locale's culture.
     [[nodiscard]] ByteBuffer ToBytes();
 
 private:

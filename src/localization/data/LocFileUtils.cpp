@@ -47,6 +47,10 @@ std::unique_ptr<LocFile> LocFileUtils::ReadFrom(ByteReader& stream, const LocFil
     if (!IsVersionSupported(header.Version, header.VersionTag))
         throw LocalizationError("Loc file version " + std::to_string(header.Version) + " " +
                                 header.VersionTag.value_or("") + " is not supported. Please re-import.");
+    // A negative count would open as a file of no locales, and saving it would drop every translation.
+    if (header.LocalesCount < 0)
+        throw LocalizationError("Invalid LocFileHeader. Locales count " + std::to_string(header.LocalesCount) +
+                                " is negative");
     for (int i = 0; i < header.LocalesCount; ++i) {
         auto locale = std::make_unique<Locale>();
         locale->SetDefinition(LocaleDefinition::FromReader(stream, header.Version));

@@ -1,11 +1,13 @@
 // nuvik-loc: every command's output, its errors and exit codes, and the check of translations.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "NuvikLoc.h"
@@ -103,6 +105,78 @@ TEST(NuvikLoc, UpgradeWritesAConsistentVersionTwoFile) {
     EXPECT_EQ(Tool({"upgrade", (folder / "v1.bytes").string(), (folder / "v2.bytes").string()}).code, 0);
     EXPECT_EQ(Tool({"header", (folder / "v2.bytes").string()}).out, "version 2\ntag v2\nlocales 1\nen-US 32\n");
     EXPECT_EQ(Tool({"get", (folder / "v2.bytes").string(), "en-US", "k"}).out, "second\n");
+}
+
+TEST(NuvikLoc, KeptBadFilesFailEveryCommandAndUpgradeKeepsCultures) {
+    const fs::path kept = fs::path(STACKRISE_SOURCE_DIR) / "tests/localization/fuzz-regressions";
+    const fs::path folder = LocTest::TempFolder("kept");
+    const std::string negative = (kept / "negative-locales-count.bytes").string();
+    const std::string out = (folder / "out.bytes").string();
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"header", negative}, {"dump", negative}, {"upgrade", negative, out}}) {
+        const Result result = Tool(args);
+        EXPECT_EQ(result.code, 1) << args[0];
+        EXPECT_EQ(result.out, "") << args[0];
+        EXPECT_EQ(result.err, "Invalid LocFileHeader. Locales count -1 is negative\n") << args[0];
+    }
+    EXPECT_TRUE(fs::is_empty(folder));
+
+    // A version 1 code whose first 10 bytes name another culture is written as the culture that was read.
+    const std::string renamed = (kept / "v1-code-cut-to-another-culture.bytes").string();
+    ASSERT_EQ(Tool({"upgrade", renamed, out}).code, 0);
+    EXPECT_EQ(Tool({"dump", renamed}).out, "[zh-HANS-XX]\nhi : Ni hao\n");
+    EXPECT_EQ(Tool({"dump", out}).out, "[zh-HANS-XX]\nhi : Ni hao\n");
+}
+
+TEST(NuvikLoc, WritesOnlyOverNothingOrARegularFile) {
+    const fs::path folder = LocTest::TempFolder("out-kinds");
+    const std::string good = (folder / "good.bytes").string();
+    const LocTest::Bytes example = LocTest::WorkedExample();
+    LocTest::WriteText(good, std::string(example.begin(), example.end()));
+    LocTest::WriteText(folder / "en-US.json", R"({"hi": "Hello"})");
+    const std::string json = (folder / "en-US.json").string();
+
+    // Absent and regular outputs are (re)written.
+    for (const std::string name : {"absent.bytes", "regular.bytes"}) {
+        const fs::path out = folder / "ok" / name;
+        fs::create_directories(out.parent_path());
+        if (name == "regular.bytes") LocTest::WriteText(out, "old contents");
+        EXPECT_EQ(Tool({"upgrade", good, out.string()}).code, 0) << name;
+        EXPECT_EQ(LocTest::ReadAll(out), example) << name;
+    }
+
+    struct Row {
+        const char* name;
+        const char* kind;  // as the error names it
+        std::function<void(const fs::path&)> make;
+    };
+    const fs::path target = folder / "target.txt";
+    LocTest::WriteText(target, "target contents");
+    const Row rows[] = {
+        {"symlink to a file", "a symbolic link", [&](const fs::path& p) { fs::create_symlink(target, p); }},
+        {"dangling symlink", "a symbolic link", [&](const fs::path& p) { fs::create_symlink(folder / "none", p); }},
+        {"symlink to a device", "a symbolic link", [](const fs::path& p) { fs::create_symlink("/dev/null", p); }},
+        {"directory", "a directory", [](const fs::path& p) { fs::create_directory(p); }},
+        {"fifo", "a FIFO", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
+    };
+    for (const Row& row : rows) {
+        for (const bool transcode : {false, true}) {
+            const fs::path place = LocTest::TempFolder(std::string("out-kinds-") + row.name + (transcode ? "-t" : "-u"));
+            const fs::path out = place / "out.bytes";
+            row.make(out);
+            const auto kind = fs::symlink_status(out).type();
+            const Result result = transcode ? Tool({"transcode", json, out.string()}) : Tool({"upgrade", good, out.string()});
+            EXPECT_EQ(result.code, 1) << row.name;
+            EXPECT_EQ(result.err, "Could not write '" + out.string() + "': it is " + row.kind +
+                                      ", not a regular file.\n")
+                << row.name;
+            EXPECT_EQ(fs::symlink_status(out).type(), kind) << row.name;
+            EXPECT_EQ(std::distance(fs::directory_iterator(place), fs::directory_iterator()), 1) << row.name;
+        }
+    }
+    const LocTest::Bytes left = LocTest::ReadAll(target);
+    EXPECT_EQ(std::string(left.begin(), left.end()), "target contents");
+    EXPECT_FALSE(fs::exists(folder / "none"));
 }
 
 TEST(NuvikLoc, DumpAndUpgradeShowAFileWhoseFirstLocaleIsTheUnknownCulture) {
