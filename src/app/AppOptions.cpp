@@ -2,6 +2,9 @@
 #include "app/AppOptions.h"
 
 #include <charconv>
+#include <set>
+
+#include "board/StaticData.h"
 
 namespace Stackrise {
 namespace {
@@ -24,17 +27,21 @@ std::optional<std::pair<int, int>> ParseSize(const std::string& text) {
     return std::make_pair(*width, *height);
 }
 
-std::optional<std::vector<std::pair<int32_t, int32_t>>> ParseMoves(const std::string& text) {
+// The moves of `text`, or the one-line error: a malformed list, or a column the board does not have.
+std::variant<std::vector<std::pair<int32_t, int32_t>>, std::string> ParseMoves(const std::string& text) {
+    constexpr int32_t columns = kDefaultStaticData.BoardWidth;
     std::vector<std::pair<int32_t, int32_t>> moves;
     std::size_t at = 0;
     while (at <= text.size()) {
         const auto comma = std::min(text.find(',', at), text.size());
         const std::string move = text.substr(at, comma - at);
         const auto arrow = move.find('>');
-        if (arrow == std::string::npos) return std::nullopt;
-        const auto source = ParseInt(move.substr(0, arrow));
-        const auto dest = ParseInt(move.substr(arrow + 1));
-        if (!source || !dest || *source < 0 || *dest < 0) return std::nullopt;
+        const auto source = arrow == std::string::npos ? std::nullopt : ParseInt(move.substr(0, arrow));
+        const auto dest = arrow == std::string::npos ? std::nullopt : ParseInt(move.substr(arrow + 1));
+        if (!source || !dest) return "--moves wants column pairs like 2>5,0>3: " + text;
+        for (const int column : {*source, *dest})
+            if (column < 0 || column >= columns)
+                return "--moves: column " + std::to_string(column) + " is outside 0-" + std::to_string(columns - 1);
         moves.emplace_back(*source, *dest);
         at = comma + 1;
     }
@@ -45,6 +52,7 @@ std::optional<std::vector<std::pair<int32_t, int32_t>>> ParseMoves(const std::st
 
 std::variant<AppOptions, std::string> AppOptions::Parse(const std::vector<std::string>& args) {
     AppOptions options;
+    std::set<std::string> given;  // options with a value seen so far: a second one would silently win
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         auto value = [&]() -> std::optional<std::string> {
@@ -57,6 +65,7 @@ std::variant<AppOptions, std::string> AppOptions::Parse(const std::vector<std::s
             options.headless = true;
         } else if (arg == "--data-dir" || arg == "--locale" || arg == "--size" || arg == "--frames" ||
                    arg == "--screenshot" || arg == "--moves") {
+            if (!given.insert(arg).second) return arg + " given twice";
             const auto text = value();
             if (!text || text->empty()) return arg + " needs a value";
             if (arg == "--data-dir") {
@@ -75,9 +84,9 @@ std::variant<AppOptions, std::string> AppOptions::Parse(const std::vector<std::s
                 if (!frames || *frames < 1) return "--frames wants a whole number of 1 or more: " + *text;
                 options.frames = *frames;
             } else {
-                const auto moves = ParseMoves(*text);
-                if (!moves) return "--moves wants column pairs like 2>5,0>3: " + *text;
-                options.moves = *moves;
+                auto moves = ParseMoves(*text);
+                if (auto* error = std::get_if<std::string>(&moves)) return std::move(*error);
+                options.moves = std::get<0>(std::move(moves));
             }
         } else {
             return "unknown argument: " + arg;

@@ -7,8 +7,9 @@
 //   --headless           no window: draw offscreen with the software renderer, dummy audio
 //   --frames N           stop after N frames (headless default: 600)
 //   --screenshot FILE    write the last frame as a PNG
-//   --moves LIST         play these moves through the touch input, e.g. "2>5,0>3" (column to column)
-// Depends on the standard library.
+//   --moves LIST         play these moves through the touch input, e.g. "2>5,0>3" (column to column,
+//                        each column 0-6)
+// An option with a value may be given once. Depends on the standard library and the board's StaticData.
 #pragma once
 
 #include <cstdint>

@@ -32,6 +32,7 @@ TEST(AppOptions, ReadsEveryOption) {
     EXPECT_EQ(options.screenshot, std::filesystem::path("shot.png"));
     EXPECT_EQ(options.moves, (std::vector<std::pair<int32_t, int32_t>>{{2, 5}, {0, 3}}));
     EXPECT_TRUE(Parsed({"--help"}).help);
+    EXPECT_EQ(Parsed({"--moves", "0>6,6>0"}).moves, (std::vector<std::pair<int32_t, int32_t>>{{0, 6}, {6, 0}}));
 }
 
 TEST(AppOptions, DefaultsDependOnWhetherThereIsAWindow) {
@@ -60,6 +61,14 @@ TEST(AppOptions, BadArgumentsGiveOneLineErrors) {
         {{"--moves", "2-5"}, "--moves wants column pairs like 2>5,0>3: 2-5"},
         {{"--moves", "2>5,"}, "--moves wants column pairs like 2>5,0>3: 2>5,"},
         {{"--data-dir", ""}, "--data-dir needs a value"},
+        // The board has columns 0-6.
+        {{"--moves", "2>7"}, "--moves: column 7 is outside 0-6"},
+        {{"--moves", "0>3,9>1"}, "--moves: column 9 is outside 0-6"},
+        {{"--moves", "8>8"}, "--moves: column 8 is outside 0-6"},
+        // A repeated option would drop the earlier value without a word.
+        {{"--frames", "5", "--frames", "6"}, "--frames given twice"},
+        {{"--moves", "0>1", "--headless", "--moves", "1>0"}, "--moves given twice"},
+        {{"--size", "400x300", "--size", "400x300"}, "--size given twice"},
     };
     for (const auto& c : cases) {
         const auto result = AppOptions::Parse(c.args);
