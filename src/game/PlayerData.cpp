@@ -32,6 +32,12 @@ double StoredFloat(float value) {
     return result;
 }
 
+// Drops the oldest games (the front) beyond the limit.
+void KeepNewestScores(std::vector<int32_t>& scores) {
+    if (scores.size() > StatsData::kMaxLastScores)
+        scores.erase(scores.begin(), scores.end() - std::ptrdiff_t(StatsData::kMaxLastScores));
+}
+
 // Counter + 1, never wrapping around.
 void Increment(int32_t& counter) {
     if (counter < std::numeric_limits<int32_t>::max()) ++counter;
@@ -177,11 +183,8 @@ void PlayerData::HandleEndOfTurnEvent() {
 
 void PlayerData::HandleLevelFailedEvent() {
     if (const auto game = DataCenter::GameData()) {
-        auto& scores = statsData.lastScores;
-        scores.push_back(game->score);
-        // A stored list can be longer than the limit; keep only the newest games.
-        if (scores.size() > StatsData::kMaxLastScores)
-            scores.erase(scores.begin(), scores.end() - std::ptrdiff_t(StatsData::kMaxLastScores));
+        statsData.lastScores.push_back(game->score);
+        KeepNewestScores(statsData.lastScores);
     }
     Increment(statsData.totalGames);
     DataCenter::SavePlayerData();
@@ -253,6 +256,7 @@ PlayerDataReadResult PlayerData::FromJson(std::string_view text) {
         StatsData& s = profile.statsData;
         stats.Read("highScore", s.highScore);
         stats.Read("lastScores", s.lastScores);
+        KeepNewestScores(s.lastScores);  // a longer stored list (edited by hand, say) holds older games too
         stats.Read("timeAttack", s.timeAttack);
         stats.Read("highestCombo", s.highestCombo);
         stats.Read("totalMinutes", s.totalMinutes);

@@ -100,6 +100,17 @@ TEST_F(GameStateTest, LastScoresKeepTheTenNewestGamesAndEachEndSaves) {
     EXPECT_EQ(stats.totalGames, 11);
 }
 
+// A stored list longer than the limit (written by hand or by an older version) is cut at load, keeping
+// the newest games: the end of the list.
+TEST_F(GameStateTest, ALongStoredLastScoresIsCutToTheTenNewestAtLoad) {
+    StoredSettings::SetString(
+        DataCenter::kPlayerDataKey,
+        R"({"statsData": {"lastScores": [1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13]}})");
+    DataCenter::LoadPlayerData();
+    EXPECT_EQ(DataCenter::PlayerData()->statsData.lastScores,
+              (std::vector<int32_t>{4, 5, 6, 7, 8, 9, 10, 11, 12, 13}));
+}
+
 TEST_F(GameStateTest, StatisticsOperationsReadTheRunningGame) {
     DataCenter::LoadStaticData();
     DataCenter::LoadPlayerData();

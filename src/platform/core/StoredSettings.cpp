@@ -2,16 +2,21 @@
 //
 // Layout: one table `settings(key TEXT PRIMARY KEY, value)` whose value column has no declared type, so
 // SQLite keeps integers as INTEGER and strings as TEXT and the kind of each key survives a round trip.
-// The rollback journal with synchronous=FULL makes each save atomic and durable.
+// The rollback journal with synchronous=FULL makes each save atomic and durable. A save writes and
+// deletes only the keys the store holds or held, so rows it could not read (written by another tool or
+// version) stay as they are; one whose key the game writes anew is first copied to `settings_replaced`.
 #include "platform/core/StoredSettings.h"
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <charconv>
 #include <cstdint>
 #include <limits>
 #include <map>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <variant>
 
 #include "platform/core/DataFolder.h"
@@ -20,9 +25,11 @@
 namespace Platform {
 namespace {
 
-constexpr int BusyTimeout = 2000;  // milliseconds another connection may hold the lock
+constexpr int BusyTimeout = 2000;              // milliseconds another connection may hold the lock
+constexpr std::size_t MaxFindingLength = 200;  // characters of an integrity finding put in the log
 
 using Value = std::variant<int, std::string>;
+using KeySet = std::set<std::string, std::less<>>;
 
 struct SettingsState {
     std::mutex mutex;
@@ -30,6 +37,8 @@ struct SettingsState {
     sqlite3* db = nullptr;
     std::filesystem::path file;
     std::map<std::string, Value, std::less<>> values;
+    KeySet deleted;     // keys removed from `values` since the last save: deleted from the file by the next
+    KeySet unreadable;  // text keys whose stored value the store cannot hold (a BLOB, NULL, over 32 bits)
     bool dirty = false;
     bool unread = false;  // the file exists but could not be read: saves would overwrite it
 };
@@ -47,6 +56,7 @@ public:
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
     [[nodiscard]] bool Ok() const { return _status == SQLITE_OK; }
+    [[nodiscard]] int Status() const { return _status; }
     [[nodiscard]] sqlite3_stmt* Get() const { return _stmt; }
 
 private:
@@ -66,64 +76,119 @@ bool Execute(sqlite3* db, const char* sql, std::string& error) {
     return false;
 }
 
+// Closes the connection. Every statement is finalized by then; should one still be open, close_v2 frees the
+// connection with it instead of leaving both (and the file handle) open for the rest of the run.
 void CloseDatabase(SettingsState& state) {
-    if (state.db != nullptr) sqlite3_close(state.db);
+    if (state.db != nullptr) sqlite3_close_v2(state.db);
     state.db = nullptr;
 }
 
-// Opens the file, prepares the table and reads every row. Returns SQLITE_OK, or the primary SQLite result
-// code of the failure with its text in `error`, leaving state.db null.
-int Load(SettingsState& state, std::string& error) {
+void ForgetValues(SettingsState& state) {
     state.values.clear();
-    error.clear();
-    auto fail = [&](int code) {
-        if (error.empty()) error = ErrorText(state.db);
-        state.values.clear();
-        CloseDatabase(state);
-        return code & 0xff;  // extended codes carry the primary code in their low byte
-    };
+    state.deleted.clear();
+    state.unreadable.clear();
+}
+
+std::string ColumnText(sqlite3_stmt* statement, int column) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+    return {text != nullptr ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(statement, column))};
+}
+
+// PRAGMA quick_check: a file cut mid-page or with a flipped bit often reads without an error, its damaged
+// rows coming back with NULL keys or values, so the file is checked before anything is read or written.
+// SQLITE_CORRUPT (with the first finding in `error`) when the check finds damage; the error that stopped
+// the check (locked, I/O, not a database) otherwise.
+int CheckIntegrity(sqlite3* db, std::string& error) {
+    Statement check(db, "PRAGMA quick_check");
+    if (!check.Ok()) {
+        error = ErrorText(db);
+        return check.Status();
+    }
+    const int status = sqlite3_step(check.Get());
+    if (status != SQLITE_ROW) {
+        error = ErrorText(db);
+        return status;
+    }
+    std::string finding = ColumnText(check.Get(), 0);
+    if (finding == "ok") return SQLITE_OK;
+    std::replace(finding.begin(), finding.end(), '\n', ' ');
+    if (finding.size() > MaxFindingLength) finding = finding.substr(0, MaxFindingLength) + "...";
+    error = "integrity check failed: " + finding;
+    return SQLITE_CORRUPT;
+}
+
+// Opens the file, checks it and prepares the table.
+int OpenChecked(SettingsState& state, std::string& error) {
     const int opened =
         sqlite3_open_v2(state.file.c_str(), &state.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    if (opened != SQLITE_OK) return fail(opened);
+    if (opened != SQLITE_OK) return opened;
     sqlite3_busy_timeout(state.db, BusyTimeout);
+    if (!Execute(state.db, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL;", error))
+        return sqlite3_errcode(state.db);
+    if (const int checked = CheckIntegrity(state.db, error); checked != SQLITE_OK) return checked;
     if (!Execute(state.db,
-                 "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL;"
                  "CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY NOT NULL, value NOT NULL) "
                  "WITHOUT ROWID;",
                  error)) {
-        return fail(sqlite3_errcode(state.db));
+        return sqlite3_errcode(state.db);
     }
-    Statement select(state.db, "SELECT key, value FROM settings");
-    if (!select.Ok()) return fail(sqlite3_errcode(state.db));
-    int status;
-    while ((status = sqlite3_step(select.Get())) == SQLITE_ROW) {
-        const auto* keyText = reinterpret_cast<const char*>(sqlite3_column_text(select.Get(), 0));
-        std::string key(keyText != nullptr ? keyText : "",
-                        static_cast<std::size_t>(sqlite3_column_bytes(select.Get(), 0)));
-        switch (sqlite3_column_type(select.Get(), 1)) {
-            case SQLITE_INTEGER: {
-                const sqlite3_int64 number = sqlite3_column_int64(select.Get(), 1);
-                if (number < std::numeric_limits<int>::min() || number > std::numeric_limits<int>::max()) {
-                    Log::Warning("SETTINGS: key '" + key + "' holds an integer outside 32 bits -> ignored");
-                    continue;
-                }
-                state.values.insert_or_assign(std::move(key), static_cast<int>(number));
-                break;
-            }
-            case SQLITE_TEXT: {
-                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(select.Get(), 1));
-                state.values.insert_or_assign(
-                    std::move(key),
-                    std::string(text != nullptr ? text : "",
-                                static_cast<std::size_t>(sqlite3_column_bytes(select.Get(), 1))));
-                break;
-            }
-            default:
-                Log::Warning("SETTINGS: key '" + key + "' holds neither an integer nor a string -> ignored");
-        }
-    }
-    if (status != SQLITE_DONE) return fail(status);
     return SQLITE_OK;
+}
+
+// Takes one row into memory; a row the store cannot hold is logged and left in the file.
+void ReadRow(SettingsState& state, sqlite3_stmt* select) {
+    if (sqlite3_column_type(select, 0) != SQLITE_TEXT) {
+        Log::Warning("SETTINGS: a row whose key is not text -> ignored, kept in the file");
+        return;
+    }
+    std::string key = ColumnText(select, 0);
+    switch (sqlite3_column_type(select, 1)) {
+        case SQLITE_INTEGER: {
+            const sqlite3_int64 number = sqlite3_column_int64(select, 1);
+            if (number >= std::numeric_limits<int>::min() && number <= std::numeric_limits<int>::max()) {
+                state.values.insert_or_assign(std::move(key), static_cast<int>(number));
+                return;
+            }
+            Log::Warning("SETTINGS: key '" + key +
+                         "' holds an integer outside 32 bits -> ignored, kept in the file");
+            break;
+        }
+        case SQLITE_TEXT:
+            state.values.insert_or_assign(std::move(key), ColumnText(select, 1));
+            return;
+        default:
+            Log::Warning("SETTINGS: key '" + key +
+                         "' holds neither an integer nor a string -> ignored, kept in the file");
+    }
+    state.unreadable.insert(std::move(key));
+}
+
+int ReadRows(SettingsState& state, std::string& error) {
+    Statement select(state.db, "SELECT key, value FROM settings");
+    if (!select.Ok()) {
+        error = ErrorText(state.db);
+        return select.Status();
+    }
+    int status;
+    while ((status = sqlite3_step(select.Get())) == SQLITE_ROW) ReadRow(state, select.Get());
+    if (status == SQLITE_DONE) return SQLITE_OK;
+    error = ErrorText(state.db);
+    return status;
+}
+
+// Opens the file, checks it, prepares the table and reads every row. Returns SQLITE_OK, or the primary
+// SQLite result code of the failure with its text in `error`, leaving state.db null. Each step finalizes
+// its statements before it returns, so a failure always closes the connection.
+int Load(SettingsState& state, std::string& error) {
+    ForgetValues(state);
+    error.clear();
+    int status = OpenChecked(state, error);
+    if (status == SQLITE_OK) status = ReadRows(state, error);
+    if (status == SQLITE_OK) return SQLITE_OK;
+    if (error.empty()) error = ErrorText(state.db);
+    ForgetValues(state);
+    CloseDatabase(state);
+    return status & 0xff;  // extended codes carry the primary code in their low byte
 }
 
 std::filesystem::path WithSuffix(std::filesystem::path file, const char* suffix) {
@@ -131,10 +196,69 @@ std::filesystem::path WithSuffix(std::filesystem::path file, const char* suffix)
     return file;
 }
 
-// Renames a corrupt database to settings.db.corrupt, with its rollback journal (if any) renamed to
-// settings.db.corrupt-journal: the name SQLite looks for beside that file, so opening the moved file
-// still rolls back a save that was cut off. Neither file is deleted; false (with `error`) when a move
-// failed, in which case the database is put back where it was.
+// The n of a rescue name "settings.db.corrupt-<n>", or none (journals and other files).
+std::optional<int> RescueNumber(const std::string& name, const std::string& prefix) {
+    if (!name.starts_with(prefix)) return std::nullopt;
+    const std::string_view digits = std::string_view(name).substr(prefix.size());
+    int number = 0;
+    const auto [end, failure] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
+    if (digits.empty() || failure != std::errc() || end != digits.data() + digits.size() || number < 1)
+        return std::nullopt;
+    return number;
+}
+
+std::filesystem::path RescueName(const std::filesystem::path& file, int number) {
+    return WithSuffix(file, (".corrupt-" + std::to_string(number)).c_str());
+}
+
+// The rescues beside `file` by number, oldest first.
+std::map<int, std::filesystem::path> Rescues(const std::filesystem::path& file) {
+    std::map<int, std::filesystem::path> rescues;
+    const std::string prefix = file.filename().string() + ".corrupt-";
+    std::error_code listError;
+    for (const auto& entry : std::filesystem::directory_iterator(file.parent_path(), listError)) {
+        if (const auto number = RescueNumber(entry.path().filename().string(), prefix))
+            rescues.emplace(*number, entry.path());
+    }
+    return rescues;
+}
+
+// A name past the newest rescue that neither a file nor a journal left behind uses.
+std::filesystem::path NewRescueName(const std::filesystem::path& file) {
+    const auto rescues = Rescues(file);
+    std::error_code ignored;
+    for (int number = rescues.empty() ? 1 : rescues.rbegin()->first + 1;; ++number) {
+        const auto aside = RescueName(file, number);
+        if (!std::filesystem::exists(aside, ignored) &&
+            !std::filesystem::exists(WithSuffix(aside, "-journal"), ignored))
+            return aside;
+    }
+}
+
+// Removes the oldest rescues, each with its journal, beyond the bound.
+void RemoveOldRescues(const std::filesystem::path& file) {
+    auto rescues = Rescues(file);
+    while (rescues.size() > static_cast<std::size_t>(StoredSettings::KeptRescues)) {
+        const auto oldest = rescues.begin()->second;
+        rescues.erase(rescues.begin());
+        std::error_code fileError;
+        std::error_code journalError;
+        std::filesystem::remove(oldest, fileError);
+        std::filesystem::remove(WithSuffix(oldest, "-journal"), journalError);
+        if (fileError || journalError) {
+            Log::Warning("SETTINGS: cannot remove the old rescue " + oldest.string() + ": " +
+                         (fileError ? fileError : journalError).message() + " -> kept");
+        } else {
+            Log::Info("SETTINGS: removed the oldest rescue " + oldest.filename().string() + " -> the " +
+                      std::to_string(StoredSettings::KeptRescues) + " newest kept");
+        }
+    }
+}
+
+// Renames a corrupt database to `aside` (a name not in use), with its rollback journal (if any) renamed to
+// `aside`-journal: the name SQLite looks for beside that file, so opening the moved file still rolls back
+// a save that was cut off. Neither file is deleted; false (with `error`) when a move failed, in which case
+// the database is put back where it was.
 bool MoveAside(const std::filesystem::path& file, const std::filesystem::path& aside, std::string& error) {
     const auto journal = WithSuffix(file, "-journal");
     const auto asideJournal = WithSuffix(aside, "-journal");
@@ -145,12 +269,7 @@ bool MoveAside(const std::filesystem::path& file, const std::filesystem::path& a
         error = moveError.message();
         return false;
     }
-    if (!hasJournal) {
-        // A journal left by an older rescue belongs to the file just replaced; played back into this one
-        // it would damage it further.
-        std::filesystem::remove(asideJournal, moveError);
-        return true;
-    }
+    if (!hasJournal) return true;
     std::filesystem::rename(journal, asideJournal, moveError);
     if (!moveError) return true;
     error = moveError.message();
@@ -162,7 +281,7 @@ bool MoveAside(const std::filesystem::path& file, const std::filesystem::path& a
 
 void OpenLocked(SettingsState& state, const std::filesystem::path& folder) {
     CloseDatabase(state);
-    state.values.clear();
+    ForgetValues(state);
     state.dirty = false;
     state.unread = false;
     state.open = true;
@@ -186,8 +305,9 @@ void OpenLocked(SettingsState& state, const std::filesystem::path& folder) {
         return;
     }
 
-    // Keep the corrupt file for inspection instead of overwriting the player's data with a new one.
-    const auto aside = WithSuffix(state.file, ".corrupt");
+    // Keep the corrupt file for inspection instead of overwriting the player's data with a new one; a
+    // new name each time, so an earlier rescue (perhaps the real profile) is never replaced.
+    const auto aside = NewRescueName(state.file);
     std::string moveError;
     if (!MoveAside(state.file, aside, moveError)) {
         state.unread = true;
@@ -197,6 +317,7 @@ void OpenLocked(SettingsState& state, const std::filesystem::path& folder) {
     }
     Log::Error("SETTINGS: cannot read " + state.file.string() + ": " + error + " -> moved to " +
                aside.filename().string() + ", starting with empty settings");
+    RemoveOldRescues(state.file);
     if (Load(state, error) != SQLITE_OK) {
         Log::Error("SETTINGS: cannot create " + state.file.string() + ": " + error +
                    " -> settings kept in memory only");
@@ -210,34 +331,88 @@ SettingsState& Ready() {
     return state;
 }
 
-bool WriteAll(SettingsState& state, std::string& error) {
-    if (!Execute(state.db, "BEGIN IMMEDIATE", error)) return false;
-    auto fail = [&] {
-        error = ErrorText(state.db);
-        std::string ignored;
-        Execute(state.db, "ROLLBACK", ignored);
+void BindKey(sqlite3_stmt* statement, const std::string& key) {
+    sqlite3_reset(statement);
+    sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+}
+
+// The unreadable rows this save writes over or deletes.
+KeySet ReplacedUnreadable(const SettingsState& state) {
+    KeySet replaced;
+    for (const auto& key : state.unreadable)
+        if (state.values.contains(key) || state.deleted.contains(key)) replaced.insert(key);
+    return replaced;
+}
+
+// Copies each row of `keys` to settings_replaced, as it is, before the save changes it.
+bool KeepReplacedRows(sqlite3* db, const KeySet& keys, std::string& error) {
+    if (keys.empty()) return true;
+    if (!Execute(db,
+                 "CREATE TABLE IF NOT EXISTS settings_replaced (key TEXT NOT NULL, value, "
+                 "replaced_at TEXT NOT NULL DEFAULT CURRENT_TIMESTAMP)",
+                 error)) {
         return false;
-    };
-    if (!Execute(state.db, "DELETE FROM settings", error)) return fail();
-    Statement insert(state.db, "INSERT INTO settings (key, value) VALUES (?1, ?2)");
-    if (!insert.Ok()) return fail();
-    for (const auto& [key, value] : state.values) {
-        sqlite3_reset(insert.Get());
-        sqlite3_bind_text(insert.Get(), 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-        if (const int* number = std::get_if<int>(&value)) {
-            sqlite3_bind_int(insert.Get(), 2, *number);
-        } else {
-            const auto& text = std::get<std::string>(value);
-            sqlite3_bind_text(insert.Get(), 2, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
-        }
-        if (sqlite3_step(insert.Get()) != SQLITE_DONE) return fail();
     }
-    if (!Execute(state.db, "COMMIT", error)) {
-        std::string ignored;
-        Execute(state.db, "ROLLBACK", ignored);
-        return false;
+    Statement copy(
+        db, "INSERT INTO settings_replaced (key, value) SELECT key, value FROM settings WHERE key = ?1");
+    if (!copy.Ok()) return false;
+    for (const auto& key : keys) {
+        BindKey(copy.Get(), key);
+        if (sqlite3_step(copy.Get()) != SQLITE_DONE) return false;
     }
     return true;
+}
+
+bool DeleteKeys(sqlite3* db, const KeySet& keys) {
+    Statement remove(db, "DELETE FROM settings WHERE key = ?1");
+    if (!remove.Ok()) return false;
+    for (const auto& key : keys) {
+        BindKey(remove.Get(), key);
+        if (sqlite3_step(remove.Get()) != SQLITE_DONE) return false;
+    }
+    return true;
+}
+
+bool UpsertValues(sqlite3* db, const SettingsState& state) {
+    Statement upsert(db,
+                     "INSERT INTO settings (key, value) VALUES (?1, ?2) "
+                     "ON CONFLICT (key) DO UPDATE SET value = excluded.value");
+    if (!upsert.Ok()) return false;
+    for (const auto& [key, value] : state.values) {
+        BindKey(upsert.Get(), key);
+        if (const int* number = std::get_if<int>(&value)) {
+            sqlite3_bind_int(upsert.Get(), 2, *number);
+        } else {
+            const auto& text = std::get<std::string>(value);
+            sqlite3_bind_text(upsert.Get(), 2, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+        }
+        if (sqlite3_step(upsert.Get()) != SQLITE_DONE) return false;
+    }
+    return true;
+}
+
+// One transaction: rows about to replace unreadable ones are copied aside, deleted keys removed, every
+// value in memory written. Rows of other keys are not touched.
+bool WriteAll(SettingsState& state, std::string& error) {
+    if (!Execute(state.db, "BEGIN IMMEDIATE", error)) return false;
+    const KeySet replaced = ReplacedUnreadable(state);
+    const bool written = KeepReplacedRows(state.db, replaced, error) && DeleteKeys(state.db, state.deleted) &&
+                         UpsertValues(state.db, state) && Execute(state.db, "COMMIT", error);
+    if (!written) {
+        if (error.empty()) error = ErrorText(state.db);
+        std::string ignored;
+        Execute(state.db, "ROLLBACK", ignored);
+        return false;
+    }
+    state.deleted.clear();
+    for (const auto& key : replaced) state.unreadable.erase(key);
+    return true;
+}
+
+// A key removed from memory: the next save deletes it from the file too.
+void MarkDeleted(SettingsState& state, std::string key) {
+    state.deleted.insert(std::move(key));
+    state.dirty = true;
 }
 
 }  // namespace
@@ -252,7 +427,7 @@ void StoredSettings::Close() {
     auto& state = State();
     std::lock_guard lock(state.mutex);
     CloseDatabase(state);
-    state.values.clear();
+    ForgetValues(state);
     state.dirty = false;
     state.unread = false;
     state.open = false;
@@ -312,14 +487,16 @@ void StoredSettings::DeleteKey(std::string_view key) {
     std::lock_guard lock(State().mutex);
     auto& state = Ready();
     if (const auto found = state.values.find(key); found != state.values.end()) {
+        MarkDeleted(state, found->first);
         state.values.erase(found);
-        state.dirty = true;
     }
 }
 
+// Rows the store could not read are not its keys, so they stay.
 void StoredSettings::DeleteAll() {
     std::lock_guard lock(State().mutex);
     auto& state = Ready();
+    for (const auto& entry : state.values) state.deleted.insert(entry.first);
     state.values.clear();
     state.dirty = true;
 }

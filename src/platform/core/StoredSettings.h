@@ -1,7 +1,7 @@
 // The persistent key-value store of the player ("player prefs"): 32-bit integers and strings by key,
 // held in memory and written to the SQLite database settings.db in the data folder only by Save().
-// Each save replaces the stored set in one transaction, so a crash or a kill during a save leaves the
-// previous set intact. Depends on SQLite, DataFolder and the engine log.
+// Each save writes the keys in memory and deletes the removed ones in one transaction, so a crash or a
+// kill during a save leaves the previous set intact. Depends on SQLite, DataFolder and the engine log.
 #pragma once
 
 #include <filesystem>
@@ -15,11 +15,14 @@ namespace Platform {
 class StoredSettings {
 public:
     // Loads the store of `folder` (created if missing), dropping any unsaved values of the previous one.
-    // A corrupt database is moved aside to settings.db.corrupt (its journal, if any, to
-    // settings.db.corrupt-journal) and the store starts empty (logged). A database that cannot be read for
-    // another reason (locked by another process, I/O error) is left as it is: the store starts empty in
-    // memory and refuses to save over it until it is opened again. A folder that cannot be written also
-    // leaves a memory-only store whose saves fail.
+    // A database that SQLite reports corrupt or whose integrity check fails is moved aside whole to a new
+    // settings.db.corrupt-<n> (its journal, if any, to settings.db.corrupt-<n>-journal; n one past the
+    // newest rescue, so no rescue is ever replaced; only the oldest beyond KeptRescues are removed) and
+    // the store starts empty (logged). A database that cannot be read for another reason (locked by
+    // another process, I/O error) is left as it is: the store starts empty in memory and refuses to save
+    // over it until it is opened again. A folder that cannot be written also leaves a memory-only store
+    // whose saves fail. Rows it cannot hold (a BLOB, NULL, an integer over 32 bits, a key that is not
+    // text) are logged, read as absent and left in the file.
     static void Open(const std::filesystem::path& folder);
     // Closes the database and forgets the values in memory, without saving.
     static void Close();
@@ -35,13 +38,17 @@ public:
     static void SetInt(std::string_view key, int value);
     static void SetString(std::string_view key, std::string_view value);
     static void DeleteKey(std::string_view key);
+    // Deletes every key the store holds; rows it could not read stay in the file.
     static void DeleteAll();
 
-    // Writes every key in memory to disk, all or nothing. False (and logged) when the write failed;
-    // the values then stay in memory for the next save.
+    // Writes every key in memory and deletes the removed ones, all or nothing; rows of other keys stay as
+    // they are, and an unreadable row about to be written over or deleted is first copied to the table
+    // settings_replaced. False (and logged) when the write failed; the values then stay in memory for the
+    // next save.
     static bool Save();
 
     static constexpr const char* FileName = "settings.db";
+    static constexpr int KeptRescues = 10;  // settings.db.corrupt-<n> files kept; the oldest go beyond it
 };
 
 }  // namespace Platform

@@ -5,8 +5,10 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/core/DataFolder.h"
 #include "platform/core/Log.h"
@@ -31,6 +33,46 @@ protected:
     }
     TempFolder _folder;
 };
+
+// Runs SQL on a database file through a connection of its own, as another tool would.
+void RunSql(const std::filesystem::path& file, const std::string& sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    char* message = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message), SQLITE_OK)
+        << (message != nullptr ? message : "");
+    sqlite3_free(message);
+    sqlite3_close(db);
+}
+
+// Every row of a table as "key = value" in SQL literal form (X'..' for bytes, NULL), ordered by key: what
+// is stored, kind and bytes, whatever the kind.
+std::vector<std::string> RowsOf(const std::filesystem::path& file, const std::string& table) {
+    std::vector<std::string> rows;
+    sqlite3* db = nullptr;
+    EXPECT_EQ(sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* select = nullptr;
+    const std::string sql = "SELECT quote(key) || ' = ' || quote(value) FROM " + table + " ORDER BY key";
+    EXPECT_EQ(sqlite3_prepare_v2(db, sql.c_str(), -1, &select, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    while (sqlite3_step(select) == SQLITE_ROW)
+        rows.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(select, 0)));
+    sqlite3_finalize(select);
+    sqlite3_close(db);
+    return rows;
+}
+
+bool ErrorLoggedContaining(const std::string& text) {
+    for (const auto& entry : Platform::Log::Recent())
+        if (entry.level == Platform::LogLevel::Error && entry.message.find(text) != std::string::npos)
+            return true;
+    return false;
+}
+
+int OpenDescriptors() {
+    int count = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) ++count;
+    return count;
+}
 
 }  // namespace
 
@@ -105,18 +147,149 @@ TEST_F(StoredSettingsTest, AnUnreadableDatabaseIsMovedAsideAndTheStoreStartsEmpt
     _folder.Write("settings.db-journal", journal);
     StoredSettings::Open(_folder.Path());
     EXPECT_FALSE(StoredSettings::HasKey("anything"));
-    EXPECT_EQ(_folder.Read("settings.db.corrupt"), std::string(4096, 'x'));
-    EXPECT_EQ(_folder.Read("settings.db.corrupt-journal"), journal);
+    EXPECT_EQ(_folder.Read("settings.db.corrupt-1"), std::string(4096, 'x'));
+    // The journal keeps the name SQLite looks for beside the moved file.
+    EXPECT_EQ(_folder.Read("settings.db.corrupt-1-journal"), journal);
     EXPECT_FALSE(std::filesystem::exists(_folder / "settings.db-journal"));
     const auto recent = Platform::Log::Recent();
     ASSERT_FALSE(recent.empty());
-    EXPECT_NE(recent.back().message.find("moved to settings.db.corrupt, starting with empty settings"),
+    EXPECT_NE(recent.back().message.find("moved to settings.db.corrupt-1, starting with empty settings"),
               std::string::npos)
         << recent.back().message;
     StoredSettings::SetInt("a", 1);
     ASSERT_TRUE(StoredSettings::Save());
     Reopen();
     EXPECT_EQ(StoredSettings::GetInt("a"), 1);
+}
+
+// Damages that SQLite opens and reads without an error (rows come back with NULL keys or values) and one
+// that shows only while the rows are stepped. Each must leave the damaged file whole beside a fresh
+// store, and no connection or file handle behind.
+TEST_F(StoredSettingsTest, ADamagedDatabaseIsKeptWholeAsideEvenWhenSQLiteReadsIt) {
+    StoredSettings::Close();
+    const std::string profile =
+        R"({"name":"Anonymous","isNewPlayer":false,"skinId":2,"statsData":{"highScore":98765,)"
+        R"("lastScores":[1200,1350,980,1410,1500,1120,1650,1700,1390,1800],"totalGames":314}})";
+    // Cells fill a table page from its end, so the profile, inserted last, lies lowest in page 2
+    // (bytes 4096 to 8191): a cut above it keeps it.
+    const std::string fixture =
+        "CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID;"
+        "INSERT INTO settings VALUES ('isFirstGame', 0), ('hasUsedUndo', 1), ('StartupMessageId', 3), "
+        "('lastReplay', '" +
+        std::string(900, 'r') + "'), ('PlayerData', '" + profile + "');";
+    struct Damage {
+        const char* name;
+        std::function<void(std::string& bytes)> apply;
+        bool keepsProfile;  // the profile's bytes are still in the damaged file
+    };
+    const Damage damages[] = {
+        {"cut to 6000 bytes", [](std::string& bytes) { bytes.resize(6000); }, false},
+        {"cut just past the profile",
+         [&](std::string& bytes) { bytes.resize(bytes.find(profile) + profile.size()); }, true},
+        // Seen only when the first row is stepped, after the table was prepared.
+        {"a bit flipped: the table page claims to be an interior page",
+         [](std::string& bytes) { bytes[4096] ^= 0x08; }, true},
+        {"a bit flipped: the integer 0 of isFirstGame reads as NULL",
+         [](std::string& bytes) {
+             // The record: header size 3, key type 35 (11-byte text), value type 8 (integer 0).
+             const auto record = bytes.find(std::string("\x03\x23\x08") + "isFirstGame");
+             ASSERT_NE(record, std::string::npos);
+             bytes[record + 2] ^= 0x08;
+         },
+         true},
+    };
+    for (const auto& damage : damages) {
+        SCOPED_TRACE(damage.name);
+        TempFolder folder;
+        const auto file = folder / "settings.db";
+        RunSql(file, fixture);
+        std::string bytes = folder.Read("settings.db");
+        damage.apply(bytes);
+        folder.Write("settings.db", bytes);
+        ASSERT_EQ(bytes.find(profile) != std::string::npos, damage.keepsProfile);
+
+        const int descriptors = OpenDescriptors();
+        StoredSettings::Open(folder.Path());
+        EXPECT_FALSE(StoredSettings::HasKey("PlayerData"));
+        EXPECT_FALSE(StoredSettings::HasKey("hasUsedUndo"));
+        EXPECT_TRUE(ErrorLoggedContaining("-> moved to settings.db.corrupt-1, starting with empty settings"));
+        StoredSettings::SetInt("isFirstGame", 0);
+        EXPECT_TRUE(StoredSettings::Save());
+        StoredSettings::Close();
+        EXPECT_EQ(OpenDescriptors(), descriptors);
+
+        const std::string rescue = folder.Read("settings.db.corrupt-1");
+        EXPECT_TRUE(rescue == bytes) << "the rescue holds " << rescue.size()
+                                     << " bytes, not the damaged file";
+        if (damage.keepsProfile) {
+            EXPECT_NE(rescue.find(profile), std::string::npos);
+        }
+        EXPECT_EQ(RowsOf(file, "settings"), std::vector<std::string>{"'isFirstGame' = 0"});
+        Platform::Log::ClearRecent();
+    }
+}
+
+// A second damaged file must not replace the first rescue, which may hold the player's real profile.
+TEST_F(StoredSettingsTest, EachDamagedDatabaseGetsItsOwnRescueAndOnlyTheOldestBeyondTheBoundGo) {
+    StoredSettings::Close();
+    _folder.Write("settings.db.corrupt", "moved aside by an older version");
+    const int damaged = StoredSettings::KeptRescues + 2;
+    auto contentOf = [](int n) { return std::string(4096, static_cast<char>('a' + n)); };
+    for (int n = 1; n <= damaged; ++n) {
+        _folder.Write("settings.db", contentOf(n));
+        StoredSettings::Open(_folder.Path());
+        StoredSettings::SetInt("generation", n);
+        ASSERT_TRUE(StoredSettings::Save());
+        StoredSettings::Close();
+    }
+    for (int n = 1; n <= damaged; ++n) {
+        const std::string name = "settings.db.corrupt-" + std::to_string(n);
+        if (n <= damaged - StoredSettings::KeptRescues) {
+            EXPECT_FALSE(std::filesystem::exists(_folder / name)) << name;
+        } else {
+            EXPECT_EQ(_folder.Read(name), contentOf(n)) << name;
+        }
+    }
+    EXPECT_EQ(_folder.Read("settings.db.corrupt"), "moved aside by an older version");
+}
+
+// Rows written by another tool or version that the store cannot hold in memory. A save touches only the
+// keys the store read or was given: the others stay byte for byte, and a row whose key the game writes
+// anew is first copied to settings_replaced.
+TEST_F(StoredSettingsTest, RowsTheStoreCannotReadSurviveASave) {
+    StoredSettings::Close();
+    const auto file = _folder / "settings.db";
+    std::filesystem::remove(file);
+    RunSql(file,
+           "CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;"
+           "INSERT INTO settings VALUES ('PlayerData', CAST('{\"name\":\"Ada\"}' AS BLOB)),"
+           "('totalScore', 4294967296), ('lastReplay', NULL), (X'626C6F62', 'key stored as bytes'),"
+           "('isFirstGame', 1), ('hasUsedUndo', 1);");
+    const std::vector<std::string> unreadable = {"'lastReplay' = NULL", "'totalScore' = 4294967296",
+                                                 "X'626C6F62' = 'key stored as bytes'"};
+
+    StoredSettings::Open(_folder.Path());
+    EXPECT_EQ(StoredSettings::GetInt("isFirstGame"), 1);
+    EXPECT_FALSE(StoredSettings::HasKey("PlayerData"));
+    EXPECT_FALSE(StoredSettings::HasKey("totalScore"));
+    EXPECT_FALSE(StoredSettings::HasKey("blob"));
+    StoredSettings::SetInt("isFirstMove", 0);
+    StoredSettings::DeleteKey("hasUsedUndo");
+    ASSERT_TRUE(StoredSettings::Save());
+    StoredSettings::Close();
+    EXPECT_EQ(RowsOf(file, "settings"),
+              (std::vector<std::string>{"'PlayerData' = X'7B226E616D65223A22416461227D'", "'isFirstGame' = 1",
+                                        "'isFirstMove' = 0", unreadable[0], unreadable[1], unreadable[2]}));
+
+    StoredSettings::Open(_folder.Path());
+    StoredSettings::DeleteAll();
+    StoredSettings::SetString("PlayerData", "{}");
+    ASSERT_TRUE(StoredSettings::Save());
+    StoredSettings::Close();
+    EXPECT_EQ(RowsOf(file, "settings"),
+              (std::vector<std::string>{"'PlayerData' = '{}'", unreadable[0], unreadable[1], unreadable[2]}));
+    EXPECT_EQ(RowsOf(file, "settings_replaced"),
+              std::vector<std::string>{"'PlayerData' = X'7B226E616D65223A22416461227D'"});
 }
 
 // Another connection holding the exclusive lock past the busy timeout: the file is not corrupt, so it
