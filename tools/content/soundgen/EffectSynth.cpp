@@ -104,8 +104,8 @@ Signal EffectSynth::GameOver() {
 Signal EffectSynth::Undo() {
     constexpr double Length = 0.28;  // s
     Signal out = Empty(Length);
-    // Louder towards the end, like a sound played backwards.
-    SynthUtils::AddNote(out, {0.0, Length, 880.0, 1.0f, 330.0}, PurePartials, {0.20, 0.0, 0.06});
+    // A falling sweep that holds its level and fades late: the sound of winding back.
+    SynthUtils::AddNote(out, {0.0, Length, 880.0, 1.0f, 330.0}, PurePartials, {0.004, 0.0, 0.12});
     SynthUtils::AddSignal(out, Whoosh(Length, 3000.0, 600.0, 29), 0, 0.6f);
     return Finish(std::move(out));
 }

@@ -70,11 +70,11 @@ constexpr std::array<Partial, 1> SinePartial{{{1, 1.0f}}};
 
 // Relative levels of the parts before the loop is scaled to its peak.
 constexpr float PadGain = 0.16f;
-constexpr float BassGain = 0.42f;
+constexpr float BassGain = 0.30f;
 constexpr float ArpGain = 0.22f;
 constexpr float MelodyGain = 0.34f;
 constexpr float CounterGain = 0.26f;
-constexpr float KickGain = 0.45f;
+constexpr float KickGain = 0.25f;
 constexpr float ShakerGain = 0.05f;
 constexpr double PadDetune = 0.0025;  // relative: two pad voices a few cents apart make it breathe
 

@@ -16,7 +16,7 @@ public:
     static constexpr double BeatsPerMinute = 96.0;
     static constexpr int BeatsPerBar = 4;
     static constexpr int Bars = 24;
-    static constexpr float MusicPeakDbfs = -12.0f;  // dBFS: under the effects, with room for two of them
+    static constexpr float MusicPeakDbfs = -14.0f;  // dBFS: under the effects, with room for two of them
 
     [[nodiscard]] static double BeatSeconds() { return 60.0 / BeatsPerMinute; }
     [[nodiscard]] static double LoopSeconds() { return BeatSeconds() * BeatsPerBar * Bars; }
