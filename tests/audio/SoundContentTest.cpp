@@ -153,7 +153,7 @@ TEST_F(SoundContent, UnderThe750HzLowPassTheMusicLosesItsBrightnessButKeepsItsTu
                 Decibels(Rms(open)), Decibels(Rms(muffled)), brightLossDb);
 }
 
-TEST_F(SoundContent, ABusyMixOfMusicAndEffectsStaysBelowClipping) {
+TEST_F(SoundContent, ABusyMixOfMusicAndEffectsPeaksBelowMinus3Dbfs) {
     // Music on, an effect every 90 ms for 30 s (faster than any turn), cycling through all of them.
     Platform::AudioCapture capture(mixer, false);
     manager->PlayMusic(sounds.music);
@@ -164,7 +164,7 @@ TEST_F(SoundContent, ABusyMixOfMusicAndEffectsStaysBelowClipping) {
         capture.Advance(kEvery);
     }
     const auto levels = capture.Levels();
-    EXPECT_LT(levels.peak, 1.0f);
+    EXPECT_LE(levels.PeakDbfs(), kEffectPeakLimitDbfs) << "below clipping, with the effects' headroom";
     std::printf("busy mix: peak %.2f dBFS, RMS %.2f dBFS over %.0f s\n", levels.PeakDbfs(), levels.RmsDbfs(),
                 static_cast<double>(levels.frames) / kRate);
 }
