@@ -10,7 +10,7 @@ namespace SoundGen {
 
 class EffectSynth {
 public:
-    static constexpr float EffectPeakDbfs = -10.0f;  // dBFS, every effect's peak
+    static constexpr float EffectPeakDbfs = -11.0f;  // dBFS, every effect's peak
     static constexpr int MatchLevels = 5;            // combo levels with a match sound of their own
 
     // A removal at combo level 1..MatchLevels: a bell-like rising pluck, higher and brighter per level.
