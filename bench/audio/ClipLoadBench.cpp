@@ -21,7 +21,8 @@ void BM_LoadGameSounds(benchmark::State& state) {
         bytes = library.ResidentBytes();
         clips = library.LoadedCount();
     }
-    if (clips != Stackrise::GameSounds::Names().size()) state.SkipWithError("the generated sounds are missing");
+    if (clips != Stackrise::GameSounds::Names().size())
+        state.SkipWithError("the generated sounds are missing");
     state.counters["resident_bytes"] = static_cast<double>(bytes);
     state.counters["clips"] = static_cast<double>(clips);
 }

@@ -6,7 +6,8 @@ namespace Stackrise {
 std::vector<std::string> GameSounds::Names() {
     std::vector<std::string> names;
     for (int level = 1; level <= kMatchLevels; ++level) names.push_back(MatchName(level));
-    for (const char* name : {kNewLine, kWhiteLine, kGameOver, kUndo, kButtonClick, kMusicLoop}) names.push_back(name);
+    for (const char* name : {kNewLine, kWhiteLine, kGameOver, kUndo, kButtonClick, kMusicLoop})
+        names.push_back(name);
     return names;
 }
 

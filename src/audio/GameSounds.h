@@ -16,7 +16,7 @@ namespace Stackrise {
 struct GameSounds {
     using AudioClipPtr = std::shared_ptr<const Platform::AudioClip>;
 
-    static constexpr int kMatchLevels = 5;  // combo levels with a removal sound of their own
+    static constexpr int kMatchLevels = 5;                 // combo levels with a removal sound of their own
     static constexpr const char* kMatchPrefix = "match_";  // match_1 .. match_5
     static constexpr const char* kNewLine = "new_line";
     static constexpr const char* kWhiteLine = "white_line";

@@ -52,8 +52,8 @@ std::size_t SoundLibrary::ResidentBytes() const {
 }
 
 std::size_t SoundLibrary::LoadedCount() const {
-    return static_cast<std::size_t>(
-        std::count_if(_clips.begin(), _clips.end(), [](const auto& entry) { return entry.second != nullptr; }));
+    return static_cast<std::size_t>(std::count_if(_clips.begin(), _clips.end(),
+                                                  [](const auto& entry) { return entry.second != nullptr; }));
 }
 
 }  // namespace Stackrise

@@ -28,7 +28,8 @@ void SoundManager::Awake() {
     }
     // Registered in every case; a surplus manager takes its handler away again when its node goes (at
     // the end of this frame), so no handler outlives its manager.
-    EventDispatcher::RegisterEventHandler<SoundDataModifiedEvent>(this, &SoundManager::HandleSoundDataModifiedEvent);
+    EventDispatcher::RegisterEventHandler<SoundDataModifiedEvent>(
+        this, &SoundManager::HandleSoundDataModifiedEvent);
 }
 
 void SoundManager::OnDestroy() {
@@ -73,7 +74,8 @@ void SoundManager::RandomizeSFX(std::span<const AudioClipPtr> clips) {
 void SoundManager::WarnMissing(const char* field) {
     if (_missingLogged) return;
     _missingLogged = true;
-    Platform::Log::Warning(std::string("AUDIO: SoundManager has no ") + field + " -> the sound is not played");
+    Platform::Log::Warning(std::string("AUDIO: SoundManager has no ") + field +
+                           " -> the sound is not played");
 }
 
 }  // namespace Stackrise

@@ -28,7 +28,8 @@ public:
     static constexpr const char* kMusicCutoffFreq = "MusicCutoffFreq";  // Hz, written by the game view
     static constexpr float kOnDecibels = 0.0f;                          // dB: a switch that is on
     static constexpr float kOffDecibels = -80.0f;                       // dB: a switch that is off (silence)
-    static constexpr const char* kSecondInstanceMessage = "trying to Awake the same SoumdManager twice or more";
+    static constexpr const char* kSecondInstanceMessage =
+        "trying to Awake the same SoumdManager twice or more";
 
     // Scene values. The players are set when the scene is assembled and live on the manager's own
     // subtree (SoundSceneBuilder), so they live exactly as long as the manager.
@@ -36,8 +37,8 @@ public:
     Platform::AudioPlayer* sfxSource2 = nullptr;   // effects: the player used when it is false
     Platform::AudioPlayer* musicSource = nullptr;  // music
     std::shared_ptr<Platform::AudioMixer> audioMixer = Platform::AudioMixer::MainShared();
-    float lowPitchRange = 0.95f;   // lowest pitch of a randomised effect
-    float highPitchRange = 1.05f;  // highest pitch of a randomised effect
+    float lowPitchRange = 0.95f;    // lowest pitch of a randomised effect
+    float highPitchRange = 1.05f;   // highest pitch of a randomised effect
     bool alternateSources = false;  // which effect player comes next
 
     ~SoundManager() override;

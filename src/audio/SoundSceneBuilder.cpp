@@ -9,7 +9,8 @@ namespace Stackrise {
 namespace {
 
 Platform::AudioPlayer& AddPlayer(Platform::Scene& scene, Platform::SceneNode& parent, const char* name,
-                                 Platform::AudioGroup group, const std::shared_ptr<Platform::AudioMixer>& mixer) {
+                                 Platform::AudioGroup group,
+                                 const std::shared_ptr<Platform::AudioMixer>& mixer) {
     auto& player = scene.CreateNode(name, &parent).AddComponent<Platform::AudioPlayer>();
     player.SetMixer(mixer);
     player.SetGroup(group);

@@ -25,7 +25,8 @@ class SoundSceneBuilder {
 public:
     SoundSceneBuilder() = delete;
     // Builds the manager under parent (nullptr: a root) and returns it.
-    static SoundManager& Build(Platform::SceneNode* parent = nullptr, const SoundSceneSettings& settings = {});
+    static SoundManager& Build(Platform::SceneNode* parent = nullptr,
+                               const SoundSceneSettings& settings = {});
 };
 
 }  // namespace Stackrise

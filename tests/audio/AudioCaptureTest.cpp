@@ -22,15 +22,16 @@ using Platform::WavFile;
 constexpr float kPcm16Step = 1.0f / 32767.0f;  // one 16-bit step of full scale
 
 TEST(WavFile, WritesFilesThatReadBackAsWritten) {
-    const std::vector<float> samples{0.0f, 0.5f, -0.5f, 1.0f, -1.0f, 0.25f, 1.5f, -2.0f,
-                                     std::numeric_limits<float>::quiet_NaN(), 0.125f};
+    const std::vector<float> samples{
+        0.0f, 0.5f, -0.5f, 1.0f, -1.0f, 0.25f, 1.5f, -2.0f, std::numeric_limits<float>::quiet_NaN(), 0.125f};
     const Platform::AudioFormat stereo{22050, 2};
     struct Case {
         WavEncoding encoding;
         float tolerance;
         bool keepsOverload;
     };
-    for (const Case c : {Case{WavEncoding::Pcm16, kPcm16Step, false}, Case{WavEncoding::Float32, 0.0f, true}}) {
+    for (const Case c :
+         {Case{WavEncoding::Pcm16, kPcm16Step, false}, Case{WavEncoding::Float32, 0.0f, true}}) {
         const auto bytes = WavFile::Encode(samples, stereo, c.encoding);
         EXPECT_EQ(bytes.size(), WavFile::HeaderBytes + samples.size() * WavFile::BytesPerSample(c.encoding));
         const auto clip = Platform::AudioClip::FromWav(bytes, "round", stereo);
@@ -40,7 +41,8 @@ TEST(WavFile, WritesFilesThatReadBackAsWritten) {
         EXPECT_NEAR(clip->Samples()[7], c.keepsOverload ? -2.0f : -1.0f, c.tolerance);
         EXPECT_EQ(clip->Samples()[8], 0.0f) << "not-a-number is silence";
     }
-    EXPECT_THROW((void)WavFile::Encode(samples, {48000, 3}), std::invalid_argument) << "10 samples, 3 channels";
+    EXPECT_THROW((void)WavFile::Encode(samples, {48000, 3}), std::invalid_argument)
+        << "10 samples, 3 channels";
 }
 
 TEST_F(SoundTest, WrittenFilesReportTheirHeaderAndBadPathsThrow) {
@@ -53,7 +55,8 @@ TEST_F(SoundTest, WrittenFilesReportTheirHeaderAndBadPathsThrow) {
     EXPECT_EQ(info.frames, 4800);
     std::ofstream(folder / "text.wav") << "not a wave";
     EXPECT_THROW((void)WavFile::ReadInfo(folder / "text.wav"), std::runtime_error);
-    EXPECT_THROW(WavFile::Write(folder / "text.wav" / "under-a-file.wav", mono, {48000, 1}), std::runtime_error);
+    EXPECT_THROW(WavFile::Write(folder / "text.wav" / "under-a-file.wav", mono, {48000, 1}),
+                 std::runtime_error);
 }
 
 TEST_F(SoundTest, TheCaptureKeepsStepWithTheFramesAndStreamsWhatItKeeps) {
@@ -62,7 +65,8 @@ TEST_F(SoundTest, TheCaptureKeepsStepWithTheFramesAndStreamsWhatItKeeps) {
     capture.StreamTo(path);
     manager->PlayMusic(Swell(440, 2.0, 0.5f, 0.5f));
     for (int frame = 0; frame < 120; ++frame) capture.Advance(Platform::Time::HeadlessFrameStep);
-    EXPECT_EQ(capture.Frames(), 2 * kRate) << "120 frames of 1/60 s are two seconds, no frame lost to rounding";
+    EXPECT_EQ(capture.Frames(), 2 * kRate)
+        << "120 frames of 1/60 s are two seconds, no frame lost to rounding";
 
     const auto levels = capture.Levels();
     EXPECT_NEAR(levels.peak, 0.5f, 0.01f);

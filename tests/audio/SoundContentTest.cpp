@@ -26,9 +26,9 @@ const std::filesystem::path kSounds = std::filesystem::path(STACKRISE_BINARY_DIR
 constexpr double kShortestEffect = 0.050;  // s
 constexpr double kLongestEffect = 0.400;   // s
 constexpr float kEffectPeakLimitDbfs = -3.0f;
-constexpr double kOnsetWithin = 0.005;     // s: an effect is heard this soon after it starts
-constexpr float kOnsetLevel = 0.1f;        // of the clip's peak
-constexpr double kShortestMusic = 60.0;    // s
+constexpr double kOnsetWithin = 0.005;        // s: an effect is heard this soon after it starts
+constexpr float kOnsetLevel = 0.1f;           // of the clip's peak
+constexpr double kShortestMusic = 60.0;       // s
 constexpr float kMutedMusicMaxLossDb = 6.0f;  // dB: the most the 750 Hz low-pass may take from the music
 constexpr float kMutedBrightnessMinLossDb = 20.0f;  // dB: the least it must take from above 3 kHz
 
@@ -69,7 +69,8 @@ protected:
 
     [[nodiscard]] std::vector<GameSounds::AudioClipPtr> Effects() const {
         std::vector<GameSounds::AudioClipPtr> effects = sounds.match;
-        for (const auto& clip : {sounds.newLine, sounds.whiteLine, sounds.gameOver, sounds.undo, sounds.buttonClick})
+        for (const auto& clip :
+             {sounds.newLine, sounds.whiteLine, sounds.gameOver, sounds.undo, sounds.buttonClick})
             effects.push_back(clip);
         return effects;
     }
@@ -121,7 +122,8 @@ TEST_F(SoundContent, TheMusicLoopsForAMinuteWithoutAJumpAtTheLoopPoint) {
     const auto& s = sounds.music->Samples();
     EXPECT_GE(sounds.music->Length(), kShortestMusic);
     float largestInside = 0.0f;
-    for (std::size_t i = 1; i < s.size(); ++i) largestInside = std::max(largestInside, std::fabs(s[i] - s[i - 1]));
+    for (std::size_t i = 1; i < s.size(); ++i)
+        largestInside = std::max(largestInside, std::fabs(s[i] - s[i - 1]));
     const float acrossLoop = std::fabs(s.front() - s.back());
     EXPECT_LE(acrossLoop, largestInside);
     EXPECT_TRUE((s.back() < 0.0f && s.front() >= 0.0f) || s.back() == 0.0f)
@@ -196,7 +198,8 @@ TEST_F(SoundContent, AMissingOrBrokenClipIsLoggedOnceAndComesBackNull) {
     EXPECT_EQ(local.Get("../sounds/match_1"), nullptr) << "a name is never a path";
     EXPECT_EQ(local.Get("absent"), nullptr);
     int errors = 0;
-    for (const auto& entry : Platform::Log::Recent()) errors += entry.level == Platform::LogLevel::Error ? 1 : 0;
+    for (const auto& entry : Platform::Log::Recent())
+        errors += entry.level == Platform::LogLevel::Error ? 1 : 0;
     EXPECT_EQ(errors, 3);
     EXPECT_TRUE(Platform::Log::Contains(Platform::LogLevel::Error,
                                         "AUDIO: '../sounds/match_1' is not a clip name -> no sound"));

@@ -58,7 +58,8 @@ std::shared_ptr<const Platform::AudioClip> SoundTest::Swell(float hz, double sec
         const double amplitude = from + (to - from) * (t / seconds);
         samples[i] = static_cast<float>(amplitude * std::sin(2.0 * 3.141592653589793 * hz * t));
     }
-    return std::make_shared<const Platform::AudioClip>(name, std::move(samples), Platform::AudioFormat{kRate, 1});
+    return std::make_shared<const Platform::AudioClip>(name, std::move(samples),
+                                                       Platform::AudioFormat{kRate, 1});
 }
 
 float SoundTest::Rms(const std::vector<float>& samples) {

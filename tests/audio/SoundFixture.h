@@ -30,8 +30,9 @@ protected:
 
     // A mono sine whose amplitude grows linearly from `from` to `to` over its length, so the level heard
     // tells where in the clip a player is.
-    [[nodiscard]] static std::shared_ptr<const Platform::AudioClip> Swell(float hz, double seconds, float from,
-                                                                          float to, const char* name = "swell");
+    [[nodiscard]] static std::shared_ptr<const Platform::AudioClip> Swell(float hz, double seconds,
+                                                                          float from, float to,
+                                                                          const char* name = "swell");
     [[nodiscard]] static float Rms(const std::vector<float>& samples);
     [[nodiscard]] static float Decibels(float ratio);
 

@@ -20,7 +20,7 @@ using Nuvik::EventsService::EventDispatcher;
 using Nuvik::EventsService::SoundDataModifiedEvent;
 using Stackrise::SoundManager;
 
-constexpr double kRampSeconds = 0.05;    // s: a group volume change ramps over one mixed block (1024 frames)
+constexpr double kRampSeconds = 0.05;  // s: a group volume change ramps over one mixed block (1024 frames)
 constexpr float kLevelToleranceDb = 0.5f;  // dB
 
 TEST_F(SoundTest, EffectsAlternateBetweenThePlayersStartingWithTheSecond) {

@@ -55,7 +55,8 @@ Signal EffectSynth::Match(int level) {
     Signal out = Empty(length);
     const Envelope pluck{0.002, 0.09, 0.02};
     // The grace note a fourth below leads into the main note.
-    SynthUtils::AddNote(out, {0.0, 0.07, SynthUtils::NoteHz(main - 5), 0.55f}, BellPartials, {0.002, 0.04, 0.01});
+    SynthUtils::AddNote(out, {0.0, 0.07, SynthUtils::NoteHz(main - 5), 0.55f}, BellPartials,
+                        {0.002, 0.04, 0.01});
     SynthUtils::AddNote(out, {0.035, length - 0.035, SynthUtils::NoteHz(main), 1.0f}, BellPartials, pluck);
     if (level >= 3) {  // an octave sparkle on top for the big combos
         SynthUtils::AddNote(out, {0.07, length - 0.07, SynthUtils::NoteHz(main + 12), 0.25f + 0.08f * level},
@@ -89,12 +90,13 @@ Signal EffectSynth::GameOver() {
     constexpr double Length = 0.39;  // s
     Signal out = Empty(Length);
     constexpr std::array<double, 3> Notes{64, 60, 57};  // E4, C4, A3: down onto the tonic
-    constexpr double Step = 0.10;                        // s between notes
+    constexpr double Step = 0.10;                       // s between notes
     for (std::size_t i = 0; i < Notes.size(); ++i) {
         const double start = Step * static_cast<double>(i);
         const bool last = i + 1 == Notes.size();
         const double hz = SynthUtils::NoteHz(Notes[i]);
-        SynthUtils::AddNote(out, {start, last ? Length - start : Step + 0.02, hz, 1.0f, last ? hz * 0.94 : 0.0},
+        SynthUtils::AddNote(out,
+                            {start, last ? Length - start : Step + 0.02, hz, 1.0f, last ? hz * 0.94 : 0.0},
                             HollowPartials, {0.004, last ? 0.15 : 0.08, 0.03});
     }
     SynthUtils::LowPass(out, 2500.0);  // round off the odd harmonics

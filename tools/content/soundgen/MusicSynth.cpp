@@ -26,10 +26,9 @@ constexpr Chord Em{{55, 59, 64}, 40};
 constexpr Chord Dm{{57, 62, 65}, 38};
 
 // One chord per bar: A (bars 1-8), B (9-16), A' (17-24) ending on E, which leads back to Am at bar 1.
-constexpr std::array<Chord, MusicSynth::Bars> Progression{
-    Am, F, C, G, Am, F, C, E,  //
-    F,  G, Em, Am, Dm, G, C, E,  //
-    Am, F, C, G, F, G, E, E};
+constexpr std::array<Chord, MusicSynth::Bars> Progression{Am, F, C,  G,  Am, F, C, E,  //
+                                                          F,  G, Em, Am, Dm, G, C, E,  //
+                                                          Am, F, C,  G,  F,  G, E, E};
 
 // A melody note: start and length in beats from the start of its phrase, MIDI note.
 struct MelodyNote {
@@ -39,14 +38,14 @@ struct MelodyNote {
 };
 // Phrase A (bars 1-8); phrase A' shares its first four bars.
 constexpr MelodyNote PhraseA[] = {
-    {0, 1, 69},    {1, 1, 72},    {2, 1.5, 76},  {3.5, 0.5, 74},  // Am
-    {4, 1.5, 72},  {5.5, 0.5, 69}, {6, 2, 77},                    // F
-    {8, 1, 76},    {9, 1, 79},    {10, 1, 76},   {11, 1, 72},     // C
-    {12, 3, 74},   {15, 1, 71},                                   // G
-    {16, 1, 69},   {17, 1, 72},   {18, 1, 76},   {19, 1, 81},     // Am
-    {20, 1.5, 79}, {21.5, 0.5, 77}, {22, 1, 76}, {23, 1, 72},     // F
-    {24, 2, 76},   {26, 1, 74},   {27, 1, 72},                    // C
-    {28, 2, 71},   {30, 2, 68},                                   // E
+    {0, 1, 69},    {1, 1, 72},      {2, 1.5, 76}, {3.5, 0.5, 74},  // Am
+    {4, 1.5, 72},  {5.5, 0.5, 69},  {6, 2, 77},                    // F
+    {8, 1, 76},    {9, 1, 79},      {10, 1, 76},  {11, 1, 72},     // C
+    {12, 3, 74},   {15, 1, 71},                                    // G
+    {16, 1, 69},   {17, 1, 72},     {18, 1, 76},  {19, 1, 81},     // Am
+    {20, 1.5, 79}, {21.5, 0.5, 77}, {22, 1, 76},  {23, 1, 72},     // F
+    {24, 2, 76},   {26, 1, 74},     {27, 1, 72},                   // C
+    {28, 2, 71},   {30, 2, 68},                                    // E
 };
 constexpr MelodyNote PhraseAEnding[] = {
     {16, 1.5, 81}, {17.5, 0.5, 79}, {18, 1, 77}, {19, 1, 76},  // F
@@ -56,8 +55,8 @@ constexpr MelodyNote PhraseAEnding[] = {
 };
 // Phrase B (bars 9-16): a slower counter-line in half notes.
 constexpr MelodyNote PhraseB[] = {
-    {0, 2, 69},  {2, 2, 72},  {4, 2, 71},  {6, 2, 74},  {8, 2, 76},  {10, 2, 71},  {12, 4, 72},
-    {16, 2, 74}, {18, 2, 77}, {20, 2, 74}, {22, 2, 71}, {24, 2, 72}, {26, 2, 76}, {28, 2, 71}, {30, 2, 68},
+    {0, 2, 69},  {2, 2, 72},  {4, 2, 71},  {6, 2, 74},  {8, 2, 76},  {10, 2, 71}, {12, 4, 72}, {16, 2, 74},
+    {18, 2, 77}, {20, 2, 74}, {22, 2, 71}, {24, 2, 72}, {26, 2, 76}, {28, 2, 71}, {30, 2, 68},
 };
 
 // Timbres.
@@ -110,10 +109,12 @@ void AddBass(Signal& out) {
         const int root = Progression[static_cast<std::size_t>(bar)].bass;
         for (const Hit& hit : Pattern) {
             Signal note(static_cast<std::size_t>(SynthUtils::Samples(hit.beats * Beat())), 0.0f);
-            SynthUtils::AddNote(note, {0.0, hit.beats * Beat(), SynthUtils::NoteHz(root + hit.offset), BassGain},
+            SynthUtils::AddNote(note,
+                                {0.0, hit.beats * Beat(), SynthUtils::NoteHz(root + hit.offset), BassGain},
                                 BassPartials, {0.008, 0.5, 0.05});
             SynthUtils::LowPass(note, 900.0);  // a round, felt-not-heard top
-            SynthUtils::AddSignal(out, note, SynthUtils::Samples(BarStart(bar) + hit.beat * Beat()), 1.0f, true);
+            SynthUtils::AddSignal(out, note, SynthUtils::Samples(BarStart(bar) + hit.beat * Beat()), 1.0f,
+                                  true);
         }
     }
 }
@@ -129,8 +130,9 @@ void AddArpeggio(Signal& out) {
         for (std::size_t i = 0; i < Steps.size(); ++i) {
             const int midi = Steps[i] == 3 ? pad[0] + 24 : pad[static_cast<std::size_t>(Steps[i])] + 12;
             const float accent = (i % 2 == 0 ? 1.0f : 0.75f) * (middle ? 1.2f : 1.0f);
-            SynthUtils::AddNote(arp, {BarStart(bar) + eighth * static_cast<double>(i), 0.45,
-                                      SynthUtils::NoteHz(midi), ArpGain * accent},
+            SynthUtils::AddNote(arp,
+                                {BarStart(bar) + eighth * static_cast<double>(i), 0.45,
+                                 SynthUtils::NoteHz(midi), ArpGain * accent},
                                 PluckPartials, {0.003, 0.11, 0.05}, true);
         }
     }
@@ -140,8 +142,9 @@ void AddArpeggio(Signal& out) {
 
 void AddPhrase(Signal& out, std::span<const MelodyNote> notes, int firstBar, float gain) {
     for (const MelodyNote& note : notes) {
-        SynthUtils::AddNote(out, {BarStart(firstBar) + note.beat * Beat(), note.beats * Beat() + 0.08,
-                                  SynthUtils::NoteHz(note.midi), gain, 0.0, 5.0, 0.004},
+        SynthUtils::AddNote(out,
+                            {BarStart(firstBar) + note.beat * Beat(), note.beats * Beat() + 0.08,
+                             SynthUtils::NoteHz(note.midi), gain, 0.0, 5.0, 0.004},
                             FlutePartials, {0.03, 1.2, 0.12}, true);
     }
 }
@@ -150,7 +153,7 @@ void AddMelody(Signal& out) {
     AddPhrase(out, PhraseA, 0, MelodyGain);
     AddPhrase(out, PhraseB, 8, CounterGain);
     AddPhrase(out, std::span<const MelodyNote>(PhraseA).first(13), 16, MelodyGain);  // bars 17-20
-    AddPhrase(out, PhraseAEnding, 16, MelodyGain);                                     // bars 21-24
+    AddPhrase(out, PhraseAEnding, 16, MelodyGain);                                   // bars 21-24
 }
 
 void AddDrums(Signal& out) {
@@ -159,7 +162,8 @@ void AddDrums(Signal& out) {
         for (int beat = 0; beat < MusicSynth::BeatsPerBar; ++beat) {
             const double at = BarStart(bar) + beat * Beat();
             if (beat % 2 == 0)  // kick on 1 and 3: a falling sine
-                SynthUtils::AddNote(out, {at, 0.18, 110.0, KickGain, 45.0}, SinePartial, {0.002, 0.07, 0.03}, true);
+                SynthUtils::AddNote(out, {at, 0.18, 110.0, KickGain, 45.0}, SinePartial, {0.002, 0.07, 0.03},
+                                    true);
             // Shaker on the off-beat: a short burst of high-passed noise.
             Signal shake(static_cast<std::size_t>(SynthUtils::Samples(0.05)), 0.0f);
             for (std::size_t i = 0; i < shake.size(); ++i)

@@ -34,7 +34,8 @@ void SynthUtils::AddNote(Signal& out, const Note& note, std::span<const Partial>
         double level = envelope.attack > 0.0 ? std::min(1.0, t / envelope.attack) : 1.0;
         if (envelope.decay > 0.0) level *= std::exp(-t / envelope.decay);
         const double left = note.length - t;
-        if (envelope.release > 0.0 && left < envelope.release) level *= std::max(0.0, left / envelope.release);
+        if (envelope.release > 0.0 && left < envelope.release)
+            level *= std::max(0.0, left / envelope.release);
 
         double hz = note.hz * std::exp(glideRate * t);
         if (note.vibratoDepth > 0.0) hz *= 1.0 + note.vibratoDepth * std::sin(TwoPi * note.vibratoHz * t);

@@ -48,10 +48,11 @@ public:
 
     // Adds a note; partials at or above 0.45 × the sample rate are left out (no aliasing). With wrap the
     // signal is treated as a loop; without it the note is cut at the signal's end.
-    static void AddNote(Signal& out, const Note& note, std::span<const Partial> partials, const Envelope& envelope,
-                        bool wrap = false);
+    static void AddNote(Signal& out, const Note& note, std::span<const Partial> partials,
+                        const Envelope& envelope, bool wrap = false);
     // Adds src × gain at the given sample offset (wrapping around when asked).
-    static void AddSignal(Signal& out, const Signal& src, std::int64_t offset, float gain = 1.0f, bool wrap = false);
+    static void AddSignal(Signal& out, const Signal& src, std::int64_t offset, float gain = 1.0f,
+                          bool wrap = false);
     // Adds echoes of a loop to itself: taps at multiples of delaySeconds, each feedback times the last.
     static void AddLoopEcho(Signal& loop, double delaySeconds, float feedback, int taps);
 

@@ -25,7 +25,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     try {
-        for (const auto& path : SoundGen::SoundBank::WriteAll(arg)) std::cout << "wrote " << path.string() << '\n';
+        for (const auto& path : SoundGen::SoundBank::WriteAll(arg))
+            std::cout << "wrote " << path.string() << '\n';
     } catch (const std::exception& error) {
         std::cerr << "stackrise-soundgen: " << error.what() << '\n';
         return 1;

@@ -21,7 +21,8 @@ AudioLevels AudioLevels::Of(std::span<const float> samples, int channels) {
         levels.peak = std::max(levels.peak, std::fabs(sample));
         sum += static_cast<double>(sample) * sample;
     }
-    if (!samples.empty()) levels.rms = static_cast<float>(std::sqrt(sum / static_cast<double>(samples.size())));
+    if (!samples.empty())
+        levels.rms = static_cast<float>(std::sqrt(sum / static_cast<double>(samples.size())));
     levels.frames = channels > 0 ? static_cast<std::int64_t>(samples.size()) / channels : 0;
     return levels;
 }
@@ -77,7 +78,8 @@ void AudioCapture::Render(std::int64_t frames) {
         if (_keepSamples) _samples.insert(_samples.end(), _block.begin(), _block.begin() + count);
         if (_stream.is_open()) {
             _encoded.clear();
-            WavFile::AppendSamples(_encoded, std::span<const float>(_block.data(), count), WavEncoding::Pcm16);
+            WavFile::AppendSamples(_encoded, std::span<const float>(_block.data(), count),
+                                   WavEncoding::Pcm16);
             _stream.write(reinterpret_cast<const char*>(_encoded.data()),
                           static_cast<std::streamsize>(_encoded.size()));
             _streamedFrames += block;
@@ -109,9 +111,10 @@ AudioLevels AudioCapture::Levels(std::int64_t fromFrame, std::int64_t toFrame) c
     const std::int64_t kept = static_cast<std::int64_t>(_samples.size()) / AudioMixer::OutputChannels;
     const std::int64_t from = std::clamp<std::int64_t>(fromFrame, 0, kept);
     const std::int64_t to = std::clamp<std::int64_t>(toFrame, from, kept);
-    return AudioLevels::Of(std::span<const float>(_samples.data() + from * AudioMixer::OutputChannels,
-                                                  static_cast<std::size_t>((to - from) * AudioMixer::OutputChannels)),
-                           AudioMixer::OutputChannels);
+    return AudioLevels::Of(
+        std::span<const float>(_samples.data() + from * AudioMixer::OutputChannels,
+                               static_cast<std::size_t>((to - from) * AudioMixer::OutputChannels)),
+        AudioMixer::OutputChannels);
 }
 
 void AudioCapture::Write(const std::filesystem::path& path, WavEncoding encoding) const {

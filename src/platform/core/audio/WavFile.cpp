@@ -42,7 +42,8 @@ std::vector<std::uint8_t> WavFile::Header(AudioFormat format, WavEncoding encodi
         throw std::invalid_argument("WavFile: invalid format");
     const std::uint32_t sampleBytes = static_cast<std::uint32_t>(BytesPerSample(encoding));
     const std::uint32_t frameBytes = sampleBytes * static_cast<std::uint32_t>(format.channels);
-    const std::uint64_t dataBytes = static_cast<std::uint64_t>(std::max<std::int64_t>(frames, 0)) * frameBytes;
+    const std::uint64_t dataBytes =
+        static_cast<std::uint64_t>(std::max<std::int64_t>(frames, 0)) * frameBytes;
     if (dataBytes > std::numeric_limits<std::uint32_t>::max() - HeaderBytes)
         throw std::length_error("WavFile: more than 4 GiB of samples do not fit a WAV file");
 
@@ -119,8 +120,8 @@ WavInfo WavFile::ReadInfo(const std::filesystem::path& path) {
         const std::uint32_t size = Read32(chunk + 4);
         if (std::memcmp(chunk, "fmt ", 4) == 0) {
             std::vector<std::uint8_t> body(std::min<std::uint32_t>(size, 64));
-            if (size < 16 || !file.read(reinterpret_cast<char*>(body.data()),
-                                        static_cast<std::streamsize>(body.size())))
+            if (size < 16 ||
+                !file.read(reinterpret_cast<char*>(body.data()), static_cast<std::streamsize>(body.size())))
                 break;
             tag = Read16(&body[0]);
             info.format.channels = Read16(&body[2]);
@@ -136,7 +137,8 @@ WavInfo WavFile::ReadInfo(const std::filesystem::path& path) {
             else if (tag == FormatFloat && bits == 32)
                 info.encoding = WavEncoding::Float32;
             else
-                throw std::runtime_error("WavFile: " + path.string() + " is neither 16-bit PCM nor 32-bit float");
+                throw std::runtime_error("WavFile: " + path.string() +
+                                         " is neither 16-bit PCM nor 32-bit float");
             if (info.format.channels < 1) break;
             info.frames = size / (static_cast<std::uint32_t>(BytesPerSample(info.encoding)) *
                                   static_cast<std::uint32_t>(info.format.channels));
