@@ -33,7 +33,9 @@ struct Target {
 };
 
 std::string HostOf(std::string_view origin) {
-    origin.remove_prefix(origin.find("://") + 3);
+    const auto schemeEnd = origin.find("://");
+    if (schemeEnd == std::string_view::npos) return "";
+    origin.remove_prefix(schemeEnd + 3);
     if (origin.starts_with('[')) return std::string(origin.substr(1, origin.find(']') - 1));
     return std::string(origin.substr(0, origin.find(':')));
 }

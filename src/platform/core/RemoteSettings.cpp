@@ -178,6 +178,7 @@ struct FetchResult {
 
 FetchResult FetchFromHttp(const std::string& url, std::stop_token cancel) {
     const auto answer = HttpGet(url, RemoteSettings::MaxResponseBytes, RemoteSettings::FetchDeadline, cancel);
+    if (cancel.stop_requested()) return {RemoteSettings::ResponseUnreachable, std::nullopt};  // not reported
     if (answer.tooLarge) {
         Log::Warning("REMOTE: answer of " + url + " is larger than " +
                      std::to_string(RemoteSettings::MaxResponseBytes) + " bytes -> cached values");

@@ -40,7 +40,8 @@ public:
     [[nodiscard]] std::size_t ThreadCount() const { return _threads.size(); }
 
     // The process-wide pool used by the services (remote settings fetch, asynchronous loads).
-    // The engine shuts it down at quit; otherwise it is joined at process exit.
+    // Shut down by its static destruction at process exit, which requests stop first, so a fetch
+    // waiting on the network does not hold the exit up.
     [[nodiscard]] static WorkerPool& Shared();
 
     static constexpr std::size_t DefaultThreadCount = 2;  // threads
