@@ -1,13 +1,18 @@
 // Remote settings fetch, cache and main-thread completion; see RemoteSettings.h.
 #include "platform/core/RemoteSettings.h"
 
-#include <fstream>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <limits>
 #include <map>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
-#include <sstream>
+#include <stop_token>
 #include <variant>
 #include <vector>
 
@@ -36,6 +41,7 @@ struct RemoteState {
     std::vector<Listener> listeners;
     std::uint64_t nextListenerId = 1;
     std::uint64_t generation = 0;  // bumped by Reset so stale completions are dropped
+    std::stop_source fetchCancel;  // stopped by Reset: the running fetches end at once
 };
 
 RemoteState& State() {
@@ -84,16 +90,81 @@ nlohmann::json ToJson(const Values& values) {
     return json;
 }
 
-// Reads the cache of the current data folder; called with the state locked, on the main thread.
+// A settings file read whole, or why it was refused.
+struct FileText {
+    enum class Outcome { Read, Missing, Unreadable, NotRegular, TooLarge } outcome = Outcome::Read;
+    std::string text;
+    std::string error;  // for Unreadable
+};
+
+// Reads at most MaxResponseBytes of a regular file. The open does not block (a FIFO with no writer
+// would wait for one), and anything but a regular file (a FIFO, a device such as /dev/zero, a folder)
+// is refused before a byte is read, so no source can stall the reader or grow it without bound.
+FileText ReadSettingsFile(const std::filesystem::path& path) {
+    FileText file;
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        file.outcome = errno == ENOENT ? FileText::Outcome::Missing : FileText::Outcome::Unreadable;
+        file.error = std::strerror(errno);
+        return file;
+    }
+    struct stat info {};
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        file.outcome = FileText::Outcome::NotRegular;
+    } else if (static_cast<std::uint64_t>(info.st_size) > RemoteSettings::MaxResponseBytes) {
+        file.outcome = FileText::Outcome::TooLarge;
+    } else {
+        // One byte past the limit shows a file that grew since fstat.
+        file.text.resize(RemoteSettings::MaxResponseBytes + 1);
+        std::size_t length = 0;
+        while (length < file.text.size()) {
+            const ssize_t got = read(fd, file.text.data() + length, file.text.size() - length);
+            if (got < 0 && errno == EINTR) continue;
+            if (got < 0) {
+                file.outcome = FileText::Outcome::Unreadable;
+                file.error = std::strerror(errno);
+                break;
+            }
+            if (got == 0) break;
+            length += static_cast<std::size_t>(got);
+        }
+        file.text.resize(length);
+        if (length > RemoteSettings::MaxResponseBytes) file.outcome = FileText::Outcome::TooLarge;
+    }
+    close(fd);
+    if (file.outcome != FileText::Outcome::Read) file.text.clear();
+    return file;
+}
+
+// Why a file was refused, for the log; "" when it was read or is missing.
+std::string RefusalOf(const FileText& file, const std::string& path) {
+    switch (file.outcome) {
+        case FileText::Outcome::Read:
+        case FileText::Outcome::Missing:
+            return "";
+        case FileText::Outcome::Unreadable:
+            return "cannot read " + path + ": " + file.error;
+        case FileText::Outcome::NotRegular:
+            return path + " is not a regular file";
+        case FileText::Outcome::TooLarge:
+            return path + " is larger than " + std::to_string(RemoteSettings::MaxResponseBytes) + " bytes";
+    }
+    return "";
+}
+
+// Reads the cache of the current data folder; called with the state locked, on the main thread. The
+// read is capped like any source, so a huge or odd cache file cannot stall start-up.
 void LoadCacheLocked(RemoteState& state) {
     if (state.cacheLoaded) return;
     state.cacheLoaded = true;
     const auto path = DataFolder::Root() / RemoteSettings::CacheFileName;
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return;  // first run
-    std::ostringstream text;
-    text << file.rdbuf();
-    if (auto values = ParseValues(text.str(), path.string())) {
+    const auto file = ReadSettingsFile(path);
+    if (file.outcome == FileText::Outcome::Missing) return;  // first run
+    if (file.outcome != FileText::Outcome::Read) {
+        Log::Error("REMOTE: cache " + RefusalOf(file, path.string()) + " -> ignored");
+        return;
+    }
+    if (auto values = ParseValues(file.text, path.string())) {
         state.values = std::move(*values);
     } else {
         Log::Warning("REMOTE: cache " + path.string() + " is not a JSON object -> ignored");
@@ -105,8 +176,9 @@ struct FetchResult {
     std::optional<Values> values;
 };
 
-FetchResult FetchFromHttp(const std::string& url) {
-    const auto answer = HttpGet(url, RemoteSettings::MaxResponseBytes);
+FetchResult FetchFromHttp(const std::string& url, std::stop_token cancel) {
+    const auto answer = HttpGet(url, RemoteSettings::MaxResponseBytes, RemoteSettings::FetchDeadline, cancel);
+    if (cancel.stop_requested()) return {RemoteSettings::ResponseUnreachable, std::nullopt};  // not reported
     if (answer.tooLarge) {
         Log::Warning("REMOTE: answer of " + url + " is larger than " +
                      std::to_string(RemoteSettings::MaxResponseBytes) + " bytes -> cached values");
@@ -129,14 +201,18 @@ FetchResult FetchFromHttp(const std::string& url) {
 }
 
 FetchResult FetchFromFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    if (file) text << file.rdbuf();
-    if (!file || file.bad()) {
-        Log::Warning("REMOTE: cannot read " + path + " -> cached values");
+    const auto file = ReadSettingsFile(path);
+    if (file.outcome == FileText::Outcome::Missing) {
+        Log::Warning("REMOTE: cannot read " + path + ": " + file.error + " -> cached values");
         return {RemoteSettings::ResponseUnreachable, std::nullopt};
     }
-    auto values = ParseValues(text.str(), path);
+    if (file.outcome != FileText::Outcome::Read) {
+        Log::Error("REMOTE: " + RefusalOf(file, path) + " -> cached values");
+        const bool tooLarge = file.outcome == FileText::Outcome::TooLarge;
+        return {tooLarge ? RemoteSettings::ResponseInvalid : RemoteSettings::ResponseUnreachable,
+                std::nullopt};
+    }
+    auto values = ParseValues(file.text, path);
     if (!values) {
         Log::Warning("REMOTE: " + path + " is not a JSON object -> cached values");
         return {RemoteSettings::ResponseInvalid, std::nullopt};
@@ -168,6 +244,35 @@ void Complete(std::uint64_t generation, FetchResult result) {
     }
 }
 
+// Written compact: then the cache is never larger than the answer it came from (members kept as they
+// were or dropped, escapes no longer than the source's), so it always passes the cache's own cap.
+void WriteCache(const std::filesystem::path& folder, const Values& values) {
+    try {
+        std::filesystem::create_directories(folder);
+        const std::string text = ToJson(values).dump();
+        DataFolder::WriteFileAtomically(folder / RemoteSettings::CacheFileName,
+                                        {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
+    } catch (const std::exception& error) {
+        Log::Warning(std::string("REMOTE: cannot write the cache: ") + error.what() + " -> not cached");
+    }
+}
+
+// Runs on a worker. Ends early, with no completion, once the pool shuts down or Reset runs: nobody
+// would take the completion, and the exit must not wait for the network.
+void RunFetch(const std::string& source, std::uint64_t generation, const std::filesystem::path& cacheFolder,
+              std::stop_token poolStop, std::stop_token resetStop) {
+    std::stop_source cancel;
+    const std::stop_callback onPoolStop(poolStop, [&cancel] { cancel.request_stop(); });
+    const std::stop_callback onReset(resetStop, [&cancel] { cancel.request_stop(); });
+    if (cancel.stop_requested()) return;
+    FetchResult result =
+        IsHttpUrl(source) ? FetchFromHttp(source, cancel.get_token()) : FetchFromFile(source);
+    if (cancel.stop_requested()) return;
+    if (result.values) WriteCache(cacheFolder, *result.values);
+    MainThreadQueue::Post(
+        [generation, result = std::move(result)]() mutable { Complete(generation, std::move(result)); });
+}
+
 }  // namespace
 
 void RemoteSettings::SetSource(std::string source) {
@@ -187,33 +292,22 @@ void RemoteSettings::Fetch() {
     std::string source;
     std::uint64_t generation;
     std::filesystem::path cacheFolder;
+    std::stop_token resetStop;
     {
         std::lock_guard lock(state.mutex);
         LoadCacheLocked(state);
         source = state.source;
         generation = state.generation;
         cacheFolder = DataFolder::Root();
+        resetStop = state.fetchCancel.get_token();
     }
     if (source.empty()) {
         MainThreadQueue::Post([generation] { Complete(generation, {ResponseNoSource, std::nullopt}); });
         return;
     }
-    WorkerPool::Shared().Run([source, generation, cacheFolder] {
-        FetchResult result = IsHttpUrl(source) ? FetchFromHttp(source) : FetchFromFile(source);
-        if (result.values) {
-            try {
-                std::filesystem::create_directories(cacheFolder);
-                const std::string text = ToJson(*result.values).dump(2);
-                DataFolder::WriteFileAtomically(
-                    cacheFolder / CacheFileName,
-                    {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
-            } catch (const std::exception& error) {
-                Log::Warning(std::string("REMOTE: cannot write the cache: ") + error.what() +
-                             " -> not cached");
-            }
-        }
-        MainThreadQueue::Post(
-            [generation, result = std::move(result)]() mutable { Complete(generation, std::move(result)); });
+    auto& pool = WorkerPool::Shared();
+    pool.Run([source, generation, cacheFolder, poolStop = pool.StopToken(), resetStop] {
+        RunFetch(source, generation, cacheFolder, poolStop, resetStop);
     });
 }
 
@@ -266,6 +360,8 @@ void RemoteSettings::Reset() {
     state.cacheLoaded = false;
     state.listeners.clear();
     ++state.generation;
+    state.fetchCancel.request_stop();
+    state.fetchCancel = std::stop_source();
 }
 
 }  // namespace Platform

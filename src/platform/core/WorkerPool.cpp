@@ -33,6 +33,7 @@ void WorkerPool::Run(std::function<void()> job) {
 }
 
 void WorkerPool::Shutdown() {
+    _stop.request_stop();
     {
         std::lock_guard lock(_mutex);
         _stopping = true;

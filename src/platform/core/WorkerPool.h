@@ -9,13 +9,16 @@
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <stop_token>
 #include <thread>
 #include <vector>
 
 namespace Platform {
 
 // A fixed set of worker threads running queued jobs in submission order (several at a time when the
-// pool has several threads). Shutdown (or destruction) runs every job already queued, then joins.
+// pool has several threads). Shutdown (or destruction) first requests stop on StopToken(), then runs
+// every job already queued and joins. A job that may wait long (on the network) watches the token, so
+// the join at exit waits for no such wait.
 class WorkerPool {
 public:
     explicit WorkerPool(std::size_t threadCount = DefaultThreadCount);
@@ -27,13 +30,18 @@ public:
     // Throws std::logic_error after Shutdown.
     void Run(std::function<void()> job);
 
-    // Finishes the queued jobs and joins the threads; idempotent. Must not be called from a job.
+    // Requests stop, finishes the queued jobs and joins the threads; idempotent. Must not be called
+    // from a job.
     void Shutdown();
+
+    // Stop is requested on this token when Shutdown begins; jobs that wait should end early then.
+    [[nodiscard]] std::stop_token StopToken() const { return _stop.get_token(); }
 
     [[nodiscard]] std::size_t ThreadCount() const { return _threads.size(); }
 
     // The process-wide pool used by the services (remote settings fetch, asynchronous loads).
-    // The engine shuts it down at quit; otherwise it is joined at process exit.
+    // Shut down by its static destruction at process exit, which requests stop first, so a fetch
+    // waiting on the network does not hold the exit up.
     [[nodiscard]] static WorkerPool& Shared();
 
     static constexpr std::size_t DefaultThreadCount = 2;  // threads
@@ -45,6 +53,7 @@ private:
     std::condition_variable _wake;
     std::deque<std::function<void()>> _jobs;
     bool _stopping = false;
+    std::stop_source _stop;
     std::vector<std::thread> _threads;
 };
 

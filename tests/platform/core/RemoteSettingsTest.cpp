@@ -1,19 +1,31 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <thread>
 
 #include "platform/core/DataFolder.h"
+#include "platform/core/HttpRequest.h"
 #include "platform/core/Log.h"
 #include "platform/core/LoopbackServer.h"
 #include "platform/core/MainThreadQueue.h"
 #include "platform/core/RemoteSettings.h"
 #include "platform/core/TempFolder.h"
+#include "platform/core/WorkerPool.h"
 
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+using Platform::Log;
+using Platform::LogLevel;
 using Platform::RemoteSettings;
+using PlatformTests::StallingServer;
 using PlatformTests::TempFolder;
 
 namespace {
@@ -45,6 +57,24 @@ private:
     int _status = 200;
     std::string _body = "{}";
 };
+
+// A settings object of exactly `size` bytes whose "StartupMessageId" is `id`.
+std::string ObjectOfSize(std::size_t size, int id) {
+    const std::string head = R"({"StartupMessageId": )" + std::to_string(id) + R"(, "padding": ")";
+    return head + std::string(size - head.size() - 2, 'p') + "\"}";
+}
+
+const char* NameOf(StallingServer::Mode mode) {
+    switch (mode) {
+        case StallingServer::Mode::Silent:
+            return "silent";
+        case StallingServer::Mode::TrickleHeaders:
+            return "trickling headers";
+        case StallingServer::Mode::TrickleBody:
+            return "trickling body";
+    }
+    return "";
+}
 
 class RemoteSettingsTest : public ::testing::Test {
 protected:
@@ -192,4 +222,162 @@ TEST_F(RemoteSettingsTest, RemovedListenersAreNotCalled) {
     RemoteSettings::RemoveFetchCompletedListener(token);
     (void)FetchAndWait();
     EXPECT_EQ(calls, 1);
+}
+
+TEST_F(RemoteSettingsTest, AHostNameIsLookedUp) {
+    SettingsServer server;
+    server.Answer(200, R"({"StartupMessageId": 4})");
+    auto url = server.Url();
+    url.replace(url.find("127.0.0.1"), 9, "localhost");
+    RemoteSettings::SetSource(url);
+    EXPECT_TRUE(FetchAndWait().wasUpdatedFromServer);
+    EXPECT_EQ(RemoteSettings::GetInt("StartupMessageId"), 4);
+}
+
+// Each read of these servers succeeds quickly, so only a deadline on the whole answer ends the fetch.
+TEST_F(RemoteSettingsTest, AStalledServerEndsTheFetchAtItsDeadlineWithTheCachedValues) {
+    _data.Write(RemoteSettings::CacheFileName, R"({"StartupMessageId": 3})");
+    using Mode = StallingServer::Mode;
+    for (const auto mode : {Mode::Silent, Mode::TrickleHeaders, Mode::TrickleBody}) {
+        StallingServer server(mode);
+        RemoteSettings::SetSource(server.Url("/settings"));
+        const auto start = Clock::now();
+        const auto completion = FetchAndWait();
+        const auto elapsed = Clock::now() - start;
+        EXPECT_TRUE(server.WaitForConnection(0ms)) << NameOf(mode);
+        EXPECT_FALSE(completion.wasUpdatedFromServer) << NameOf(mode);
+        EXPECT_EQ(completion.serverResponse, RemoteSettings::ResponseUnreachable) << NameOf(mode);
+        EXPECT_EQ(RemoteSettings::GetInt("StartupMessageId"), 3) << NameOf(mode);
+        EXPECT_LT(elapsed, RemoteSettings::FetchDeadline + 1500ms) << NameOf(mode);
+        EXPECT_TRUE(Log::Contains(LogLevel::Warning, "REMOTE: cannot reach " + server.Url("/settings") +
+                                                         ": no full answer within 4000 ms -> cached values"))
+            << NameOf(mode);
+    }
+}
+
+TEST_F(RemoteSettingsTest, ResetEndsAStalledFetchAtOnceWithoutCompleting) {
+    StallingServer server(StallingServer::Mode::Silent);
+    RemoteSettings::SetSource(server.Url("/settings"));
+    RemoteSettings::Fetch();
+    ASSERT_TRUE(server.WaitForConnection(5s));
+    RemoteSettings::Reset();
+    EXPECT_TRUE(server.WaitForClientClose(2s));
+    Platform::MainThreadQueue::Drain();
+    EXPECT_FALSE(_completion.has_value());
+}
+
+// The exit joins the shared pool in its static destruction; that join must not wait for the network.
+TEST_F(RemoteSettingsTest, TheProcessExitsPromptlyDuringAStalledFetch) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (const auto mode : {StallingServer::Mode::Silent, StallingServer::Mode::TrickleBody}) {
+        const auto start = Clock::now();
+        EXPECT_EXIT(
+            {
+                StallingServer server(mode);
+                RemoteSettings::SetSource(server.Url("/settings"));
+                RemoteSettings::Fetch();
+                if (!server.WaitForConnection(5s)) std::_Exit(3);
+                std::this_thread::sleep_for(300ms);
+                std::filesystem::remove_all(_data.Path());  // exit runs no destructor of this test
+                std::exit(0);
+            },
+            ::testing::ExitedWithCode(0), "")
+            << NameOf(mode);
+        EXPECT_LT(Clock::now() - start, 2s) << NameOf(mode);
+    }
+}
+
+TEST(HttpGet, DestroyingThePoolEndsItsStalledRequestAtOnce) {
+    StallingServer server(StallingServer::Mode::TrickleHeaders);
+    Platform::HttpResult result;
+    auto pool = std::make_unique<Platform::WorkerPool>(1);
+    pool->Run([&result, url = server.Url("/"), stop = pool->StopToken()] {
+        result = Platform::HttpGet(url, RemoteSettings::MaxResponseBytes, 60s, stop);
+    });
+    ASSERT_TRUE(server.WaitForConnection(5s));
+    const auto start = Clock::now();
+    pool.reset();
+    EXPECT_LT(Clock::now() - start, 2s);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.error, "cancelled");
+}
+
+// Anything but a regular file within the limit is refused before it is read: a FIFO without writer
+// would block the open, /dev/zero would grow the reader without end.
+TEST_F(RemoteSettingsTest, AFileSourceMustBeARegularFileWithinTheLimit) {
+    _data.Write(RemoteSettings::CacheFileName, R"({"StartupMessageId": 3})");
+    const auto oversized = _data.Write("big.json", ObjectOfSize(RemoteSettings::MaxResponseBytes + 1, 7));
+    const auto fifo = _data / "fifo.json";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const auto folder = _data / "folder.json";
+    std::filesystem::create_directory(folder);
+    struct Case {
+        std::string path;
+        int expectedResponse;
+        std::string refusal;
+    };
+    const Case cases[] = {
+        {oversized.string(), RemoteSettings::ResponseInvalid, " is larger than 1048576 bytes"},
+        {fifo.string(), RemoteSettings::ResponseUnreachable, " is not a regular file"},
+        {"/dev/zero", RemoteSettings::ResponseUnreachable, " is not a regular file"},
+        {folder.string(), RemoteSettings::ResponseUnreachable, " is not a regular file"},
+    };
+    for (const auto& c : cases) {
+        RemoteSettings::SetSource(c.path);
+        const auto start = Clock::now();
+        const auto completion = FetchAndWait();
+        EXPECT_LT(Clock::now() - start, 2s) << c.path;
+        EXPECT_FALSE(completion.wasUpdatedFromServer) << c.path;
+        EXPECT_EQ(completion.serverResponse, c.expectedResponse) << c.path;
+        EXPECT_EQ(RemoteSettings::GetInt("StartupMessageId"), 3) << c.path;
+        EXPECT_TRUE(Log::Contains(LogLevel::Error, "REMOTE: " + c.path + c.refusal + " -> cached values"))
+            << c.path;
+    }
+    EXPECT_EQ(nlohmann::json::parse(_data.Read(RemoteSettings::CacheFileName)),
+              (nlohmann::json{{"StartupMessageId", 3}}));
+}
+
+TEST_F(RemoteSettingsTest, AnOversizedOrOddCacheIsIgnoredWithAnError) {
+    const auto cache = _data / RemoteSettings::CacheFileName;
+    struct Case {
+        const char* what;
+        void (*make)(const std::filesystem::path&);
+        std::string refusal;
+    };
+    const Case cases[] = {
+        {"oversized",
+         [](const std::filesystem::path& path) {
+             std::ofstream(path, std::ios::binary) << ObjectOfSize(RemoteSettings::MaxResponseBytes + 1, 9);
+         },
+         " is larger than 1048576 bytes"},
+        {"fifo", [](const std::filesystem::path& path) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); },
+         " is not a regular file"},
+        {"folder", [](const std::filesystem::path& path) { std::filesystem::create_directory(path); },
+         " is not a regular file"},
+    };
+    for (const auto& c : cases) {
+        c.make(cache);
+        RemoteSettings::Reset();  // the next read loads the cache again
+        const auto start = Clock::now();
+        EXPECT_EQ(RemoteSettings::GetInt("StartupMessageId", -1), -1) << c.what;
+        EXPECT_LT(Clock::now() - start, 2s) << c.what;
+        EXPECT_TRUE(
+            Log::Contains(LogLevel::Error, "REMOTE: cache " + cache.string() + c.refusal + " -> ignored"))
+            << c.what;
+        std::filesystem::remove_all(cache);
+    }
+}
+
+// Many one-digit members: the answer a re-indented cache would swell most.
+TEST_F(RemoteSettingsTest, AnAnswerAtTheLimitIsCachedWithinTheLimit) {
+    std::string answer = "{";
+    for (int key = 0; answer.size() < RemoteSettings::MaxResponseBytes - 40; ++key)
+        answer += "\"" + std::to_string(key) + "\":1,";
+    answer += R"("StartupMessageId":5})";
+    ASSERT_LE(answer.size(), RemoteSettings::MaxResponseBytes);
+    RemoteSettings::SetSource(_data.Write("limit.json", answer).string());
+    ASSERT_TRUE(FetchAndWait().wasUpdatedFromServer);
+    EXPECT_LE(_data.Read(RemoteSettings::CacheFileName).size(), RemoteSettings::MaxResponseBytes);
+    RemoteSettings::Reset();
+    EXPECT_EQ(RemoteSettings::GetInt("StartupMessageId"), 5);
 }

@@ -2,6 +2,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
 #include <stdexcept>
 #include <thread>
 
@@ -48,6 +51,27 @@ TEST(WorkerPool, RefusesWorkAfterShutdown) {
     pool.Shutdown();
     EXPECT_THROW(pool.Run([] {}), std::logic_error);
     EXPECT_THROW(WorkerPool(0), std::invalid_argument);
+}
+
+// A job that waits on the pool's stop token (as a network fetch does) lets the destructor return at once,
+// and a job still queued sees the stop requested before it starts.
+TEST(WorkerPool, DestructionRequestsStopBeforeJoining) {
+    OneShotSignal started;
+    std::atomic<bool> queuedSawStop{false};
+    auto pool = std::make_unique<WorkerPool>(1);
+    pool->Run([&started, stop = pool->StopToken()] {
+        started.Set();
+        std::mutex mutex;
+        std::condition_variable_any never;
+        std::unique_lock lock(mutex);
+        never.wait_for(lock, stop, 60s, [] { return false; });
+    });
+    pool->Run([&queuedSawStop, stop = pool->StopToken()] { queuedSawStop = stop.stop_requested(); });
+    ASSERT_TRUE(started.WaitFor(5s));
+    const auto start = std::chrono::steady_clock::now();
+    pool.reset();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
+    EXPECT_TRUE(queuedSawStop);
 }
 
 TEST(OneShotSignal, WakesWaitersOnceSetAndStaysSet) {
