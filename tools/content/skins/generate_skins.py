@@ -91,8 +91,10 @@ def radial(id_, stops, cx=0.5, cy=0.5, r=0.5):
     return f'<radialGradient id="{id_}" cx="{cx}" cy="{cy}" r="{r}">{s}</radialGradient>'
 
 
-def blur(id_, sd):
-    return (f'<filter id="{id_}" x="-50%" y="-50%" width="200%" height="200%">'
+def blur(id_, sd, w, h, inset=3):
+    """A glow filter whose output stops `inset` px inside the w x h sprite, so the sprite keeps its margin."""
+    return (f'<filter id="{id_}" filterUnits="userSpaceOnUse" x="{inset}" y="{inset}" '
+            f'width="{w - 2 * inset}" height="{h - 2 * inset}">'
             f'<feGaussianBlur stdDeviation="{sd}"/></filter>')
 
 
@@ -390,7 +392,7 @@ class Neon(Skin):
         r = self.radius
         c = self.blank if index == 4 else self.tiles[index]
         x, y, s = 14, 14, w - 28
-        defs = blur(f"{prefix}b", 4) + radial(f"{prefix}r", [(0, c, 0.62), (1, c, 0.22)], r=0.7)
+        defs = blur(f"{prefix}b", 3.5, w, h) + radial(f"{prefix}r", [(0, c, 0.62), (1, c, 0.22)], r=0.7)
         body = [rrect(x, y, s, s, r, f'fill="none" stroke="{c}" stroke-width="9" filter="url(#{prefix}b)"'),
                 rrect(x, y, s, s, r, f'fill="#0C0820"'),
                 rrect(x, y, s, s, r, f'fill="url(#{prefix}r)"'),
@@ -410,20 +412,20 @@ class Neon(Skin):
     def plate(self, w, h, kind):
         r = min(self.radius, h / 2 - 8)
         edge = "#FF2E88" if kind == "button" else "#A05CFF"
-        defs = blur("pb", 3.5)
-        body = [rrect(10, 10, w - 20, h - 20, r, f'fill="none" stroke="{edge}" stroke-width="7" filter="url(#pb)"'),
-                rrect(10, 10, w - 20, h - 20, r, f'fill="{self.plate_fill}"'),
-                rrect(10, 10, w - 20, h - 20, r, f'fill="none" stroke="{edge}" stroke-width="3"')]
+        defs = blur("pb", 3, w, h)
+        body = [rrect(13, 13, w - 26, h - 26, r, f'fill="none" stroke="{edge}" stroke-width="6" filter="url(#pb)"'),
+                rrect(13, 13, w - 26, h - 26, r, f'fill="{self.plate_fill}"'),
+                rrect(13, 13, w - 26, h - 26, r, f'fill="none" stroke="{edge}" stroke-width="3"')]
         return svg(w, h, "\n".join(body), defs)
 
     def button(self, glyph_name, w, h):
         ring = {"yes": "#3DFF7A", "no": "#FF2E88"}.get(glyph_name, "#A05CFF")
         ink = {"yes": "#B6FFCE", "no": "#FFB3D3"}.get(glyph_name, "#B8F4FF")
         glow = {"yes": "#3DFF7A", "no": "#FF2E88"}.get(glyph_name, "#18D8FF")
-        defs = blur("gb", 3.5)
-        body = [f'<circle cx="64" cy="64" r="52" fill="none" stroke="{ring}" stroke-width="7" filter="url(#gb)"/>',
-                f'<circle cx="64" cy="64" r="52" fill="{self.plate_fill}"/>',
-                f'<circle cx="64" cy="64" r="52" fill="none" stroke="{ring}" stroke-width="3"/>',
+        defs = blur("gb", 3, w, h)
+        body = [f'<circle cx="64" cy="64" r="49" fill="none" stroke="{ring}" stroke-width="6" filter="url(#gb)"/>',
+                f'<circle cx="64" cy="64" r="49" fill="{self.plate_fill}"/>',
+                f'<circle cx="64" cy="64" r="49" fill="none" stroke="{ring}" stroke-width="3"/>',
                 f'<g filter="url(#gb)">{glyph(glyph_name, glow, self.stroke + 3)}</g>',
                 glyph(glyph_name, ink, self.stroke)]
         return svg(w, h, "\n".join(body), defs)
@@ -432,9 +434,9 @@ class Neon(Skin):
         edge = "#18D8FF" if on else "#3A2A66"
         ink = "#DDF9FF" if on else "#6F5FA0"
         accent = self.tiles if glyph_name == "skins" and on else None
-        defs = blur("tb", 3.5)
-        shape = (f'd="M8 {h - 4} V{self.radius + 8} Q8 8 {self.radius + 8} 8 H{w - self.radius - 8} '
-                 f'Q{w - 8} 8 {w - 8} {self.radius + 8} V{h - 4}"')
+        defs = blur("tb", 3, w, h)
+        shape = (f'd="M8 {h - 9} V{self.radius + 8} Q8 8 {self.radius + 8} 8 H{w - self.radius - 8} '
+                 f'Q{w - 8} 8 {w - 8} {self.radius + 8} V{h - 9}"')
         body = []
         if on:
             body.append(f'<path {shape} fill="none" stroke="{edge}" stroke-width="7" filter="url(#tb)"/>')
@@ -448,16 +450,16 @@ class Neon(Skin):
         return svg(w, h, "\n".join(body), defs)
 
     def tab_bottom(self, w, h):
-        defs = blur("lb", 3)
+        defs = blur("lb", 3, w, h, inset=0)
         return svg(w, h, f'<rect width="{w}" height="{h}" fill="{self.plate_fill}"/>'
                          f'<rect x="0" y="8" width="{w}" height="5" fill="#18D8FF" filter="url(#lb)"/>'
                          f'<rect x="0" y="9" width="{w}" height="3" fill="#BFF6FF"/>', defs)
 
     def meter(self, colour, w, h):
-        defs = blur("mb", 3)
-        body = [rrect(8, 8, w - 16, h - 16, 6, f'fill="{colour}" filter="url(#mb)"'),
-                rrect(8, 8, w - 16, h - 16, 6, f'fill="{colour}"'),
-                rrect(12, 12, w - 24, h - 24, 3, f'fill="{lighten(colour, 0.6)}"')]
+        defs = blur("mb", 2.5, w, h)
+        body = [rrect(10, 10, w - 20, h - 20, 5, f'fill="{colour}" filter="url(#mb)"'),
+                rrect(10, 10, w - 20, h - 20, 5, f'fill="{colour}"'),
+                rrect(14, 14, w - 28, h - 28, 2, f'fill="{lighten(colour, 0.6)}"')]
         return svg(w, h, "\n".join(body), defs)
 
     def combo_colours(self, n):
@@ -467,7 +469,7 @@ class Neon(Skin):
         return ramp(["#FF2E88", "#A05CFF", "#18D8FF"], n)
 
     def danger(self, w, h):
-        defs = (linear("dz", [(0, "#FF2E88", 0.5), (1, "#FF2E88", 0.0)]) + blur("db", 5))
+        defs = (linear("dz", [(0, "#FF2E88", 0.5), (1, "#FF2E88", 0.0)]) + blur("db", 4, w, h))
         body = [rrect(6, 6, w - 12, h - 12, 10, 'fill="url(#dz)"'),
                 f'<path d="M20 14 H{w - 20}" stroke="#FF2E88" stroke-width="9" stroke-linecap="round" '
                 f'filter="url(#db)"/>',
@@ -489,7 +491,7 @@ class Neon(Skin):
             stars = "".join(f'<circle cx="{rng.uniform(0, w):.0f}" cy="{rng.uniform(0, h - 40):.0f}" '
                             f'r="{rng.choice((1.2, 1.6, 2.2))}" fill-opacity="{rng.uniform(0.3, 0.9):.2f}"/>'
                             for _ in range(70))
-            defs = linear("bu", [(0, "#05020C", 1), (1, "#1A0B35", 1)]) + blur("hb", 4)
+            defs = linear("bu", [(0, "#05020C", 1), (1, "#1A0B35", 1)]) + blur("hb", 4, w, h, inset=0)
             body = [f'<rect width="{w}" height="{h}" fill="url(#bu)"/>',
                     f'<g fill="#FFFFFF">{stars}</g>',
                     f'<rect x="0" y="{h - 9}" width="{w}" height="6" fill="#18D8FF" filter="url(#hb)"/>',
@@ -500,7 +502,7 @@ class Neon(Skin):
         verticals = "".join(f'<path d="M{vx + (k * 0.18) * w:.1f} 0 L{vx + k * w * 0.75:.1f} {h}"/>'
                             for k in [i / 2 for i in range(-6, 7)])
         horizontals = "".join(f'<path d="M0 {h * (t * t):.1f} H{w}"/>' for t in [i / 8 for i in range(1, 9)])
-        defs = linear("bl", [(0, "#1A0B35", 1), (1, "#05020C", 1)]) + blur("lb", 4)
+        defs = linear("bl", [(0, "#1A0B35", 1), (1, "#05020C", 1)]) + blur("lb", 4, w, h, inset=0)
         body = [f'<rect width="{w}" height="{h}" fill="url(#bl)"/>',
                 f'<g stroke="#FF2E88" stroke-width="2" stroke-opacity="0.45">{verticals}{horizontals}</g>',
                 f'<rect x="0" y="3" width="{w}" height="6" fill="#FF2E88" filter="url(#lb)"/>',
@@ -579,8 +581,8 @@ class Paper(Skin):
         ink = self.ink if on else "#8C7358"
         accent = self.tiles if glyph_name == "skins" and on else None
         defs = grain("tn", 0.18, seed=4)
-        shape = (f'd="M6 {h - 2} V{self.radius + 6} Q6 6 {self.radius + 6} 6 H{w - self.radius - 6} '
-                 f'Q{w - 6} 6 {w - 6} {self.radius + 6} V{h - 2} Z"')
+        shape = (f'd="M6 {h - 5} V{self.radius + 6} Q6 6 {self.radius + 6} 6 H{w - self.radius - 6} '
+                 f'Q{w - 6} 6 {w - 6} {self.radius + 6} V{h - 5} Z"')
         body = [f'<path {shape} fill="{fill}"/>', f'<path {shape} fill="{fill}" filter="url(#tn)"/>',
                 f'<path {shape} fill="none" stroke="#8C6A45" stroke-width="2"/>']
         if on:
@@ -664,7 +666,7 @@ class Paper(Skin):
 class Contrast(Skin):
     name = "Contrast"
     radius = 18
-    stroke = 13
+    stroke = 12
     tiles = ["#E69F00", "#009E73", "#0072B2", "#F0E442"]  # orange, bluish green, blue, yellow
     blank = "#FFFFFF"
     text = "#FFFFFF"
@@ -676,16 +678,24 @@ class Contrast(Skin):
     material = {"shader": "Sprites/Default", "colors": {"_Color": [1, 1, 1, 1]}, "floats": {}}
 
     @staticmethod
+    def symbol_ink(face):
+        """Black on light faces, white on dark ones: whichever contrasts more with the face."""
+        r, g, b = (v / 255.0 for v in rgb(face))
+        lin = [c / 12.92 if c <= 0.04045 else ((c + 0.055) / 1.055) ** 2.4 for c in (r, g, b)]
+        luminance = 0.2126 * lin[0] + 0.7152 * lin[1] + 0.0722 * lin[2]
+        return "#000000" if (luminance + 0.05) / 0.05 >= 1.05 / (luminance + 0.05) else "#FFFFFF"
+
+    @staticmethod
     def symbol(kind, cx, cy, colour):
         if kind == "circle":
-            return f'<circle cx="{cx}" cy="{cy}" r="27" fill="{colour}"/>'
+            return f'<circle cx="{cx}" cy="{cy}" r="25" fill="{colour}"/>'
         if kind == "square":
             return rrect(cx - 30, cy - 30, 60, 60, 3, f'fill="{colour}"')
         if kind == "triangle":
             return (f'<polygon points="{cx},{cy - 36} {cx + 38},{cy + 30} {cx - 38},{cy + 30}" '
                     f'fill="{colour}" stroke="{colour}" stroke-width="4" stroke-linejoin="round"/>')
         if kind == "diamond":
-            return f'<polygon points="{cx},{cy - 40} {cx + 32},{cy} {cx},{cy + 40} {cx - 32},{cy}" fill="{colour}"/>'
+            return f'<polygon points="{cx},{cy - 45} {cx + 37},{cy} {cx},{cy + 45} {cx - 37},{cy}" fill="{colour}"/>'
         if kind == "star":
             return (f'<polygon points="{star_points(cx, cy + 3, 40, 17)}" fill="{colour}" stroke="{colour}" '
                     f'stroke-width="3" stroke-linejoin="round"/>')
@@ -699,7 +709,7 @@ class Contrast(Skin):
                 rrect(x, y, s, s, r, f'fill="{c}"'),
                 rrect(x + 2, y + 2, s - 4, s - 4, r - 2, 'fill="none" stroke="#FFFFFF" stroke-width="4"'),
                 rrect(x + 7, y + 7, s - 14, s - 14, r - 6, 'fill="none" stroke="#000000" stroke-width="3"'),
-                self.symbol(self.symbols[index], x + s / 2, y + s / 2, "#000000")]
+                self.symbol(self.symbols[index], x + s / 2, y + s / 2, self.symbol_ink(c))]
         return "", "\n".join(body)
 
     def plate(self, w, h, kind):
@@ -719,8 +729,8 @@ class Contrast(Skin):
     def tab(self, glyph_name, on, w, h):
         fill = "#FFFFFF" if on else "#000000"
         ink = "#000000" if on else "#BDBDBD"
-        shape = (f'd="M6 {h - 2} V{self.radius + 6} Q6 6 {self.radius + 6} 6 H{w - self.radius - 6} '
-                 f'Q{w - 6} 6 {w - 6} {self.radius + 6} V{h - 2} Z"')
+        shape = (f'd="M6 {h - 6} V{self.radius + 6} Q6 6 {self.radius + 6} 6 H{w - self.radius - 6} '
+                 f'Q{w - 6} 6 {w - 6} {self.radius + 6} V{h - 6} Z"')
         body = [f'<path {shape} fill="{fill}"/>',
                 f'<path {shape} fill="none" stroke="#FFFFFF" stroke-width="4"/>',
                 f'<g transform="translate({w / 2 - 48} {h / 2 - 44}) scale(0.75)">'
