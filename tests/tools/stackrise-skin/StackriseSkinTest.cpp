@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <png.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -63,7 +64,7 @@ constexpr const char* Material = R"({"name": "BackgroundMat", "shader": "Sprites
 
 // <temp>/<name>/sprites.json (sprites a 4x3, b 2x2, c 1x1) and a complete rendered skin <temp>/<name>/Skin.
 fs::path Skin(const std::string& name) {
-    const fs::path root = fs::temp_directory_path() / ("stackrise-skin-test-" + name);
+    const fs::path root = fs::temp_directory_path() / ("stackrise-skin-test-" + std::to_string(getpid()) + "-" + name);
     fs::remove_all(root);
     fs::create_directories(root / "Skin");
     WriteText(root / "sprites.json", R"({"a": [4, 3], "b": [2, 2], "c": [1, 1]})");
@@ -211,8 +212,10 @@ TEST(StackriseSkin, ABadSpriteTableIsOneError) {
 
 TEST(StackriseSkin, TheBuiltToolAnswersBadCommandLinesWithOneLineAndExitTwo) {
     const fs::path tool = fs::path(STACKRISE_BINARY_DIR) / "bin" / "stackrise-skin";
-    const fs::path err = fs::temp_directory_path() / "stackrise-skin-test-usage.err";
-    const fs::path out = fs::temp_directory_path() / "stackrise-skin-test-usage.out";
+    const fs::path root = fs::temp_directory_path() / ("stackrise-skin-test-" + std::to_string(getpid()) + "-usage");
+    fs::create_directories(root);
+    const fs::path err = root / "err";
+    const fs::path out = root / "out";
     auto run = [&](const std::string& args) {
         const std::string command = tool.string() + " " + args + " >" + out.string() + " 2>" + err.string();
         const int status = std::system(command.c_str());
