@@ -12,13 +12,28 @@ function(stackrise_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wno-unused-parameter)
 endfunction()
 
+# Drops from the list in <var> every file under a subfolder of the calling folder that has a
+# CMakeLists.txt of its own: such a subfolder is a library of its own (e.g. localization/engine).
+function(stackrise_drop_nested_libraries var)
+  file(GLOB_RECURSE nested CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt)
+  set(files ${${var}})
+  foreach(list_file IN LISTS nested)
+    get_filename_component(dir ${list_file} DIRECTORY)
+    list(FILTER files EXCLUDE REGEX "^${dir}/")
+  endforeach()
+  set(${var} ${files} PARENT_SCOPE)
+endfunction()
+
 # stackrise_library(<name> [DEPS <targets>...] [PRIVATE_DEPS <targets>...])
-# One library per source folder: every .cpp of the calling folder (and its subfolders) is compiled
-# into target stackrise_<name>; headers are included as "<folder>/<File>.h" from src/.
+# One library per source folder: every .cpp of the calling folder (and its subfolders, but for those
+# with a CMakeLists.txt of their own) is compiled into target stackrise_<name>; headers are included
+# as "<folder>/<File>.h" from src/. Which folder may include which is cmake/floors.txt's to say.
 function(stackrise_library name)
   cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   file(GLOB_RECURSE headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  stackrise_drop_nested_libraries(sources)
+  stackrise_drop_nested_libraries(headers)
   if(sources)
     add_library(stackrise_${name} STATIC ${sources} ${headers})
     target_include_directories(stackrise_${name} PUBLIC ${STACKRISE_ROOT}/src)

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "app/GameScene.h"
+#include "app/GameSceneBuilder.h"
 #include "board/Grid.h"
 #include "game/DataCenter.h"
 #include "platform/core/Engine.h"
@@ -30,7 +30,7 @@ struct Scene {
         options.audio = false;
         platform = std::make_unique<Platform::Sdl::SdlPlatform>(options);
         platform->InstallHooks();
-        built = Stackrise::GameScene::Build();
+        built = Stackrise::GameSceneBuilder::Build();
         engine.RunFrames(2);  // the session starts a game
         // Every tile visual of the pool in use, spread over the board's cells and above it.
         built.board.tilePool->ReleaseAllTiles();

@@ -4,14 +4,23 @@
 #include <cstdlib>
 
 #include "board/MinMaxRandom.h"
+#include "game/GameWorld.h"
 #include "localization/Localization.h"
 #include "platform/core/Analytics.h"
+#include "platform/core/Engine.h"
 #include "platform/core/GeneralRandom.h"
 #include "platform/core/RemoteSettings.h"
+#include "presentation/PresentationServices.h"
 
 namespace Stackrise {
 
+void AppServices::RegisterResets() {
+    GameWorld::RegisterResets();
+    Platform::Engine::RegisterReset("PresentationServices", [] { PresentationServices::Reset(); });
+}
+
 void AppServices::Start() {
+    RegisterResets();
     Nuvik::Math::MinMaxRandom::SetSource(Platform::GeneralRandom::AsSource<Nuvik::Math::RandomSource>());
     Nuvik::Localization::Localization::OnAppLoad();
     if (const char* source = std::getenv(kRemoteSettingsVariable); source != nullptr && *source != '\0')

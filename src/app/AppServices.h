@@ -2,7 +2,9 @@
 // random source behind the board's range helpers, the localization facade (built-in "localization"
 // resource, device culture), the remote settings fetch (source from STACKRISE_REMOTE_SETTINGS: an
 // http:// URL or a JSON file; none means the cached values complete the fetch) and, at the end, the
-// analytics upload. Depends on board, localization and platform/core.
+// analytics upload. It registers with the engine the resets of the process-wide services (the game's
+// world: event dispatcher, data center; the presentation's sound slot), so that one Engine::Reset
+// clears them all. Depends on board, game, presentation, localization and platform/core.
 #pragma once
 
 namespace Stackrise {
@@ -12,9 +14,12 @@ class AppServices {
 public:
     static constexpr const char* kRemoteSettingsVariable = "STACKRISE_REMOTE_SETTINGS";
 
-    // Before the scene is built: wires the random source and loads the localization, then starts the
-    // remote settings fetch (its completion reaches the data center on the main thread).
+    // Before the scene is built: registers the world's resets, wires the random source and loads the
+    // localization, then starts the remote settings fetch (its completion reaches the data center on
+    // the main thread).
     static void Start();
+    // The engine resets of the process-wide services (Start runs it; running it again changes nothing).
+    static void RegisterResets();
     // After the last frame: waits for pending analytics uploads.
     static void Stop();
 };

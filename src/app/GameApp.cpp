@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "app/AppServices.h"
-#include "app/GameScene.h"
+#include "app/GameSceneBuilder.h"
 #include "app/MovePlayer.h"
 #include "app/PlaySession.h"
 #include "game/DataCenter.h"
@@ -14,7 +14,6 @@
 #include "platform/core/DeviceLocale.h"
 #include "platform/core/Engine.h"
 #include "platform/sdl/SdlPlatform.h"
-#include "presentation/PresentationServices.h"
 
 namespace Stackrise {
 
@@ -43,7 +42,7 @@ int GameApp::Run(const AppOptions& options, std::ostream& out, std::ostream& err
     platform->InstallHooks();
 
     AppServices::Start();
-    const GameScene scene = GameScene::Build(options.moves);
+    const GameScene scene = GameSceneBuilder::Build(SceneSettings{}, options.moves);
     const int limit = options.FrameLimit();
     int frames = 0;
     if (options.screenshot && limit > 0) {
@@ -70,10 +69,8 @@ int GameApp::Run(const AppOptions& options, std::ostream& out, std::ostream& err
     out << "\n";
 
     AppServices::Stop();
-    // The scene goes first, while the backend it draws with is still there.
+    // The scene and every registered service go first, while the backend they draw with is still there.
     Platform::Engine::Reset();
-    PresentationServices::Reset();
-    DataCenter::Reset();
     return 0;
 }
 

@@ -12,14 +12,17 @@
 #include "events/DataEvents.h"
 #include "events/EventDispatcher.h"
 #include "game/FormatUtils.h"
-#include "game/GameServices.h"
+#include "game/ISkinApplier.h"
+#include "game/IStartupMessagePresenter.h"
 #include "game/RoundingUtils.h"
 #include "localization/Localization.h"
 #include "localization/culture/CultureUtils.h"
 #include "platform/core/Application.h"
 #include "platform/core/DataFolder.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/RemoteSettings.h"
+#include "platform/core/Scene.h"
 #include "platform/core/StoredSettings.h"
 #include "platform/core/Time.h"
 
@@ -142,12 +145,13 @@ void DataCenter::RemoteConfigCompleted(bool, bool, int) {
         Platform::Log::Warning("DATA: startup message " + std::to_string(id) + " has no text -> not shown");
         return;
     }
-    if (!GameServices::messagePresenter) {
+    auto* presenter = Platform::Engine::ActiveScene().FindFirstObjectImplementing<IStartupMessagePresenter>();
+    if (presenter == nullptr) {
         Platform::Log::Info("DATA: no game controller to show startup message " + std::to_string(id) +
                             " -> kept for the next fetch");
         return;
     }
-    GameServices::messagePresenter(text, mode == int(MessageMode::BlockGame));
+    presenter->ShowStartupMessage(text, mode == int(MessageMode::BlockGame));
     Platform::StoredSettings::SetInt(kStartupMessageIdKey, id);
 }
 
@@ -174,10 +178,20 @@ void DataCenter::LoadPlayerData() {
     auto profile = ReadStoredProfile();
     if (!profile) profile = std::make_shared<Stackrise::PlayerData>();
     TheState().playerData = profile;
-    if (GameServices::skinApplier) GameServices::skinApplier(profile->skinId);
+    ApplySkin(profile->skinId);
     EventDispatcher::Raise(Nuvik::EventsService::PlayerDataLoadedEvent());
     EventDispatcher::Raise(Nuvik::EventsService::SoundDataModifiedEvent());
     EventDispatcher::Raise(Nuvik::EventsService::SkinModifiedEvent());
+}
+
+void DataCenter::ApplySkin(int32_t skinId) {
+    auto* skins = Platform::Engine::ActiveScene().FindFirstObjectImplementing<ISkinApplier>();
+    if (skins == nullptr) {
+        Platform::Log::Info("DATA: no skins controller in the scene to apply skin " + std::to_string(skinId) +
+                            " -> the look stays as it is");
+        return;
+    }
+    skins->SetSkin(skinId);
 }
 
 void DataCenter::SavePlayerData() {

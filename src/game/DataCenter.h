@@ -2,7 +2,8 @@
 // player's profile (PlayerData) and the running game (GameData). It creates them, loads and saves the
 // profile through the stored settings, starts new games and replays, shows the remote startup message
 // and formats times. Depends on the board, the event service, the engine core's stored and remote
-// settings, time, log and data folder, the localization facade (current culture) and GameServices.
+// settings, time, log and data folder and scene (the skins controller and the game controller are found
+// there through ISkinApplier and IStartupMessagePresenter), and the localization facade (culture).
 //
 // Stored settings keys: "PlayerData" (the profile's JSON text), "StartupMessageId" (integer). Remote
 // keys read: "StartupMessageId", "StartupMessageMode", "StartupMessage_<language>", "StartupMessage_".
@@ -84,6 +85,8 @@ public:
     // Makes an existing record current again, then GameDataLoadedEvent. Throws std::invalid_argument for
     // a null record.
     static void LoadGameData(std::shared_ptr<Stackrise::GameData> gameData);
+    // Has the skins controller (the scene's ISkinApplier) apply a skin; logged when there is none.
+    static void ApplySkin(int32_t skinId);
     // PlayerData and GameData back to null.
     static void ResetData();
 

@@ -11,7 +11,6 @@
 #include "events/DataEvents.h"
 #include "events/EventDispatcher.h"
 #include "game/DataCenter.h"
-#include "game/GameServices.h"
 
 namespace Stackrise {
 
@@ -169,7 +168,7 @@ void PlayerData::SetMusic(bool on) {
 void PlayerData::SetSkin(int32_t id) {
     if (id == skinId) return;
     skinId = id;
-    if (GameServices::skinApplier) GameServices::skinApplier(skinId);
+    DataCenter::ApplySkin(skinId);
     EventDispatcher::Raise(SkinModifiedEvent());
 }
 

@@ -1,7 +1,8 @@
 // PlayerData: the player's profile — name, sound switches, chosen skin, reward progress, unlocked skins
 // and replays, lifetime statistics — with its setting and statistics operations and its stored form, one
-// JSON object whose members are the fields in declaration order. Depends on StatsData, GameServices, the
-// event service and nlohmann-json; the statistics operations read the running game from DataCenter.
+// JSON object whose members are the fields in declaration order. Depends on StatsData, the event service
+// and nlohmann-json; the statistics operations read the running game from DataCenter, and SetSkin
+// applies the skin through DataCenter::ApplySkin.
 #pragma once
 
 #include <cstdint>

@@ -69,30 +69,30 @@ BoardScene BoardSceneBuilder::Build(Platform::SceneNode* parent, const BoardScen
     BoardScene built;
     {
         Platform::BuildScope build(scene);
-        built.root = &scene.CreateNode("GameBoard", parent);
-        built.board = &scene.CreateNode("Board", built.root);
-        Platform::SceneNode& lightNode = scene.CreateNode("PointColumn", built.board);
-        built.pointColumn = &lightNode.AddComponent<Platform::Light2D>();
-        built.pointColumn->SetLightType(Platform::Light2DType::Point);
-        built.pointColumn->SetInnerRadius(kPointLightInnerRadius);
-        built.pointColumn->SetOuterRadius(kPointLightOuterRadius);
-        built.pointColumn->SetIntensity(kPointLightIntensity);
-        built.pointColumn->SetEnabled(false);
+        Platform::SceneNode& root = scene.CreateNode("GameBoard", parent);
+        Platform::SceneNode& board = scene.CreateNode("Board", &root);
+        Platform::SceneNode& lightNode = scene.CreateNode("PointColumn", &board);
+        auto& pointColumn = lightNode.AddComponent<Platform::Light2D>();
+        pointColumn.SetLightType(Platform::Light2DType::Point);
+        pointColumn.SetInnerRadius(kPointLightInnerRadius);
+        pointColumn.SetOuterRadius(kPointLightOuterRadius);
+        pointColumn.SetIntensity(kPointLightIntensity);
+        pointColumn.SetEnabled(false);
 
-        built.controller = &built.root->AddComponent<BoardController>();
-        built.tilePool = &built.root->AddComponent<TilePool>();
-        built.tilePool->tilePrefab = settings.tileTemplate;
-        built.tilePool->poolSize = settings.tilePoolSize;
-        built.vfxPool = &built.root->AddComponent<VFXPool>();
-        built.vfxPool->effectTemplate = settings.effectTemplate;
-        built.vfxPool->poolSize = settings.vfxPoolSize;
-        built.vfxPool->aliveTime = settings.vfxAliveTime;
+        auto& controller = root.AddComponent<BoardController>();
+        auto& tilePool = root.AddComponent<TilePool>();
+        tilePool.tilePrefab = settings.tileTemplate;
+        tilePool.poolSize = settings.tilePoolSize;
+        auto& vfxPool = root.AddComponent<VFXPool>();
+        vfxPool.effectTemplate = settings.effectTemplate;
+        vfxPool.poolSize = settings.vfxPoolSize;
+        vfxPool.aliveTime = settings.vfxAliveTime;
 
-        BoardController& controller = *built.controller;
-        controller.board = built.board;
-        controller.pointColumn = built.pointColumn;
-        controller.tilePool = built.tilePool;
-        controller.vfxPool = built.vfxPool;
+        // The controller's references are parts of its own node and its child: they go together.
+        controller.board = &board;
+        controller.pointColumn = &pointColumn;
+        controller.tilePool = &tilePool;
+        controller.vfxPool = &vfxPool;
         controller.matchAudioClip = settings.matchAudioClip;
         if (controller.matchAudioClip.empty()) {
             for (int32_t i = 1; i <= BoardSceneSettings::kPlaceholderMatchClips; ++i)
@@ -101,6 +101,13 @@ BoardScene BoardSceneBuilder::Build(Platform::SceneNode* parent, const BoardScen
         controller.nextLine = settings.nextLine ? settings.nextLine : PlaceholderClip("nextLine");
         controller.death = settings.death ? settings.death : PlaceholderClip("death");
         controller.whiteLine = settings.whiteLine ? settings.whiteLine : PlaceholderClip("whiteLine");
+
+        built.root = &root;
+        built.board = &board;
+        built.pointColumn = &pointColumn;
+        built.controller = &controller;
+        built.tilePool = &tilePool;
+        built.vfxPool = &vfxPool;
     }
     return built;
 }

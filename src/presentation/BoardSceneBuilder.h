@@ -12,6 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "effects/VFXPool.h"
+#include "platform/core/SceneRef.h"
+#include "platform/core/render/Light2D.h"
+#include "presentation/BoardController.h"
 #include "presentation/TilePool.h"
 #include "presentation/TilePrefab.h"
 
@@ -22,9 +26,6 @@ class SceneNode;
 }  // namespace Platform
 
 namespace Stackrise {
-
-class BoardController;
-class VFXPool;
 
 // The scene values of one board.
 struct BoardSceneSettings {
@@ -43,14 +44,14 @@ struct BoardSceneSettings {
     AudioClipPtr whiteLine;                    // null: a placeholder
 };
 
-// The parts of an assembled board.
+// The parts of an assembled board, held weakly: each reads null once destroyed.
 struct BoardScene {
-    Platform::SceneNode* root = nullptr;   // "GameBoard": BoardController, TilePool, VFXPool
-    Platform::SceneNode* board = nullptr;  // "Board": parent of the tile visuals on the board
-    Platform::Light2D* pointColumn = nullptr;
-    BoardController* controller = nullptr;
-    TilePool* tilePool = nullptr;
-    VFXPool* vfxPool = nullptr;
+    Platform::NodeRef root;   // "GameBoard": BoardController, TilePool, VFXPool
+    Platform::NodeRef board;  // "Board": parent of the tile visuals on the board
+    Platform::ComponentRef<Platform::Light2D> pointColumn;
+    Platform::ComponentRef<BoardController> controller;
+    Platform::ComponentRef<TilePool> tilePool;
+    Platform::ComponentRef<VFXPool> vfxPool;
 };
 
 // Builds boards.

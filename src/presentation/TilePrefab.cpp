@@ -4,7 +4,8 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/core/render/SpriteRenderer.h"
-#include "presentation/PresentationServices.h"
+#include "skins/SkinsController.h"
+#include "skins/TileArt.h"
 
 namespace Stackrise {
 
@@ -14,7 +15,7 @@ constexpr int kFrameSortingOffset = 1;  // sorting steps: the frame draws over t
 
 void TilePrefab::SetTile(const Stackrise::Tile& value) {
     tile = value;
-    if (spriteRenderer != nullptr) spriteRenderer->SetSprite(PresentationServices::TilePicture(tile.type));
+    if (spriteRenderer != nullptr) spriteRenderer->SetSprite(SkinsController::SkinTile(tile.type));
 }
 
 void TilePrefab::SetState(TilePrefabState value) {
@@ -55,13 +56,7 @@ void TilePrefab::SetPrefabPosition(int32_t column, int32_t row) {
 }
 
 std::vector<Platform::Color> TilePrefab::DefaultColors() {
-    return {
-        Platform::Color::FromBytes(231, 76, 60),    // 0 red
-        Platform::Color::FromBytes(46, 204, 113),   // 1 green
-        Platform::Color::FromBytes(52, 152, 219),   // 2 blue
-        Platform::Color::FromBytes(241, 196, 15),   // 3 yellow
-        Platform::Color::FromBytes(236, 240, 241),  // 4 blank
-    };
+    return TileArt::TileColors();
 }
 
 Platform::SceneNode& TilePrefab::Build(Platform::SceneNode* parent) {

@@ -2,7 +2,7 @@
 // around it, and a look chosen by state. The visual keeps its own copy of the tile it shows; its place is
 // its local position under its parent, one unit per cell: (column, row, 0). Settings: ghostAlpha (marker
 // opacity), colors (main colour per colour index). Depends on the board's Tile, platform/core (scene,
-// sprite renderer) and PresentationServices (the skin's tile pictures).
+// sprite renderer) and skins (SkinsController::SkinTiles, the current skin's tile pictures).
 #pragma once
 
 #include <cstdint>
@@ -43,7 +43,8 @@ public:
 
     // The visual's own copy of the tile it shows.
     [[nodiscard]] const Stackrise::Tile& Tile() const { return tile; }
-    // Stores a copy of the tile and shows the current skin's picture for its colour index.
+    // Stores a copy of the tile and shows the current skin's picture for its colour index
+    // (SkinsController::SkinTiles; none before the first skin is set).
     void SetTile(const Stackrise::Tile& value);
     // Changes the cell of the visual's own tile only (the picture stays): the animations set the cell a
     // visual must reach first, so look-ups by cell find it there at once, and then move it.
@@ -65,7 +66,7 @@ public:
     // The text of its tile, e.g. "3|".
     [[nodiscard]] std::string ToString() const { return tile.ToString(); }
 
-    // The default colours of the colour indices 0-4 (the skin replaces them).
+    // The default colours of the colour indices 0-4 (the built-in skin's, TileArt::TileColors).
     [[nodiscard]] static std::vector<Platform::Color> DefaultColors();
     // Builds a visual under parent: a "TilePrefab" node with the picture and this component, and a
     // hidden "Frame" child with its own renderer. Registered as the template kTemplateName.

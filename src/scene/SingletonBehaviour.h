@@ -36,7 +36,12 @@ public:
                 _self = found;
             }
         }
-        if (_instance != nullptr && !_isAwake) _self->Awake();
+        if (_instance != nullptr && !_isAwake) {
+            // The engine's own wake, so the component counts as awake and gets its OnEnable; a
+            // component the engine will not wake (being destroyed) runs the creation handler directly.
+            Platform::Engine::ActiveScene().WakeNow(*_self);
+            if (!_isAwake) _self->Awake();
+        }
         return _instance;
     }
 
@@ -60,6 +65,13 @@ protected:
         if (T* self = dynamic_cast<T*>(this)) {
             _instance = self;
             _self = this;
+            // One engine reset clears the statics even of an instance released without OnDestroy.
+            static const bool registered = [] {
+                Platform::Engine::RegisterReset("SingletonBehaviour<" + UnqualifiedTypeName<T>() + ">",
+                                                &SingletonBehaviour::ClearStatics);
+                return true;
+            }();
+            (void)registered;
             if (!_isAwake) {
                 _isAwake = true;
                 OnSingletonAwake();

@@ -1,23 +1,16 @@
 // The game scene test fixture.
 #include "GameSceneFixture.h"
 
-#include "app/AppServices.h"
-#include "platform/core/DeviceLocale.h"
-
 #include <cmath>
-#include <random>
 
-#include "events/EventDispatcher.h"
+#include "app/AppServices.h"
+#include "app/GameSceneBuilder.h"
 #include "game/DataCenter.h"
-#include "game/GameServices.h"
-#include "platform/core/DataFolder.h"
+#include "platform/core/DeviceLocale.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Log.h"
 #include "platform/core/SceneNode.h"
-#include "platform/core/StoredSettings.h"
 #include "platform/core/input/PointerRouter.h"
 #include "presentation/BoardController.h"
-#include "presentation/PresentationServices.h"
 #include "presentation/TilePool.h"
 
 namespace AppTests {
@@ -25,17 +18,6 @@ namespace AppTests {
 using Stackrise::DataCenter;
 
 GameSceneTest::GameSceneTest(int width, int height) {
-    Platform::Log::SetEchoToStderr(false);
-    std::random_device entropy;
-    folder = std::filesystem::temp_directory_path() / ("stackrise-app-" + std::to_string(entropy()));
-    std::filesystem::create_directories(folder);
-    Platform::DataFolder::SetRoot(folder);
-    Platform::StoredSettings::Open(folder);
-    Nuvik::EventsService::EventDispatcher::RemoveAllHandlers();
-    Stackrise::GameServices::Reset();
-    Stackrise::PresentationServices::Reset();
-    DataCenter::Reset();
-
     Platform::Sdl::SdlPlatform::Options options;
     options.display = {.width = width, .height = height, .headless = true};
     options.audio = false;
@@ -43,20 +25,13 @@ GameSceneTest::GameSceneTest(int width, int height) {
     platform->InstallHooks();
     Platform::DeviceLocale::SetOverride("en-US");  // the machine's own locale must not change the texts
     Stackrise::AppServices::Start();
-    scene = Stackrise::GameScene::Build();
+    scene = Stackrise::GameSceneBuilder::Build();
 }
 
 GameSceneTest::~GameSceneTest() {
     Stackrise::AppServices::Stop();
-    Platform::Engine::Reset();
+    Platform::Engine::Reset();  // the scene goes while the backend it draws with is still there
     platform.reset();
-    DataCenter::Reset();
-    Stackrise::PresentationServices::Reset();
-    Nuvik::EventsService::EventDispatcher::RemoveAllHandlers();
-    Platform::StoredSettings::Close();
-    Platform::DataFolder::SetRoot({});
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
 }
 
 void GameSceneTest::RunUntilIdle() {

@@ -1,21 +1,20 @@
-// The game scene on a headless SDL backend (offscreen software renderer, no audio) with the player's data
-// in a fresh temporary folder, plus helpers to wait for the board, drag with a finger and check that the
-// tile visuals agree with the grid.
+// The game scene on a headless SDL backend (offscreen software renderer, no audio) in the game's world
+// (TestSupport::GameWorldFixture: a fresh data folder, every service reset), plus helpers to wait for
+// the board, drag with a finger and check that the tile visuals agree with the grid.
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
 
 #include "app/GameScene.h"
 #include "platform/core/AssetPackage.h"
-#include "platform/core/EngineHarness.h"
 #include "platform/sdl/SdlPlatform.h"
+#include "support/GameWorldFixture.h"
 
 namespace AppTests {
 
-class GameSceneTest : public ::testing::Test {
+class GameSceneTest : public TestSupport::GameWorldFixture {
 protected:
     static constexpr int kFrameBudget = 3000;  // frames any one wait may take
 
@@ -34,8 +33,6 @@ protected:
     // Draws a frame and reads it back.
     Platform::Image Frame();
 
-    std::filesystem::path folder;
-    Platform::EngineHarness engine;
     std::unique_ptr<Platform::Sdl::SdlPlatform> platform;
     Stackrise::GameScene scene;
 };

@@ -6,7 +6,7 @@
 
 #include "GameSceneFixture.h"
 #include "app/PlaySession.h"
-#include "app/TileArt.h"
+#include "skins/TileArt.h"
 #include "game/DataCenter.h"
 #include "localization/Localization.h"
 #include "platform/core/SceneNode.h"

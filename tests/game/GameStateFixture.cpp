@@ -8,53 +8,36 @@
 #include <thread>
 
 #include "events/Events.h"
-#include "game/DataCenter.h"
-#include "game/GameServices.h"
-#include "localization/Localization.h"
-#include "platform/core/DataFolder.h"
-#include "platform/core/Log.h"
+#include "game/ISkinApplier.h"
+#include "game/IStartupMessagePresenter.h"
 #include "platform/core/MainThreadQueue.h"
 #include "platform/core/RemoteSettings.h"
+#include "platform/core/Scene.h"
 #include "platform/core/StoredSettings.h"
 
 namespace GameTests {
 
 using namespace Nuvik::EventsService;
-using Stackrise::DataCenter;
-using Stackrise::GameServices;
 
 namespace {
+
 constexpr auto kFetchTimeout = std::chrono::seconds(10);  // the worker reads a local file
-}
+constexpr const char* kServicesNode = "Controllers";
 
-void GameStateTest::SetUp() {
-    std::random_device entropy;
-    folder = std::filesystem::temp_directory_path() / ("stackrise-game-" + std::to_string(entropy()));
-    std::filesystem::create_directories(folder);
-    Platform::DataFolder::SetRoot(folder);
-    Platform::StoredSettings::Open(folder);
-    Platform::RemoteSettings::Reset();
-    Platform::MainThreadQueue::Clear();
-    Platform::Log::SetEchoToStderr(false);
-    Platform::Log::ClearRecent();
-    EventDispatcher::RemoveAllHandlers();
-    GameServices::Reset();
-    DataCenter::Reset();
-    Nuvik::Localization::Localization::SetCulture(std::nullopt);
-}
+// The skins controller and the game controller as the data center sees them.
+class RecordingControllers : public Platform::Behaviour,
+                             public Stackrise::ISkinApplier,
+                             public Stackrise::IStartupMessagePresenter {
+public:
+    std::vector<std::string>* trace = nullptr;
 
-void GameStateTest::TearDown() {
-    DataCenter::Reset();
-    GameServices::Reset();
-    EventDispatcher::RemoveAllHandlers();
-    Platform::RemoteSettings::Reset();
-    Platform::MainThreadQueue::Clear();
-    Platform::StoredSettings::Close();
-    Platform::DataFolder::SetRoot({});
-    Nuvik::Localization::Localization::SetCulture(std::nullopt);
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
-}
+    void SetSkin(int32_t skinId) override { trace->push_back("applySkin(" + std::to_string(skinId) + ")"); }
+    void ShowStartupMessage(const std::string& message, bool block) override {
+        trace->push_back("show(" + message + "|" + (block ? "block" : "dismissable") + ")");
+    }
+};
+
+}  // namespace
 
 void GameStateTest::TraceDataEventsAndServices() {
     EventDispatcher::RegisterEventHandler<PlayerDataLoadedEvent>(
@@ -67,12 +50,12 @@ void GameStateTest::TraceDataEventsAndServices() {
         this, [this] { trace.push_back("StaticDataLoadedEvent"); });
     EventDispatcher::RegisterEventHandler<GameDataLoadedEvent>(
         this, [this] { trace.push_back("GameDataLoadedEvent"); });
-    GameServices::skinApplier = [this](int32_t skinId) {
-        trace.push_back("applySkin(" + std::to_string(skinId) + ")");
-    };
-    GameServices::messagePresenter = [this](const std::string& message, bool block) {
-        trace.push_back("show(" + message + "|" + (block ? "block" : "dismissable") + ")");
-    };
+    if (engine.GetScene().FindNode(kServicesNode) == nullptr)
+        engine.CreateNode(kServicesNode).AddComponent<RecordingControllers>().trace = &trace;
+}
+
+void GameStateTest::RemoveServices() {
+    Platform::DestroyImmediate(engine.GetScene().FindNode(kServicesNode));
 }
 
 void GameStateTest::FetchRemote(const std::string& json) {

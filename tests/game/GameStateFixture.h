@@ -1,6 +1,6 @@
-// The game-state test fixture: a fresh temp data folder holding the settings database and the remote
-// settings cache, an empty event registry, empty service slots and no records in DataCenter; an event
-// trace and service fakes that record, in one list, what was called in which order.
+// The game-state test fixture: the game's world (a fresh data folder, the engine and every service
+// reset), an event trace, and scene components standing in for the skins controller and the game
+// controller that record, in the same list, what they were asked to do and in which order.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,16 +9,17 @@
 #include <string>
 #include <vector>
 
+#include "support/GameWorldFixture.h"
+
 namespace GameTests {
 
-class GameStateTest : public ::testing::Test {
+class GameStateTest : public TestSupport::GameWorldFixture {
 protected:
-    void SetUp() override;
-    void TearDown() override;
-
-    // Adds "<EventName>" to trace for every data event and "applySkin(N)" / "show(text|block)" for the
-    // service slots.
+    // Adds "<EventName>" to trace for every data event, and puts in the scene the stand-ins that add
+    // "applySkin(N)" (ISkinApplier) and "show(text|block)" (IStartupMessagePresenter).
     void TraceDataEventsAndServices();
+    // Takes the stand-ins out of the scene again: as when neither controller exists yet.
+    void RemoveServices();
 
     // Writes the remote settings source (a JSON object text), fetches it and drains the main-thread
     // queue until the fetch has completed (so DataCenter's handler has run).
@@ -30,7 +31,6 @@ protected:
     [[nodiscard]] std::vector<std::filesystem::path> FilesStartingWith(const std::string& prefix) const;
     [[nodiscard]] static std::string ReadFile(const std::filesystem::path& path);
 
-    std::filesystem::path folder;
     std::vector<std::string> trace;
 };
 

@@ -5,7 +5,6 @@
 #include <nlohmann/json.hpp>
 
 #include "game/DataCenter.h"
-#include "game/GameServices.h"
 #include "game/GameStateFixture.h"
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
@@ -27,6 +26,14 @@ std::vector<std::string> MemberOrder(const nlohmann::ordered_json& object) {
 
 std::string StoredText() {
     return StoredSettings::GetString(DataCenter::kPlayerDataKey);
+}
+
+// The warnings and errors logged so far, in order.
+std::vector<Platform::LogEntry> Problems() {
+    std::vector<Platform::LogEntry> problems;
+    for (const auto& entry : Platform::Log::Recent())
+        if (entry.level != Platform::LogLevel::Info) problems.push_back(entry);
+    return problems;
 }
 
 TEST_F(GameStateTest, ProfileRoundTripKeepsEveryFieldAndTheMemberOrder) {
@@ -143,7 +150,7 @@ TEST_F(GameStateTest, LoadAppliesTheStoredSkinBeforeItsEvents) {
     DataCenter::LoadPlayerData();
     EXPECT_EQ(trace, (std::vector<std::string>{"applySkin(2)", "PlayerDataLoadedEvent",
                                                "SoundDataModifiedEvent", "SkinModifiedEvent"}));
-    GameServices::Reset();  // no skins controller yet: loading still works and raises the same events
+    RemoveServices();  // no skins controller yet: loading still works and raises the same events
     trace.clear();
     DataCenter::LoadPlayerData();
     EXPECT_EQ(trace, (std::vector<std::string>{"PlayerDataLoadedEvent", "SoundDataModifiedEvent",
@@ -184,7 +191,7 @@ TEST_F(GameStateTest, AnUnreadableProfileIsKeptInAFileAndANewOneStarts) {
         ASSERT_EQ(kept.size(), 1u);
         EXPECT_EQ(kept[0].extension(), ".json");
         EXPECT_EQ(ReadFile(kept[0]), text);
-        const auto log = Platform::Log::Recent();
+        const auto log = Problems();  // the information that no skins controller is there aside
         ASSERT_FALSE(log.empty());
         EXPECT_EQ(log.back().level, LogLevel::Error);
         EXPECT_EQ(log.back().message.rfind("DATA: stored profile is not ", 0), 0u) << log.back().message;
@@ -253,7 +260,7 @@ TEST_F(GameStateTest, AProfileWithMistypedMembersIsKeptInAFileBeforeTheNextSave)
         EXPECT_EQ(DataCenter::PlayerData()->skinId, 2);
         const auto kept = FilesStartingWith("PlayerData.unreadable-");
         ASSERT_EQ(kept.size(), 1u);
-        const auto log = Platform::Log::Recent();
+        const auto log = Problems();  // the information that no skins controller is there aside
         ASSERT_FALSE(log.empty());
         EXPECT_EQ(log.back().level, LogLevel::Warning);
         EXPECT_NE(log.back().message.find("-> new-profile values, old text kept in " + kept[0].string()),

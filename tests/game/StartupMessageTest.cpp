@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "game/DataCenter.h"
-#include "game/GameServices.h"
 #include "game/GameStateFixture.h"
 #include "localization/Localization.h"
 #include "platform/core/StoredSettings.h"
@@ -79,7 +78,7 @@ TEST_F(StartupMessageTest, AMessageThatCannotBeShownIsNotMarkedSeen) {
     EXPECT_TRUE(trace.empty());
     EXPECT_EQ(StoredId(), 0);
 
-    GameServices::messagePresenter = nullptr;  // no game controller yet
+    RemoveServices();  // no game controller yet
     FetchRemote(R"({"StartupMessageId": 3, "StartupMessage_": "later"})");
     EXPECT_EQ(StoredId(), 0);
     TraceDataEventsAndServices();

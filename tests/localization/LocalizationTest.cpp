@@ -8,7 +8,7 @@
 
 #include "LocTestBytes.h"
 #include "localization/Localization.h"
-#include "localization/LocalizedText.h"
+#include "localization/engine/LocalizedText.h"
 #include "localization/culture/platform/DeviceLocale.h"
 #include "platform/core/DeviceLocale.h"
 #include "platform/core/EngineHarness.h"

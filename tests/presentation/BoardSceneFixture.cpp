@@ -5,7 +5,6 @@
 
 #include "events/Events.h"
 #include "game/DataCenter.h"
-#include "game/GameServices.h"
 #include "platform/core/Log.h"
 #include "platform/core/audio/AudioClip.h"
 #include "presentation/PresentationServices.h"
@@ -17,12 +16,7 @@ using namespace Nuvik::EventsService;
 using Stackrise::DataCenter;
 
 void BoardSceneTest::SetUp() {
-    Platform::Log::SetEchoToStderr(false);
-    Platform::Log::ClearRecent();
-    EventDispatcher::RemoveAllHandlers();
-    Stackrise::GameServices::Reset();
     Stackrise::PresentationServices::Reset();
-    DataCenter::Reset();
 
     // The trace registers before the board, so each event is logged before the board's reaction to it.
     auto trace = [this](const char* name) { return [this, name] { events.emplace_back(name); }; };
@@ -54,14 +48,12 @@ void BoardSceneTest::SetUp() {
 }
 
 void BoardSceneTest::BuildBoard(const Stackrise::BoardSceneSettings& settings) {
-    if (scene.root != nullptr) Platform::DestroyImmediate(scene.root);
+    Platform::DestroyImmediate(scene.root.Get());
     scene = Stackrise::BoardSceneBuilder::Build(nullptr, settings);
-    controller = scene.controller;
+    controller = scene.controller.Get();
 }
 
 void BoardSceneTest::TearDown() {
-    DataCenter::Reset();
-    EventDispatcher::RemoveAllHandlers();
     Stackrise::PresentationServices::Reset();
 }
 
@@ -141,7 +133,7 @@ void BoardSceneTest::ExpectVisualsOnCells() const {
         const Platform::Vector3 at = visual->GetTransform().LocalPosition();
         EXPECT_EQ(at, (Platform::Vector3{float(cell.x), float(cell.y), 0.0f}))
             << "visual of cell " << cell.ToString();
-        EXPECT_EQ(visual->Node().Parent(), scene.board) << "visual of cell " << cell.ToString();
+        EXPECT_EQ(visual->Node().Parent(), scene.board.Get()) << "visual of cell " << cell.ToString();
         visualsAt[{cell.x, cell.y}] += 1;
         if (cell.y >= 0 && cell.y < game->grid->height && cell.x >= 0 && cell.x < game->grid->width) {
             const auto& tile = game->grid->Item(cell);

@@ -1,5 +1,5 @@
-// The board scene test fixture: a reset headless engine with the board built by BoardSceneBuilder, the
-// static data loaded, a trace of the board's events and of the clips played, and helpers to start a game
+// The board scene test fixture: the game's world (TestSupport::GameWorldFixture) with the board built by
+// BoardSceneBuilder, the static data loaded, a trace of the board's events and of the clips played, and helpers to start a game
 // from a chosen grid, play the finger's path, pass, undo and check that every visual stands on its cell.
 #pragma once
 
@@ -12,13 +12,13 @@
 
 #include "board/Grid.h"
 #include "game/GameData.h"
-#include "platform/core/EngineHarness.h"
 #include "presentation/BoardController.h"
 #include "presentation/BoardSceneBuilder.h"
+#include "support/GameWorldFixture.h"
 
 namespace PresentationTests {
 
-class BoardSceneTest : public ::testing::Test {
+class BoardSceneTest : public TestSupport::GameWorldFixture {
 protected:
     static constexpr int kFrameBudget = 4000;  // frames any one sequence may take in a test
 
@@ -54,7 +54,6 @@ protected:
     // How many trace entries equal name.
     [[nodiscard]] int Count(const std::string& name) const;
 
-    Platform::EngineHarness engine;
     Stackrise::BoardScene scene;
     Stackrise::BoardController* controller = nullptr;
     std::vector<std::string> events;  // board events in raising order, e.g. "InputBlockEvent(true)"

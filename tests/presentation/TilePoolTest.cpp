@@ -13,8 +13,9 @@
 #include "platform/core/render/SpriteRenderer.h"
 #include "platform/core/render/Texture.h"
 #include "presentation/BoardSceneBuilder.h"
-#include "presentation/PresentationServices.h"
 #include "presentation/TilePool.h"
+#include "skins/SkinsController.h"
+#include "support/GameWorldFixture.h"
 
 namespace {
 
@@ -24,19 +25,9 @@ using Stackrise::TilePool;
 using Stackrise::TilePrefab;
 using Stackrise::TilePrefabState;
 
-class TilePoolTest : public ::testing::Test {
+class TilePoolTest : public TestSupport::GameWorldFixture {
 protected:
-    void SetUp() override {
-        Platform::Log::SetEchoToStderr(false);
-        Platform::Log::ClearRecent();
-        Nuvik::EventsService::EventDispatcher::RemoveAllHandlers();
-        Stackrise::PresentationServices::Reset();
-        Stackrise::BoardSceneBuilder::RegisterTemplates();
-    }
-    void TearDown() override {
-        Nuvik::EventsService::EventDispatcher::RemoveAllHandlers();
-        Stackrise::PresentationServices::Reset();
-    }
+    void SetUp() override { Stackrise::BoardSceneBuilder::RegisterTemplates(); }
 
     TilePool& MakePool(int32_t size) {
         Platform::BuildScope build;
@@ -45,8 +36,6 @@ protected:
         pool.poolSize = size;
         return pool;
     }
-
-    Platform::EngineHarness engine;
 };
 
 TEST_F(TilePoolTest, MakesInactiveNamedVisualsUnderItsRoot) {
@@ -154,17 +143,18 @@ TEST_F(TilePoolTest, MainColorAndTextFollowTheTile) {
 TEST_F(TilePoolTest, PicturesComeFromTheSkinAndFollowSkinChanges) {
     TilePool& pool = MakePool(3);
     TilePrefab* none = pool.AcquireTile(Tile(1, 0, 0), true);
-    EXPECT_EQ(none->SpriteRenderer()->Sprite(), nullptr);  // no skins controller: no picture
+    EXPECT_EQ(none->SpriteRenderer()->Sprite(), nullptr);  // no skin set yet: no picture
 
-    std::map<int32_t, std::shared_ptr<Platform::Sprite>> skin;
+    std::vector<std::shared_ptr<Platform::Sprite>> skin;
     auto makeSkin = [&skin](const std::string& name) {
+        skin.clear();
         for (int32_t type = 0; type < 5; ++type) {
             auto texture =
                 Platform::Texture::Solid(name + std::to_string(type), 4, 4, Platform::Color::White());
-            skin[type] = Platform::Sprite::Create(texture, {0, 0, 4, 4});
+            skin.push_back(Platform::Sprite::Create(texture, {0, 0, 4, 4}));
         }
+        Stackrise::SkinsController::SetSkinTiles(skin);
     };
-    Stackrise::PresentationServices::tilePicture = [&skin](int32_t type) { return skin[type]; };
     makeSkin("first");
     TilePrefab* held = pool.AcquireTile(Tile(2, 1, 3), true);
     TilePrefab* marker = pool.AcquireTile(Tile(2, 1, 3), false);

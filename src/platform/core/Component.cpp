@@ -25,7 +25,21 @@ std::string TypeName(const std::type_info& type) {
 }  // namespace
 
 Component::~Component() {
+    MarkGone();
     ReleaseTasks();
+}
+
+std::shared_ptr<const Detail::LifeToken> Component::LifeToken() const {
+    if (_life == nullptr) {
+        _life = std::make_shared<Detail::LifeToken>();
+        _life->alive = !_gone;
+    }
+    return _life;
+}
+
+void Component::MarkGone() {
+    _gone = true;
+    if (_life != nullptr) _life->alive = false;
 }
 
 SceneNode& Component::Node() const {

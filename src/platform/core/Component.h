@@ -34,6 +34,14 @@ class Transform;
 class Application;
 class Engine;
 
+namespace Detail {
+// Shared by an object of the scene and the weak handles on it (SceneRef); alive turns false when the
+// object is destroyed.
+struct LifeToken {
+    bool alive = true;
+};
+}  // namespace Detail
+
 // A piece of behaviour or data owned by one scene node.
 class Component {
 public:
@@ -51,6 +59,8 @@ public:
     [[nodiscard]] bool IsBeingDestroyed() const { return _destroying || _destroyPending; }
     // "TypeName on 'node name'", for log messages.
     [[nodiscard]] std::string DebugName() const;
+    // The token weak handles (SceneRef) watch; made on first use.
+    [[nodiscard]] std::shared_ptr<const Detail::LifeToken> LifeToken() const;
 
     // Lookups, forwarded to the node (see SceneNode).
     template <class T>
@@ -107,8 +117,12 @@ private:
     bool _destroying = false;
     bool _destroyPending = false;
     bool _wakeQueued = false;
+    bool _gone = false;  // destruction finished: weak handles read null
     std::vector<std::shared_ptr<Detail::TaskState>> _tasks;
+    mutable std::shared_ptr<Detail::LifeToken> _life;
 
+    // Tells the weak handles that the component is gone.
+    void MarkGone();
     // Stops every task and lets go of the ones still on the stack (they end at their next wait).
     void ReleaseTasks();
 };

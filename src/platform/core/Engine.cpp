@@ -28,6 +28,7 @@ struct LoopState {
     Engine::Phase phase = Engine::Phase::Idle;
     double fixedAccumulator = 0.0;  // seconds of game time not yet covered by physics steps
     std::vector<std::pair<int, std::function<void()>>> resetHandlers;
+    std::vector<std::pair<std::string, int>> namedResets;  // name, handler id
     int nextResetHandlerId = 1;
 };
 
@@ -161,6 +162,24 @@ int Engine::AddResetHandler(std::function<void()> handler) {
     const int id = loop.nextResetHandlerId++;
     loop.resetHandlers.emplace_back(id, std::move(handler));
     return id;
+}
+
+void Engine::RegisterReset(const std::string& name, std::function<void()> reset) {
+    auto& loop = Loop();
+    for (const auto& [registered, id] : loop.namedResets) {
+        if (registered != name) continue;
+        for (auto& [handlerId, handler] : loop.resetHandlers) {
+            if (handlerId == id) handler = std::move(reset);
+        }
+        return;
+    }
+    loop.namedResets.emplace_back(name, AddResetHandler(std::move(reset)));
+}
+
+std::vector<std::string> Engine::ResetNames() {
+    std::vector<std::string> names;
+    for (const auto& [name, id] : Loop().namedResets) names.push_back(name);
+    return names;
 }
 
 void Engine::RemoveResetHandler(int id) {

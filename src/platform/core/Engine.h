@@ -15,6 +15,8 @@
 #pragma once
 
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace Platform {
 
@@ -59,6 +61,13 @@ public:
     // stay registered; returns an id for RemoveResetHandler.
     static int AddResetHandler(std::function<void()> handler);
     static void RemoveResetHandler(int id);
+    // Registers the reset of a process-wide service under its name, so that one Reset clears the whole
+    // world (the game registers its event dispatcher, data center, singletons and skins this way).
+    // Registering a name again replaces its reset and keeps its place; resets run in order of first
+    // registration, after the handlers added before them.
+    static void RegisterReset(const std::string& name, std::function<void()> reset);
+    // The names registered so far, in order.
+    [[nodiscard]] static std::vector<std::string> ResetNames();
 };
 
 }  // namespace Platform

@@ -104,6 +104,14 @@ std::vector<SceneNode*> Scene::RootNodes() const {
     return roots;
 }
 
+bool Scene::IsLeaving(const Component& component) {
+    if (component.IsBeingDestroyed()) return true;
+    for (const SceneNode* node = component._node; node != nullptr; node = node->_parent) {
+        if (node->IsBeingDestroyed()) return true;
+    }
+    return false;
+}
+
 void Scene::VisitNodes(bool includeInactive, const std::function<bool(const SceneNode&)>& visit) const {
     auto forward = [&visit](const SceneNode& node) { return visit(node); };
     for (const auto& root : _roots) {
@@ -182,6 +190,18 @@ void Scene::Wake(Component& component) {
             _wakeQueue.push_back(&component);
         }
         return;
+    }
+    Detail::CallbackScope scope;
+    component._awake = true;
+    Invoke(component, "Awake", [&component] { component.Awake(); });
+    RefreshLive(component);
+}
+
+void Scene::WakeNow(Component& component) {
+    if (component._awake || component._destroying || !component._node->_activeInHierarchy) return;
+    if (component._wakeQueued) {
+        component._wakeQueued = false;
+        std::erase(_wakeQueue, &component);
     }
     Detail::CallbackScope scope;
     component._awake = true;
@@ -287,8 +307,9 @@ void Scene::DestroyNow(SceneNode& node) {
     CollectSubtree(node, subtree);
     markDestroying(subtree);
     for (SceneNode* current : subtree) {
-        current->_dead = true;
+        current->MarkGone();
         for (const auto& component : current->_components) {
+            component->MarkGone();
             Unregister(*component);
             component->ReleaseTasks();
             if (component->_wakeQueued) {
@@ -313,6 +334,7 @@ void Scene::DestroyNow(Component& component) {
     RefreshLive(component);
     component.StopAllTasks();
     if (component._awake) Invoke(component, "OnDestroy", [&component] { component.OnDestroy(); });
+    component.MarkGone();
     Unregister(component);
     component.ReleaseTasks();
     if (component._wakeQueued) {
@@ -378,9 +400,11 @@ void Scene::Clear() {
             std::vector<SceneNode*> subtree;
             CollectSubtree(*root, subtree);
             for (SceneNode* current : subtree) {
-                current->_destroying = current->_dead = true;
+                current->_destroying = true;
+                current->MarkGone();
                 for (const auto& component : current->_components) {
                     component->_destroying = true;
+                    component->MarkGone();
                     Unregister(*component);
                     component->ReleaseTasks();
                 }

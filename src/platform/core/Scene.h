@@ -51,6 +51,20 @@ public:
     // Every component of type T, in scene order.
     template <class T>
     [[nodiscard]] std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
+    // Lookups by interface (any polymorphic class I, matched with dynamic_cast), the way a lower layer
+    // finds the higher component that answers one of its calls. FindFirstObjectImplementing: the first
+    // component implementing I in scene order on a node active in the hierarchy and not being destroyed;
+    // if it has not run Awake yet (added inside an open BuildScope) it is woken at once, so it is ready
+    // before the caller uses it (the singletons' find-and-wake rule). nullptr when none.
+    template <class I>
+    [[nodiscard]] I* FindFirstObjectImplementing();
+    // Every component implementing I that is active and enabled (awake, on a node active in the
+    // hierarchy, enabled, not being destroyed), in scene order.
+    template <class I>
+    [[nodiscard]] std::vector<I*> FindObjectsImplementing() const;
+    // Runs Awake now for a component on an active node that has not run it, even inside a BuildScope.
+    void WakeNow(Component& component);
+
     // The first node with this name, in scene order, active in the hierarchy; nullptr if none.
     [[nodiscard]] SceneNode* FindNode(std::string_view name) const;
 
@@ -80,6 +94,8 @@ private:
         Component* component = nullptr;
     };
 
+    // True when the component, its node or an ancestor is being destroyed (now or at the frame's end).
+    static bool IsLeaving(const Component& component);
     void VisitNodes(bool includeInactive, const std::function<bool(const SceneNode&)>& visit) const;
     std::vector<std::unique_ptr<SceneNode>>& SiblingsOf(const SceneNode& node);
     std::unique_ptr<SceneNode> Detach(SceneNode& node);
@@ -128,6 +144,39 @@ T* Scene::FindFirstObjectOfType(bool includeInactive) const {
     T* found = nullptr;
     VisitNodes(includeInactive,
                [&found](const SceneNode& node) { return (found = node.GetComponent<T>()) != nullptr; });
+    return found;
+}
+
+template <class I>
+I* Scene::FindFirstObjectImplementing() {
+    I* found = nullptr;
+    Component* owner = nullptr;
+    VisitNodes(false, [&](const SceneNode& node) {
+        for (const auto& component : node._components) {
+            auto* match = dynamic_cast<I*>(component.get());
+            if (match != nullptr && !IsLeaving(*component)) {
+                found = match;
+                owner = component.get();
+                return true;
+            }
+        }
+        return false;
+    });
+    if (owner != nullptr) WakeNow(*owner);
+    return found;
+}
+
+template <class I>
+std::vector<I*> Scene::FindObjectsImplementing() const {
+    std::vector<I*> found;
+    VisitNodes(false, [&found](const SceneNode& node) {
+        for (const auto& component : node._components) {
+            if (!component->IsActiveAndEnabled()) continue;
+            auto* match = dynamic_cast<I*>(component.get());
+            if (match != nullptr && !IsLeaving(*component)) found.push_back(match);
+        }
+        return false;
+    });
     return found;
 }
 

@@ -12,9 +12,23 @@ SceneNode::SceneNode(Key, Scene& scene, std::string name)
     : _scene(scene), _name(std::move(name)), _transform(*this) {}
 
 SceneNode::~SceneNode() {
+    MarkGone();
     // Components go before children, mirroring creation (a node's components are added after it exists).
     _components.clear();
     _children.clear();
+}
+
+std::shared_ptr<const Detail::LifeToken> SceneNode::LifeToken() const {
+    if (_life == nullptr) {
+        _life = std::make_shared<Detail::LifeToken>();
+        _life->alive = !_dead;
+    }
+    return _life;
+}
+
+void SceneNode::MarkGone() {
+    _dead = true;
+    if (_life != nullptr) _life->alive = false;
 }
 
 void SceneNode::SetActive(bool active) {

@@ -78,6 +78,8 @@ public:
     void SetActive(bool active);
     // True once Destroy or DestroyImmediate was called on it or an ancestor.
     [[nodiscard]] bool IsBeingDestroyed() const { return _destroying || _destroyPending; }
+    // The token weak handles (SceneRef) watch; made on first use.
+    [[nodiscard]] std::shared_ptr<const Detail::LifeToken> LifeToken() const;
 
     [[nodiscard]] SceneNode* Parent() const { return _parent; }
     [[nodiscard]] std::size_t ChildCount() const { return _children.size(); }
@@ -149,6 +151,10 @@ private:
     std::vector<std::unique_ptr<Component>> _components;
     Platform::Transform _transform;
     std::unique_ptr<Platform::RectTransform> _rectTransform;
+    mutable std::shared_ptr<Detail::LifeToken> _life;
+
+    // Tells the weak handles that the node is gone.
+    void MarkGone();
 };
 
 // Destroys a node (with its subtree) or a component at the end of the current frame; nullptr is ignored.

@@ -1,8 +1,8 @@
-// TileArt: the pictures the game draws until skins bring their own, made in code: a bevelled rounded
-// square per tile colour (the colour baked in, white for blank tiles), the outline frame of held,
-// matching and greyed-out tiles, and rounded panels for the board's backdrop. Each picture is an RGBA8
-// texture with antialiased edges; sprites are one unit (one cell) wide.
-// Depends on platform/core/render (Texture, Sprite), presentation/TilePrefab.h (the default colours).
+// TileArt: pictures made in code — a bevelled rounded square per tile colour (the colour baked in, white
+// for blank tiles), the outline frame of held, matching and greyed-out tiles, and rounded panels and
+// solid squares for the board's backdrop. They are the built-in skin's tiles, used when no skin package
+// can be read, and the game scene's own backdrop. Each picture is an RGBA8 texture with antialiased
+// edges; sprites are one unit (one cell) wide. Depends on platform/core/render (Texture, Sprite).
 #pragma once
 
 #include <cstdint>
@@ -25,6 +25,8 @@ public:
     static constexpr float kTileCorner = 24.0f;  // texture pixels of corner radius
     static constexpr float kFrameStroke = 7.0f;  // texture pixels of the frame's line
 
+    // The main colour of each tile colour index 0-4 (4 = blank), the tile visuals' default colours.
+    [[nodiscard]] static std::vector<Platform::Color> TileColors();
     // The tile face of each colour index 0-4 (4 = blank, drawn white).
     [[nodiscard]] static std::vector<std::shared_ptr<Platform::Sprite>> TileFaces();
     [[nodiscard]] static std::shared_ptr<Platform::Sprite> TileFace(Platform::Color color);

@@ -1,5 +1,5 @@
 // Procedural pictures of the board; see TileArt.h.
-#include "app/TileArt.h"
+#include "skins/TileArt.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,7 +8,6 @@
 #include "platform/core/AssetPackage.h"
 #include "platform/core/render/Sprite.h"
 #include "platform/core/render/Texture.h"
-#include "presentation/TilePrefab.h"
 
 namespace Stackrise {
 namespace {
@@ -107,8 +106,18 @@ std::shared_ptr<Platform::Sprite> TileArt::TileFace(Color color) {
     return MakeSprite("tile", std::move(image), static_cast<float>(kTilePixels));
 }
 
+std::vector<Color> TileArt::TileColors() {
+    return {
+        Color::FromBytes(231, 76, 60),    // 0 red
+        Color::FromBytes(46, 204, 113),   // 1 green
+        Color::FromBytes(52, 152, 219),   // 2 blue
+        Color::FromBytes(241, 196, 15),   // 3 yellow
+        Color::FromBytes(236, 240, 241),  // 4 blank
+    };
+}
+
 std::vector<std::shared_ptr<Platform::Sprite>> TileArt::TileFaces() {
-    std::vector<Color> colors = TilePrefab::DefaultColors();
+    std::vector<Color> colors = TileColors();
     colors.back() = Color::White();  // blank tiles are white
     std::vector<std::shared_ptr<Platform::Sprite>> faces;
     for (const Color color : colors) faces.push_back(TileFace(color));

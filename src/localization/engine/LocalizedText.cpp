@@ -1,5 +1,5 @@
 // The localized text components.
-#include "localization/LocalizedText.h"
+#include "localization/engine/LocalizedText.h"
 
 #include <mutex>
 

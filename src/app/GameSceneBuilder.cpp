@@ -1,0 +1,270 @@
+// The game scene's assembly; see GameSceneBuilder.h.
+#include "app/GameSceneBuilder.h"
+
+#include <string>
+
+#include "app/MovePlayer.h"
+#include "app/PlaySession.h"
+#include "app/UITextLabel.h"
+#include "input/BoardInputTouch.h"
+#include "localization/engine/LocalizedText.h"
+#include "platform/core/BuildScope.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Templates.h"
+#include "platform/core/render/Camera.h"
+#include "platform/core/render/Light2D.h"
+#include "platform/core/render/LineRenderer.h"
+#include "platform/core/render/SpriteRenderer.h"
+#include "platform/core/ui/Button.h"
+#include "platform/core/ui/Canvas.h"
+#include "platform/core/ui/FadeGroup.h"
+#include "platform/core/ui/HorizontalLayout.h"
+#include "platform/core/ui/Text.h"
+#include "platform/core/ui/UIImage.h"
+#include "presentation/TilePrefab.h"
+#include "skins/SkinsController.h"
+#include "skins/TileArt.h"
+
+namespace Stackrise {
+namespace {
+
+using Platform::Color;
+using Platform::SceneNode;
+using Platform::Vector2;
+
+SceneNode& RectNode(const std::string& name, SceneNode* parent, Vector2 anchor, Vector2 pivot,
+                    Vector2 position, Vector2 size) {
+    SceneNode& node = Platform::Engine::ActiveScene().CreateNode(name, parent);
+    auto& rect = node.AddRectTransform();
+    rect.SetAnchorMin(anchor);
+    rect.SetAnchorMax(anchor);
+    rect.SetPivot(pivot);
+    rect.SetAnchoredPosition(position);
+    rect.SetSizeDelta(size);
+    return node;
+}
+
+SceneNode& Stretch(const std::string& name, SceneNode* parent) {
+    SceneNode& node = Platform::Engine::ActiveScene().CreateNode(name, parent);
+    node.AddRectTransform().StretchToParent();
+    return node;
+}
+
+Platform::Text& Label(SceneNode& node, const std::string& text, int size, bool bold, Color color,
+                      Platform::TextAnchor alignment) {
+    auto& label = node.AddComponent<Platform::Text>();
+    label.SetText(text);
+    label.SetFontSize(size);
+    label.SetBold(bold);
+    label.SetColor(color);
+    label.SetAlignment(alignment);
+    return label;
+}
+
+// A label showing the text of a localization key, upper-cased when allCaps, refreshed when the culture
+// changes.
+Platform::Text& LocalizedLabel(SceneNode& node, const std::string& key, int size, bool bold, Color color,
+                               Platform::TextAnchor alignment, bool allCaps) {
+    Platform::Text& label = Label(node, "", size, bold, color, alignment);
+    node.AddComponent<UITextLabel>();
+    auto& localized = node.AddComponent<Nuvik::Localization::LocalizedText>();
+    localized.SetLocalizationKey(key);
+    localized.SetAllCaps(allCaps);
+    return label;
+}
+
+Platform::SpriteRenderer& WorldSprite(const std::string& name, SceneNode* parent, Platform::Vector3 position,
+                                      std::shared_ptr<Platform::Sprite> sprite, Color color, int order) {
+    SceneNode& node = Platform::Engine::ActiveScene().CreateNode(name, parent);
+    node.GetTransform().SetLocalPosition(position);
+    auto& renderer = node.AddComponent<Platform::SpriteRenderer>();
+    renderer.SetSprite(std::move(sprite));
+    renderer.SetColor(color);
+    renderer.SetSortingOrder(order);
+    return renderer;
+}
+
+void WorldLine(const std::string& name, SceneNode* parent, float y, float left, float right, Color color,
+               const BackdropSettings& settings) {
+    auto& line =
+        Platform::Engine::ActiveScene().CreateNode(name, parent).AddComponent<Platform::LineRenderer>();
+    const Platform::Vector3 points[] = {{left, y, 0}, {right, y, 0}};
+    line.SetPositions(points);
+    line.SetWidth(settings.lineWidth);
+    line.SetStartColor(color);
+    line.SetEndColor(color);
+    line.SetSortingOrder(settings.lineOrder);
+}
+
+void BuildCameraAndLights(const SceneSettings& settings, GameScene& built) {
+    Platform::Scene& scene = Platform::Engine::ActiveScene();
+    SceneNode& cameraNode = scene.CreateNode("Main Camera");
+    cameraNode.SetTag(Platform::Camera::MainCameraTag);
+    cameraNode.GetTransform().SetPosition(settings.layout.CameraPosition());
+    auto& camera = cameraNode.AddComponent<Platform::Camera>();
+    camera.SetOrthographicSize(settings.layout.CameraSize());
+    camera.SetBackgroundColor(settings.camera.background);
+    built.camera = &camera;
+
+    auto& light = scene.CreateNode("GlobalLight").AddComponent<Platform::Light2D>();
+    light.SetLightType(Platform::Light2DType::Global);
+    light.SetIntensity(settings.lights.globalIntensity);
+    built.globalLight = &light;
+}
+
+void BuildBackdrop(const BoardLayout& layout, const BackdropSettings& settings) {
+    const float columns = static_cast<float>(layout.columns);
+    const float rows = static_cast<float>(layout.rows);
+    const float centreX = (columns - 1.0f) * 0.5f;
+    const float centreY = (rows - 1.0f) * 0.5f;
+    SceneNode& backdrop = Platform::Engine::ActiveScene().CreateNode("Backdrop");
+    // One opaque lane per column (opaque sprites are the cheapest to draw), alternating in shade.
+    const auto even = TileArt::Solid(settings.stripeEven);
+    const auto odd = TileArt::Solid(settings.stripeOdd);
+    for (int32_t column = 0; column < layout.columns; ++column) {
+        auto& lane =
+            WorldSprite("Lane" + std::to_string(column), &backdrop, {static_cast<float>(column), centreY, 0},
+                        column % 2 == 0 ? even : odd, Color::White(), settings.stripeOrder);
+        lane.GetTransform().SetLocalScale({settings.stripeWidth, rows, 1.0f});
+    }
+    const float preview = static_cast<float>(layout.previewRows);
+    WorldSprite("PreviewShade", &backdrop, {centreX, preview * 0.5f - 0.5f, 0},
+                TileArt::Panel(columns + 2 * settings.boardPadding, preview + settings.boardPadding,
+                               settings.previewCorner, settings.previewShade),
+                Color::White(), settings.previewShadeOrder);
+    WorldLine("PreviewLine", &backdrop, preview - 0.5f, -0.5f, columns - 0.5f, settings.separator, settings);
+    WorldLine("TopLine", &backdrop, rows - 0.5f, -0.5f, columns - 0.5f, settings.dangerLine, settings);
+}
+
+void BuildBoard(const SceneSettings& settings, GameScene& built) {
+    GameSceneBuilder::RegisterTileTemplate(settings.tiles);
+    built.board = BoardSceneBuilder::Build(nullptr, settings.board);
+    // The held run's light: a soft glow the height of the board over the column it hovers above.
+    if (Platform::Light2D* glow = built.board.pointColumn.Get()) {
+        glow->SetOuterRadius(settings.lights.columnLightRadius);
+        glow->SetIntensity(settings.lights.columnLightIntensity);
+        glow->GetTransform().SetLocalScale({1.0f, settings.lights.columnLightStretch, 1.0f});
+    }
+}
+
+void BuildSkins(GameScene& built) {
+    built.skins = &Platform::Engine::ActiveScene().CreateNode("Skins").AddComponent<SkinsController>();
+}
+
+void BuildInput(const BoardLayout& layout, GameScene& built) {
+    Platform::Scene& scene = Platform::Engine::ActiveScene();
+    const Platform::Rect zone = layout.TouchZone();
+    SceneNode& touchZone = RectNode("TouchZone", built.canvas.Get(), {0, 0}, {0, 0}, zone.Min(), zone.Size());
+    touchZone.AddComponent<Platform::HorizontalLayout>();
+    auto& input = scene.CreateNode("BoardInput", built.canvas.Get()).AddComponent<BoardInputTouch>();
+    input.touchZone = &touchZone;
+    built.touchZone = &touchZone;
+    built.input = &input;
+}
+
+void BuildHud(SceneNode& canvas, PlaySession& session, const HudSettings& settings) {
+    SceneNode& hud = RectNode("Hud", &canvas, {0.5f, 1.0f}, {0.5f, 1.0f}, {0, 0},
+                              {Platform::Canvas::ReferenceWidth, BoardLayout::kHudHeight});
+    SceneNode& title = RectNode("Title", &hud, {0.5f, 1.0f}, {0.5f, 1.0f}, {0, -18}, {800, 64});
+    Label(title, "STACKRISE", 46, true, settings.label, Platform::TextAnchor::MiddleCenter);
+
+    const char* names[] = {"TIME", "SCORE", "COMBO"};
+    Platform::Text** values[] = {&session.timeText, &session.scoreText, &session.comboText};
+    for (int i = 0; i < 3; ++i) {
+        const float x = (static_cast<float>(i) - 1.0f) * (settings.boxWidth + settings.boxGap);
+        SceneNode& box = RectNode(std::string(names[i]) + "Box", &hud, {0.5f, 1.0f}, {0.5f, 1.0f},
+                                  {x, -settings.boxTop}, {settings.boxWidth, settings.boxHeight});
+        auto& panel = box.AddComponent<Platform::UIImage>();
+        panel.SetColor(settings.box);
+        panel.SetCornerRadius(settings.corner);
+        panel.SetRaycastTarget(false);  // the column areas beneath keep the touches
+        SceneNode& label =
+            RectNode("Label", &box, {0.5f, 1.0f}, {0.5f, 1.0f}, {0, -10}, {settings.boxWidth, 36});
+        LocalizedLabel(label, names[i], 26, true, settings.label, Platform::TextAnchor::MiddleCenter, true);
+        SceneNode& value =
+            RectNode("Value", &box, {0.5f, 0.0f}, {0.5f, 0.0f}, {0, 10}, {settings.boxWidth, 64});
+        *values[i] = &Label(value, "", 52, true, settings.value, Platform::TextAnchor::MiddleCenter);
+    }
+}
+
+void BuildGameOver(SceneNode& canvas, PlaySession& session, const GameOverSettings& settings) {
+    SceneNode& panel = Stretch("GameOver", &canvas);
+    session.gameOverPanel = &panel;
+    session.gameOverFade = &panel.AddComponent<Platform::FadeGroup>();
+    auto& shade = panel.AddComponent<Platform::UIImage>();  // catches every touch while shown
+    shade.SetColor(settings.shade);
+
+    SceneNode& card = RectNode("Card", &panel, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 40}, {780, 560});
+    auto& cardImage = card.AddComponent<Platform::UIImage>();
+    cardImage.SetColor(settings.card);
+    cardImage.SetCornerRadius(settings.cardCorner);
+    SceneNode& title = RectNode("Title", &card, {0.5f, 1.0f}, {0.5f, 1.0f}, {0, -60}, {700, 110});
+    session.gameOverTitle =
+        &Label(title, "Game over", 78, true, settings.title, Platform::TextAnchor::MiddleCenter);
+    SceneNode& score = RectNode("Score", &card, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 10}, {700, 80});
+    session.gameOverScore = &Label(score, "", 50, false, settings.score, Platform::TextAnchor::MiddleCenter);
+
+    SceneNode& button = RectNode("PlayAgain", &card, {0.5f, 0.0f}, {0.5f, 0.0f}, {0, 60}, {480, 124});
+    auto& buttonImage = button.AddComponent<Platform::UIImage>();
+    buttonImage.SetColor(settings.accent);
+    buttonImage.SetCornerRadius(settings.buttonCorner);
+    session.playAgain = &button.AddComponent<Platform::Button>();
+    session.playAgain->SetTargetGraphic(&buttonImage);
+    SceneNode& caption = Stretch("Caption", &button);
+    LocalizedLabel(caption, "PLAY_AGAIN", 48, true, settings.accentText, Platform::TextAnchor::MiddleCenter,
+                   true);
+}
+
+void BuildSession(const SceneSettings& settings, std::vector<std::pair<int32_t, int32_t>> moves,
+                  GameScene& built) {
+    SceneNode& sessionNode = Platform::Engine::ActiveScene().CreateNode("Session");
+    auto& session = sessionNode.AddComponent<PlaySession>();
+    built.session = &session;
+    BuildHud(*built.canvas, session, settings.hud);
+    BuildGameOver(*built.canvas, session, settings.gameOver);
+    if (!moves.empty()) {
+        auto& player = sessionNode.AddComponent<MovePlayer>();
+        player.moves = std::move(moves);
+        player.layout = settings.layout;
+        built.movePlayer = &player;
+    }
+}
+
+}  // namespace
+
+void GameSceneBuilder::RegisterTileTemplate(const TileSettings& settings) {
+    const auto frame = TileArt::Frame();
+    const Color tint = settings.frameTint;
+    Platform::Templates::Register(TilePrefab::kTemplateName, [frame, tint](SceneNode* parent) -> SceneNode& {
+        SceneNode& node = TilePrefab::Build(parent);
+        auto* visual = node.GetComponent<TilePrefab>();
+        if (visual != nullptr && visual->frame != nullptr) {
+            if (auto* renderer = visual->frame->GetComponent<Platform::SpriteRenderer>()) {
+                renderer->SetSprite(frame);
+                renderer->SetColor(tint);
+            }
+        }
+        return node;
+    });
+}
+
+GameScene GameSceneBuilder::Build(const SceneSettings& settings, std::vector<std::pair<int32_t, int32_t>> moves) {
+    Platform::Scene& scene = Platform::Engine::ActiveScene();
+    GameScene built;
+    built.layout = settings.layout;
+    BuildCameraAndLights(settings, built);
+    BuildBackdrop(settings.layout, settings.backdrop);
+    BuildBoard(settings, built);
+    BuildSkins(built);
+
+    Platform::BuildScope build(scene);
+    SceneNode& canvas = scene.CreateNode("Canvas");
+    canvas.AddComponent<Platform::Canvas>();
+    built.canvas = &canvas;
+    BuildInput(settings.layout, built);
+    BuildSession(settings, std::move(moves), built);
+    return built;
+}
+
+}  // namespace Stackrise
