@@ -2,37 +2,16 @@
 #include "audio/SoundFixture.h"
 
 #include <cmath>
-#include <random>
 
 #include "audio/SoundSceneBuilder.h"
-#include "events/EventDispatcher.h"
 #include "game/DataCenter.h"
-#include "game/GameServices.h"
 #include "game/PlayerData.h"
-#include "platform/core/Log.h"
 #include "platform/core/StoredSettings.h"
 
 namespace AudioTests {
 
 void SoundTest::SetUp() {
-    Platform::Log::SetEchoToStderr(false);
-    Platform::Log::ClearRecent();
-    Nuvik::EventsService::EventDispatcher::RemoveAllHandlers();
-    Stackrise::GameServices::Reset();
-    Stackrise::DataCenter::Reset();
-    std::random_device entropy;
-    folder = std::filesystem::temp_directory_path() / ("stackrise-audio-" + std::to_string(entropy()));
-    std::filesystem::create_directories(folder);
-    Platform::StoredSettings::Open(folder);
     manager = &Stackrise::SoundSceneBuilder::Build(nullptr, {mixer});
-}
-
-void SoundTest::TearDown() {
-    Stackrise::DataCenter::Reset();
-    Nuvik::EventsService::EventDispatcher::RemoveAllHandlers();
-    Platform::StoredSettings::Close();
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
 }
 
 std::vector<float> SoundTest::Mix(double seconds) {

@@ -1,27 +1,25 @@
-// The sound test fixture: a reset headless engine, an empty event registry, DataCenter without records
-// and a settings store in a temp folder; a private mixer (48 kHz) with a sound manager built on it, and
+// The sound test fixture: the game world of every scene test (a reset headless engine and services, a
+// settings store in a temp folder); a private mixer (48 kHz) with a sound manager built on it, and
 // helpers to render the mixer offline and to make test tones.
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
 #include <vector>
 
 #include "audio/SoundManager.h"
-#include "platform/core/EngineHarness.h"
 #include "platform/core/audio/AudioClip.h"
 #include "platform/core/audio/AudioMixer.h"
+#include "support/GameWorldFixture.h"
 
 namespace AudioTests {
 
 inline constexpr int kRate = 48000;  // frames per second of the test mixer
 
-class SoundTest : public ::testing::Test {
+class SoundTest : public TestSupport::GameWorldFixture {
 protected:
     void SetUp() override;
-    void TearDown() override;
 
     // Renders the next seconds of the mixer (interleaved stereo).
     std::vector<float> Mix(double seconds);
@@ -36,10 +34,8 @@ protected:
     [[nodiscard]] static float Rms(const std::vector<float>& samples);
     [[nodiscard]] static float Decibels(float ratio);
 
-    Platform::EngineHarness engine;
     std::shared_ptr<Platform::AudioMixer> mixer = std::make_shared<Platform::AudioMixer>(kRate);
     Stackrise::SoundManager* manager = nullptr;
-    std::filesystem::path folder;
 };
 
 }  // namespace AudioTests
