@@ -10,13 +10,11 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GeneralRandom.h"
 #include "platform/core/RemoteSettings.h"
-#include "presentation/PresentationServices.h"
 
 namespace Stackrise {
 
 void AppServices::RegisterResets() {
     GameWorld::RegisterResets();
-    Platform::Engine::RegisterReset("PresentationServices", [] { PresentationServices::Reset(); });
 }
 
 void AppServices::Start() {

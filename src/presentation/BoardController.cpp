@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "audio/SoundManager.h"
 #include "board/ForwardCommand.h"
 #include "board/ScoreCommand.h"
 #include "events/Events.h"
@@ -13,12 +14,21 @@
 #include "platform/core/SceneNode.h"
 #include "platform/core/Time.h"
 #include "platform/core/render/Light2D.h"
-#include "presentation/PresentationServices.h"
 #include "presentation/TilePool.h"
 
 namespace Stackrise {
 
 using namespace Nuvik::EventsService;
+
+namespace {
+
+// Plays an effect on the sound manager's players; a scene without a sound manager (the simulator's) is
+// silent.
+void PlaySingle(const std::shared_ptr<const Platform::AudioClip>& clip) {
+    if (SoundManager* sound = SoundManager::Instance()) sound->PlaySingle(clip);
+}
+
+}  // namespace
 
 void BoardController::Awake() {
     _instance = this;
@@ -108,7 +118,7 @@ void BoardController::PlayMatchClip(int64_t level) {
         return;
     }
     const int64_t k = std::clamp<int64_t>(level, 1, static_cast<int64_t>(matchAudioClip.size()));
-    PresentationServices::PlaySingle(matchAudioClip[static_cast<std::size_t>(k - 1)]);
+    PlaySingle(matchAudioClip[static_cast<std::size_t>(k - 1)]);
 }
 
 void BoardController::SetRowState(const std::vector<TilePrefab*>& visuals, int32_t row,
@@ -284,7 +294,7 @@ Platform::Task BoardController::ProcessTurn(int32_t source, int32_t dest) {
         const int32_t entering = line - tuning.BoardPreviewRows;
         // The same rule as the line source's, so the clip matches the line that enters the playing rows.
         const bool isWhiteLine = LevelMap::IsWhiteLine(entering, tuning.WhiteLineFactor);
-        PresentationServices::PlaySingle(isWhiteLine ? whiteLine : nextLine);
+        PlaySingle(isWhiteLine ? whiteLine : nextLine);
         game->lineNumber = line + 1;
         const auto newLine = boardLogic.PerformNewLine(line);
         allCommands.push_back(newLine);
@@ -305,7 +315,7 @@ Platform::Task BoardController::ProcessTurn(int32_t source, int32_t dest) {
 Platform::Task BoardController::HandleGameOver() {
     SetIsGameOver(true);
     SetIsExecutingCommands(true);
-    PresentationServices::PlaySingle(death);
+    PlaySingle(death);
     EventDispatcher::Raise(GameOverEvent());
 
     const auto game = DataCenter::GameData();

@@ -6,7 +6,7 @@
 // BoardAnimations.cpp.
 //
 // Settings (scene values): board, pointColumn, tilePool, vfxPool, easingCurve, acceleration, maxSpeed,
-// smoothMoveTimePerTile, matchAnimationTime and the clips; clips play through PresentationServices.
+// smoothMoveTimePerTile, matchAnimationTime and the clips; clips play on the sound manager.
 // Depends on the board rules and commands, the event service, the game's DataCenter and GameData,
 // TilePool, VFXPool and platform/core (frame tasks, time, light, curve, audio clip, log).
 #pragma once

@@ -3,11 +3,11 @@
 
 #include <map>
 
+#include "audio/SoundSceneBuilder.h"
 #include "events/Events.h"
 #include "game/DataCenter.h"
 #include "platform/core/Log.h"
 #include "platform/core/audio/AudioClip.h"
-#include "presentation/PresentationServices.h"
 #include "presentation/TilePool.h"
 
 namespace PresentationTests {
@@ -16,8 +16,6 @@ using namespace Nuvik::EventsService;
 using Stackrise::DataCenter;
 
 void BoardSceneTest::SetUp() {
-    Stackrise::PresentationServices::Reset();
-
     // The trace registers before the board, so each event is logged before the board's reaction to it.
     auto trace = [this](const char* name) { return [this, name] { events.emplace_back(name); }; };
     EventDispatcher::RegisterEventHandler<GameDataLoadedEvent>(this, trace("GameDataLoadedEvent"));
@@ -40,8 +38,7 @@ void BoardSceneTest::SetUp() {
         this, std::function<void(ScoreAccumulateEvent&)>([this](auto& e) {
             events.push_back("ScoreAccumulateEvent(" + std::to_string(e.deletedTilesCount) + ")");
         }));
-    Stackrise::PresentationServices::playSingle =
-        [this](const std::shared_ptr<const Platform::AudioClip>& clip) { clips.push_back(clip->Name()); };
+    Stackrise::SoundSceneBuilder::Build(nullptr, {_mixer});
 
     DataCenter::LoadStaticData();
     BuildBoard();
@@ -53,8 +50,18 @@ void BoardSceneTest::BuildBoard(const Stackrise::BoardSceneSettings& settings) {
     controller = scene.controller.Get();
 }
 
-void BoardSceneTest::TearDown() {
-    Stackrise::PresentationServices::Reset();
+void BoardSceneTest::TearDown() {}
+
+const std::vector<std::string>& BoardSceneTest::Clips() {
+    for (auto& started : _mixer->TakeStartedVoices()) {
+        if (started.group == Platform::AudioGroup::Effects) _clips.push_back(std::move(started.clip));
+    }
+    return _clips;
+}
+
+void BoardSceneTest::ClearClips() {
+    (void)Clips();
+    _clips.clear();
 }
 
 std::shared_ptr<Stackrise::GameData> BoardSceneTest::LoadGame(const std::vector<std::string>& rows,

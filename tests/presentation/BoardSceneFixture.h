@@ -1,5 +1,6 @@
 // The board scene test fixture: the game's world (TestSupport::GameWorldFixture) with the board built by
-// BoardSceneBuilder, the static data loaded, a trace of the board's events and of the clips played, and helpers to start a game
+// BoardSceneBuilder, the static data loaded, a trace of the board's events, a sound manager on a
+// private mixer whose started effects are the clips played, and helpers to start a game
 // from a chosen grid, play the finger's path, pass, undo and check that every visual stands on its cell.
 #pragma once
 
@@ -12,6 +13,7 @@
 
 #include "board/Grid.h"
 #include "game/GameData.h"
+#include "platform/core/audio/AudioMixer.h"
 #include "presentation/BoardController.h"
 #include "presentation/BoardSceneBuilder.h"
 #include "support/GameWorldFixture.h"
@@ -57,7 +59,14 @@ protected:
     Stackrise::BoardScene scene;
     Stackrise::BoardController* controller = nullptr;
     std::vector<std::string> events;  // board events in raising order, e.g. "InputBlockEvent(true)"
-    std::vector<std::string> clips;   // names of the clips played, in order
+
+    // Names of the effects the sound manager has started since the last ClearClips, in order.
+    [[nodiscard]] const std::vector<std::string>& Clips();
+    void ClearClips();
+
+private:
+    std::shared_ptr<Platform::AudioMixer> _mixer = std::make_shared<Platform::AudioMixer>();
+    std::vector<std::string> _clips;
 };
 
 }  // namespace PresentationTests

@@ -37,12 +37,12 @@ TEST_F(GameOverTest, AnOverflowWithTimeLeftGreysTheBoardThenTakesBackThreeTurns)
     Pass();
     RunUntilIdle();
     events.clear();
-    clips.clear();
+    ClearClips();
     Pass();
 
     ASSERT_TRUE(engine.RunUntil([this] { return IndexOf("GameOverEvent") >= 0; }, 200));
     EXPECT_TRUE(controller->IsGameOver());
-    EXPECT_EQ(clips, (std::vector<std::string>{"nextLine", "death"}));
+    EXPECT_EQ(Clips(), (std::vector<std::string>{"nextLine", "death"}));
     EXPECT_EQ(game->grid->MaxHeight(), 13);
     // The greying runs from the top row down, two frames per row.
     EXPECT_EQ(CountState(*scene.tilePool, TilePrefabState::Blank), 1);  // row 13 holds one tile
@@ -107,7 +107,7 @@ TEST_F(GameOverTest, TheClockRunningOutBetweenTurnsEndsTheGame) {
     ASSERT_TRUE(engine.RunUntil([this] { return IndexOf("LevelFailedEvent") >= 0; }, 200));
     EXPECT_GE(game->gameTime, 0.5f);
     EXPECT_LT(IndexOf("GameOverEvent"), IndexOf("LevelFailedEvent"));
-    EXPECT_EQ(clips.back(), "death");
+    EXPECT_EQ(Clips().back(), "death");
     EXPECT_EQ(Count("UndoStartEvent(false)"), 0);
     EXPECT_TRUE(controller->IsGameOver());
     EXPECT_TRUE(controller->IsExecutingCommands());  // input stays blocked once the game has ended

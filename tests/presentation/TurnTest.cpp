@@ -154,7 +154,7 @@ TEST_F(TurnTest, ATurnWithOneRemovalScoresShowsBurstsAndStacksItsCommands) {
     EXPECT_EQ(events, (std::vector<std::string>{"InputBlockEvent(true)", "ScoreAccumulateEvent(3)",
                                                 "ComboFactorUpdateEvent", "ScoreUpdateEvent", "MoveDataEvent",
                                                 "EndOfTurnEvent", "InputBlockEvent(false)"}));
-    EXPECT_EQ(clips, (std::vector<std::string>{"match1", "nextLine"}));
+    EXPECT_EQ(Clips(), (std::vector<std::string>{"match1", "nextLine"}));
     EXPECT_EQ(StackKinds(*controller),
               (std::vector<std::string>{"Move", "Remove", "Gravity", "Score", "NewLine"}));
     EXPECT_EQ(std::dynamic_pointer_cast<ScoreCommand>(controller->allCommands[3])->score, 3);
@@ -188,7 +188,7 @@ TEST_F(TurnTest, TwoRemovalStepsRaiseTheComboAndPlayRisingClips) {
                                                                  "Gravity", "Score", "NewLine"}));
     EXPECT_EQ(IndexOf("ScoreAccumulateEvent(3)"), 1);
     EXPECT_EQ(IndexOf("ScoreAccumulateEvent(6)"), 2);
-    EXPECT_EQ(clips, (std::vector<std::string>{"match1", "match2", "nextLine"}));
+    EXPECT_EQ(Clips(), (std::vector<std::string>{"match1", "match2", "nextLine"}));
     EXPECT_EQ(game->comboFactor, 2);
     EXPECT_EQ(game->maxCombo, 2);
     EXPECT_EQ(game->score, 12);
@@ -197,10 +197,10 @@ TEST_F(TurnTest, TwoRemovalStepsRaiseTheComboAndPlayRisingClips) {
     ExpectVisualsOnCells();
 
     // The next turn starts from combo factor 2: its first removal plays the second clip.
-    clips.clear();
+    ClearClips();
     ASSERT_TRUE(Drag(0, 1));  // the risen preview tile of column 0 onto column 1: no group
     RunUntilIdle();
-    EXPECT_EQ(clips, (std::vector<std::string>{"nextLine"}));
+    EXPECT_EQ(Clips(), (std::vector<std::string>{"nextLine"}));
     EXPECT_EQ(game->comboFactor, 1);        // a turn without a chain lowers the factor
     EXPECT_FLOAT_EQ(game->avgCombo, 1.0f);  // (2 x 1 + 0) / 2
     ExpectVisualsOnCells();
@@ -232,10 +232,10 @@ TEST_F(TurnTest, TheLineEnteringThePlayingRowsChoosesTheClip) {
     } cases[] = {{27, "nextLine"}, {28, "whiteLine"}, {29, "nextLine"}, {53, "whiteLine"}};
     for (const Case& c : cases) {
         LoadGame(WithPreview({"1......"}), c.lineNumber);
-        clips.clear();
+        ClearClips();
         Pass();
         RunUntilIdle();
-        EXPECT_EQ(clips, std::vector<std::string>{c.clip}) << "line number " << c.lineNumber;
+        EXPECT_EQ(Clips(), std::vector<std::string>{c.clip}) << "line number " << c.lineNumber;
         ExpectVisualsOnCells();
     }
 }

@@ -51,7 +51,7 @@ TEST_F(UndoTest, AFullUndoRestoresGridScoreAndVisuals) {
     ASSERT_EQ(game->score, 112);
     ASSERT_EQ(game->comboFactor, 2);
     events.clear();
-    clips.clear();
+    ClearClips();
 
     Undo();
     EXPECT_TRUE(controller->IsExecutingCommands());
@@ -59,7 +59,7 @@ TEST_F(UndoTest, AFullUndoRestoresGridScoreAndVisuals) {
     EXPECT_EQ(events, (std::vector<std::string>{"UndoStartEvent(false)", "InputBlockEvent(true)",
                                                 "ComboFactorUpdateEvent", "ScoreUpdateEvent", "MoveDataEvent",
                                                 "UndoFinishEvent", "InputBlockEvent(false)"}));
-    EXPECT_TRUE(clips.empty());
+    EXPECT_TRUE(Clips().empty());
     EXPECT_EQ(Rows(*game->grid), before);
     EXPECT_EQ(game->score, 100);
     EXPECT_EQ(game->comboFactor, 1);

@@ -146,6 +146,26 @@ TEST_F(Mixer, PitchSpeedsPlaybackAndOneShotsEndWhileLoopsGoOn) {
     EXPECT_EQ(Rms(Mix(0.1)), 0.0f);
 }
 
+TEST_F(Mixer, StartsAreRecordedWithTheirClipGroupAndFrameAndTakenOnce) {
+    auto& effect = Player(Sine(440, 0.1, 0.1f), AudioGroup::Effects, false);  // starts at frame 0
+    Mix(0.25);
+    Player(Sine(220, 0.1, 0.1f), AudioGroup::Music);
+    effect.Play();  // a restart is a start too
+    const auto started = mixer->TakeStartedVoices();
+    ASSERT_EQ(started.size(), 3u);
+    EXPECT_EQ(started[0].frame, 0u);
+    EXPECT_EQ(started[0].group, AudioGroup::Effects);
+    EXPECT_EQ(started[1].group, AudioGroup::Music);
+    EXPECT_EQ(started[1].frame, static_cast<std::uint64_t>(Rate / 4));
+    EXPECT_EQ(started[2].clip, started[0].clip);
+    EXPECT_TRUE(mixer->TakeStartedVoices().empty());
+
+    effect.SetClip(nullptr);
+    effect.Play();  // nothing to play: nothing starts
+    for (std::size_t i = 0; i < AudioMixer::MaxStartedVoices + 5; ++i) mixer->NoteStarted("x", AudioGroup::Effects);
+    EXPECT_EQ(mixer->TakeStartedVoices().size(), AudioMixer::MaxStartedVoices);
+}
+
 TEST_F(Mixer, TheOutputIsClippedToFullScale) {
     for (int i = 0; i < 4; ++i) Player(Sine(100, 0.5, 0.9f), AudioGroup::Effects);
     float peak = 0.0f;

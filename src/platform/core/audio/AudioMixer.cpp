@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "platform/core/Log.h"
 #include "platform/core/Math.h"
@@ -138,9 +139,26 @@ int AudioMixer::PlayingVoiceCount() const {
                                           [](const auto& voice) { return voice->playing && voice->clip; }));
 }
 
+void AudioMixer::NoteStarted(std::string clip, AudioGroup group) {
+    std::lock_guard lock(_mutex);
+    if (_started.size() >= MaxStartedVoices) _started.erase(_started.begin());
+    _started.push_back({std::move(clip), _framesMixed, group});
+}
+
+std::vector<AudioMixer::StartedVoice> AudioMixer::TakeStartedVoices() {
+    std::lock_guard lock(_mutex);
+    return std::exchange(_started, {});
+}
+
+std::uint64_t AudioMixer::FramesMixed() const {
+    std::lock_guard lock(_mutex);
+    return _framesMixed;
+}
+
 void AudioMixer::Mix(float* out, int frames) {
     if (out == nullptr || frames <= 0) return;
     std::lock_guard lock(_mutex);
+    _framesMixed += static_cast<std::uint64_t>(frames);
     while (frames > 0) {
         const int block = std::min(frames, BlockFrames);
         MixBlock(out, block);

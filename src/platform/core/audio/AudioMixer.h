@@ -7,10 +7,13 @@
 // A volume change ramps over one mixed block so it never clicks. Mix() is what the audio device calls
 // on its own thread; it can also be called directly to mix offline into a buffer (tests, benchmarks).
 // Every method is thread-safe (one lock, held for a whole Mix call).
+// The mixer also keeps a bounded record of the voices started (clip name and the output frame it starts
+// at), so tests and the --audio-out capture can tell what sounded when.
 // The engine's mixer is AudioMixer::Main(); players hold it by shared pointer, so it outlives them.
 // Depends on AudioClip.h.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -78,6 +81,20 @@ public:
     }
     [[nodiscard]] int PlayingVoiceCount() const;
 
+    // A voice started from its beginning, at the next frame Mix will write.
+    struct StartedVoice {
+        std::string clip;            // the clip's name
+        std::uint64_t frame = 0;     // output frames mixed before it started
+        AudioGroup group = AudioGroup::Effects;
+    };
+    static constexpr std::size_t MaxStartedVoices = 1024;  // entries kept; the oldest go first
+    // Records a start (AudioPlayer::Play calls it); called under no lock.
+    void NoteStarted(std::string clip, AudioGroup group);
+    // The starts recorded since the last call, oldest first; the record is emptied.
+    [[nodiscard]] std::vector<StartedVoice> TakeStartedVoices();
+    // Output frames mixed so far.
+    [[nodiscard]] std::uint64_t FramesMixed() const;
+
 private:
     struct Biquad {
         float b0 = 1, b1 = 0, b2 = 0, a1 = 0, a2 = 0;  // normalised coefficients
@@ -102,6 +119,8 @@ private:
     Biquad _lowPass;
     std::vector<float> _musicBuffer;
     std::vector<float> _effectsBuffer;
+    std::uint64_t _framesMixed = 0;
+    std::vector<StartedVoice> _started;
 };
 
 // Linear gain of a level in dB (0 at or below AudioMixer::SilenceDecibels).

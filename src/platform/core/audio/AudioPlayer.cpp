@@ -70,10 +70,15 @@ void AudioPlayer::SetGroup(AudioGroup group) {
 }
 
 void AudioPlayer::Play() {
+    std::shared_ptr<const AudioClip> started;
+    AudioGroup group = AudioGroup::Effects;
     _mixer->Edit([&] {
         _voice->position = 0.0;
         _voice->playing = _voice->clip != nullptr;
+        if (_voice->playing) started = _voice->clip;
+        group = _voice->group;
     });
+    if (started) _mixer->NoteStarted(started->Name(), group);
 }
 
 void AudioPlayer::Stop() {
