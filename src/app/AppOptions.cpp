@@ -64,7 +64,7 @@ std::variant<AppOptions, std::string> AppOptions::Parse(const std::vector<std::s
         } else if (arg == "--headless") {
             options.headless = true;
         } else if (arg == "--data-dir" || arg == "--locale" || arg == "--size" || arg == "--frames" ||
-                   arg == "--screenshot" || arg == "--moves") {
+                   arg == "--screenshot" || arg == "--moves" || arg == "--audio-out") {
             if (!given.insert(arg).second) return arg + " given twice";
             const auto text = value();
             if (!text || text->empty()) return arg + " needs a value";
@@ -74,6 +74,8 @@ std::variant<AppOptions, std::string> AppOptions::Parse(const std::vector<std::s
                 options.locale = *text;
             } else if (arg == "--screenshot") {
                 options.screenshot = *text;
+            } else if (arg == "--audio-out") {
+                options.audioOut = *text;
             } else if (arg == "--size") {
                 options.size = ParseSize(*text);
                 if (!options.size)
@@ -108,6 +110,8 @@ or more of a colour vanish, and a new line rises after every turn.
   --headless           no window: draw offscreen with the software renderer, silent audio
   --frames N           stop after N frames (headless default: 600)
   --screenshot FILE    write the last frame as a PNG
+  --audio-out FILE     write what the mixer plays as a WAV file (16-bit stereo) in step with game time,
+                       instead of sending it to the sound card
   --moves LIST         play moves through the touch input once the board is ready, e.g. 2>5,0>3
 )";
 }

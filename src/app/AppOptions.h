@@ -7,6 +7,8 @@
 //   --headless           no window: draw offscreen with the software renderer, dummy audio
 //   --frames N           stop after N frames (headless default: 600)
 //   --screenshot FILE    write the last frame as a PNG
+//   --audio-out FILE     write the mixer's output as a WAV file, in step with game time, instead of
+//                        sending it to the sound card
 //   --moves LIST         play these moves through the touch input, e.g. "2>5,0>3" (column to column,
 //                        each column 0-6)
 // An option with a value may be given once. Depends on the standard library and the board's StaticData.
@@ -38,6 +40,7 @@ struct AppOptions {
     std::optional<std::pair<int, int>> size;  // width, height
     int frames = 0;                           // 0: until the window closes (headless: kHeadlessFrames)
     std::optional<std::filesystem::path> screenshot;
+    std::optional<std::filesystem::path> audioOut;
     std::vector<std::pair<int32_t, int32_t>> moves;  // source column, destination column
 
     [[nodiscard]] int Width() const { return size ? size->first : headless ? kHeadlessWidth : kWindowWidth; }

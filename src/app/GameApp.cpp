@@ -1,10 +1,12 @@
 // The game's entry point behind main(); see GameApp.h.
 #include "app/GameApp.h"
 
+#include <memory>
 #include <ostream>
 #include <stdexcept>
 
 #include "app/AppServices.h"
+#include "app/AudioOutRecorder.h"
 #include "app/GameSceneBuilder.h"
 #include "app/MovePlayer.h"
 #include "app/PlaySession.h"
@@ -13,6 +15,10 @@
 #include "platform/core/DataFolder.h"
 #include "platform/core/DeviceLocale.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneNode.h"
+#include "platform/core/audio/AudioCapture.h"
+#include "platform/core/audio/AudioMixer.h"
 #include "platform/sdl/SdlPlatform.h"
 
 namespace Stackrise {
@@ -32,6 +38,8 @@ int GameApp::Run(const AppOptions& options, std::ostream& out, std::ostream& err
     platformOptions.display.width = options.Width();
     platformOptions.display.height = options.Height();
     platformOptions.display.headless = options.headless;
+    // A capture renders the mixer itself: a sound card pulling frames too would take some of them.
+    platformOptions.audio = !options.audioOut;
     std::unique_ptr<Platform::Sdl::SdlPlatform> platform;
     try {
         platform = std::make_unique<Platform::Sdl::SdlPlatform>(platformOptions);
@@ -41,8 +49,22 @@ int GameApp::Run(const AppOptions& options, std::ostream& out, std::ostream& err
     }
     platform->InstallHooks();
 
+    std::unique_ptr<Platform::AudioCapture> capture;
+    if (options.audioOut) {
+        try {
+            capture = std::make_unique<Platform::AudioCapture>(Platform::AudioMixer::MainShared(), false);
+            capture->StreamTo(*options.audioOut);
+        } catch (const std::exception& error) {
+            err << "stackrise: --audio-out: " << error.what() << "\n";
+            return 1;
+        }
+    }
+
     AppServices::Start();
     const GameScene scene = GameSceneBuilder::Build(SceneSettings{}, options.moves);
+    if (capture)
+        Platform::Engine::ActiveScene().CreateNode("AudioOut").AddComponent<AudioOutRecorder>().capture =
+            capture.get();
     const int limit = options.FrameLimit();
     int frames = 0;
     if (options.screenshot && limit > 0) {
@@ -66,11 +88,20 @@ int GameApp::Run(const AppOptions& options, std::ostream& out, std::ostream& err
     if (scene.movePlayer != nullptr)
         out << ", moves " << scene.movePlayer->MovesPlayed() << "/" << scene.movePlayer->moves.size();
     if (options.screenshot) out << ", screenshot " << options.screenshot->string();
+    if (capture) out << ", audio " << options.audioOut->string();
     out << "\n";
 
     AppServices::Stop();
     // The scene and every registered service go first, while the backend they draw with is still there.
     Platform::Engine::Reset();
+    if (capture) {
+        try {
+            capture->Finish();
+        } catch (const std::exception& error) {
+            err << "stackrise: --audio-out: " << error.what() << "\n";
+            return 1;
+        }
+    }
     return 0;
 }
 

@@ -5,6 +5,7 @@
 //                  line at the top that a column must not cross
 //   "GameBoard"    BoardController, TilePool, VFXPool (BoardSceneBuilder)
 //   "Skins"        SkinsController: the current skin's tile pictures
+//   "SoundManager" the sound manager with its two effect players and the music player
 //   "Canvas"       the header (time, score, combo), the column touch areas (BoardInputTouch over a
 //                  HorizontalLayout covering the board's columns), the game-over panel
 //   "Session"      PlaySession (starts the game), and a MovePlayer when moves are scripted
@@ -27,6 +28,7 @@ class BoardInputTouch;
 class MovePlayer;
 class PlaySession;
 class SkinsController;
+class SoundManager;
 
 // The assembled scene.
 struct GameScene {
@@ -35,6 +37,7 @@ struct GameScene {
     Platform::ComponentRef<Platform::Light2D> globalLight;
     BoardScene board;
     Platform::ComponentRef<SkinsController> skins;
+    Platform::ComponentRef<SoundManager> sound;
     Platform::NodeRef canvas;
     Platform::NodeRef touchZone;
     Platform::ComponentRef<BoardInputTouch> input;

@@ -6,6 +6,8 @@
 #include "app/MovePlayer.h"
 #include "app/PlaySession.h"
 #include "app/UITextLabel.h"
+#include "audio/GameSounds.h"
+#include "audio/SoundSceneBuilder.h"
 #include "input/BoardInputTouch.h"
 #include "localization/engine/LocalizedText.h"
 #include "platform/core/BuildScope.h"
@@ -137,9 +139,23 @@ void BuildBackdrop(const BoardLayout& layout, const BackdropSettings& settings) 
     WorldLine("TopLine", &backdrop, rows - 0.5f, -0.5f, columns - 0.5f, settings.dangerLine, settings);
 }
 
-void BuildBoard(const SceneSettings& settings, GameScene& built) {
+// The sound manager, and the game's clips loaded for the board and the music.
+GameSounds BuildSound(const SoundSettings& settings, GameScene& built) {
+    built.sound = &SoundSceneBuilder::Build(nullptr);
+    SoundLibrary library = settings.folder.empty() ? SoundLibrary() : SoundLibrary(settings.folder);
+    return GameSounds::Load(library);
+}
+
+void BuildBoard(const SceneSettings& settings, const GameSounds& sounds, GameScene& built) {
     GameSceneBuilder::RegisterTileTemplate(settings.tiles);
-    built.board = BoardSceneBuilder::Build(nullptr, settings.board);
+    BoardSceneSettings board = settings.board;
+    // Clips the scene settings leave unset come from the game's sounds; a clip that could not be loaded
+    // stays a silent placeholder.
+    if (board.matchAudioClip.empty()) board.matchAudioClip = sounds.match;
+    if (!board.nextLine) board.nextLine = sounds.newLine;
+    if (!board.whiteLine) board.whiteLine = sounds.whiteLine;
+    if (!board.death) board.death = sounds.gameOver;
+    built.board = BoardSceneBuilder::Build(nullptr, board);
     // The held run's light: a soft glow the height of the board over the column it hovers above.
     if (Platform::Light2D* glow = built.board.pointColumn.Get()) {
         glow->SetOuterRadius(settings.lights.columnLightRadius);
@@ -255,7 +271,8 @@ GameScene GameSceneBuilder::Build(const SceneSettings& settings, std::vector<std
     built.layout = settings.layout;
     BuildCameraAndLights(settings, built);
     BuildBackdrop(settings.layout, settings.backdrop);
-    BuildBoard(settings, built);
+    const GameSounds sounds = BuildSound(settings.sound, built);
+    BuildBoard(settings, sounds, built);
     BuildSkins(built);
 
     Platform::BuildScope build(scene);
@@ -264,6 +281,7 @@ GameScene GameSceneBuilder::Build(const SceneSettings& settings, std::vector<std
     built.canvas = &canvas;
     BuildInput(settings.layout, built);
     BuildSession(settings, std::move(moves), built);
+    if (settings.sound.playMusic && sounds.music) built.sound->PlayMusic(sounds.music);
     return built;
 }
 

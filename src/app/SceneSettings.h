@@ -9,9 +9,11 @@
 //   hud        the header boxes of time, score and combo
 //   gameOver   the game-over panel of the stand-in session
 //   skins      the skins controller: the skins by name, index = skin number
+//   sound      the sound manager: where the clips are read from, whether the music starts
 // Depends on BoardLayout, presentation (BoardSceneSettings), platform/core (Color).
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -73,6 +75,11 @@ struct GameOverSettings {
     float buttonCorner = 62.0f;  // reference pixels
 };
 
+struct SoundSettings {
+    std::filesystem::path folder;  // empty: the build's resources/sounds (SoundLibrary::DefaultFolder)
+    bool playMusic = true;         // the music loop starts with the scene
+};
+
 struct SkinsSettings {
     // The skins in menu order; a skin's number is its index, its package and icon are named after it.
     std::vector<std::string> names = {"Classic", "Neon", "Paper", "Contrast"};
@@ -89,6 +96,7 @@ struct SceneSettings {
     HudSettings hud;
     GameOverSettings gameOver;
     SkinsSettings skins;
+    SoundSettings sound;
 };
 
 }  // namespace Stackrise

@@ -2,14 +2,19 @@
 // shows (the grid's colours at their cells, nothing beside the canvas), and the game-over panel.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 
 #include "GameSceneFixture.h"
+#include "app/AudioOutRecorder.h"
 #include "app/PlaySession.h"
 #include "skins/TileArt.h"
 #include "game/DataCenter.h"
 #include "localization/Localization.h"
 #include "platform/core/SceneNode.h"
+#include "platform/core/audio/AudioCapture.h"
+#include "platform/core/audio/AudioMixer.h"
 #include "platform/core/input/PointerRouter.h"
 #include "platform/core/ui/Button.h"
 #include "platform/core/ui/Text.h"
@@ -78,6 +83,36 @@ TEST_F(GameScenePlay, AFingerOnTheColumnsPlaysATurnEndToEnd) {
     EXPECT_EQ(game->lineNumber, linesBefore + 1) << "a new line rose after the turn";
     ExpectVisualsAgreeWithGrid();
     EXPECT_EQ(Platform::PointerRouter::HeldPointerCount(), 0);
+}
+
+TEST_F(GameScenePlay, TheAudioCaptureHearsATurnsEffectFromTheFrameItStarts) {
+    RunUntilIdle();
+    auto mixer = Platform::AudioMixer::MainShared();
+    ASSERT_TRUE(scene.sound.Get() != nullptr);
+    DataCenter::PlayerData()->SetMusic(false);  // only effects are heard
+    Platform::AudioCapture capture(mixer);
+    const std::uint64_t base = mixer->FramesMixed();
+    engine.CreateNode("AudioOut").AddComponent<Stackrise::AudioOutRecorder>().capture = &capture;
+    (void)mixer->TakeStartedVoices();
+    engine.RunFrames(30);
+
+    Drag(1, 4);
+    engine.RunFrames(5);
+    RunUntilIdle();
+    engine.RunFrames(30);
+
+    const auto started = mixer->TakeStartedVoices();
+    const auto effect = std::find_if(started.begin(), started.end(), [](const auto& voice) {
+        return voice.group == Platform::AudioGroup::Effects;
+    });
+    ASSERT_NE(effect, started.end()) << "the turn played no effect";
+    const auto at = static_cast<std::int64_t>(effect->frame - base);
+    constexpr std::int64_t kFrame = 48000 / 60;  // audio frames per game frame
+    ASSERT_GT(at, 30 * kFrame) << "the effect starts after the frames recorded before the turn";
+    // The music's switch ramps down over the first mixed block; from then on only effects sound.
+    EXPECT_LT(capture.Levels(2 * kFrame, at).peak, 1e-4f) << "silence before the effect (music switched off)";
+    EXPECT_GT(capture.Levels(at, at + kFrame).peak, 0.01f) << "the effect sounds in its own frame";
+    EXPECT_EQ(capture.Frames(), capture.Levels().frames);
 }
 
 TEST_F(GameScenePlay, ReleasingOnTheHeldColumnPutsTheTilesBack) {

@@ -1,11 +1,12 @@
 // The built `stackrise` binary: its help, its exit status for a bad option, and a headless run that
-// plays scripted moves through the touch input and writes its last frame as a PNG.
+// plays scripted moves through the touch input and writes its last frame as a PNG, and its audio capture.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <string>
 
@@ -69,6 +70,24 @@ TEST_F(StackriseBinary, PlaysScriptedMovesHeadlessAndWritesTheLastFrame) {
     EXPECT_NE(result.output.find("moves 2/2"), std::string::npos) << result.output;
     ASSERT_TRUE(std::filesystem::exists(shot));
     EXPECT_GT(std::filesystem::file_size(shot), 1000u);
+}
+
+TEST_F(StackriseBinary, WritesWhatTheMixerPlayedInStepWithTheFrames) {
+    const auto wav = folder / "run.wav";
+    const auto result = RunBinary("--headless --size 180x320 --frames 120 --data-dir " + (folder / "data").string() +
+                                  " --audio-out " + wav.string());
+    EXPECT_EQ(result.status, 0) << result.output;
+    EXPECT_NE(result.output.find(", audio " + wav.string()), std::string::npos) << result.output;
+    constexpr std::uintmax_t kHeader = 44;                  // bytes of a plain PCM WAV header
+    constexpr std::uintmax_t kBytesPerFrame = 800 * 2 * 2;  // 48 kHz / 60 fps, stereo, 16-bit
+    ASSERT_TRUE(std::filesystem::exists(wav));
+    EXPECT_EQ(std::filesystem::file_size(wav), kHeader + 120 * kBytesPerFrame);
+
+    std::ofstream(folder / "a-file") << "not a folder";
+    const auto unwritable = RunBinary("--headless --frames 1 --data-dir " + (folder / "data").string() +
+                                      " --audio-out " + (folder / "a-file" / "x.wav").string());
+    EXPECT_EQ(unwritable.status, 1) << unwritable.output;
+    EXPECT_NE(unwritable.output.find("stackrise: --audio-out: "), std::string::npos) << unwritable.output;
 }
 
 }  // namespace
