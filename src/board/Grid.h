@@ -23,6 +23,10 @@ public:
     // Deep copy: every present tile of the source is copied into the same cell.
     Grid(const Grid& grid);
     Grid& operator=(const Grid&) = delete;
+    // Makes this grid a deep copy of source again, reusing the tile objects of its own that nothing else
+    // holds (a search restoring one scratch grid for every move it weighs allocates almost nothing).
+    // Throws std::invalid_argument when the sizes differ.
+    void CopyFrom(const Grid& source);
 
     // The tile in cell (x, y), or an empty reference. Throws std::out_of_range outside the grid.
     [[nodiscard]] const TilePtr& Item(int32_t x, int32_t y) const;
