@@ -105,20 +105,52 @@ void BoardInputAI::SetCalculating(bool value) {
     isCalculating = value;
 }
 
-void BoardInputAI::PrepareScratch(const Grid& game) {
-    if (!_scratch || _scratch->width != game.width || _scratch->height != game.height)
-        _scratch = std::make_shared<Grid>(game.width, game.height);
-    _scratch->CopyFrom(game);
+void BoardInputAI::PrepareScratch(const std::shared_ptr<Grid>& game) {
+    const Grid& source = *game;
+    if (!_scratch || _scratch->width != source.width || _scratch->height != source.height) {
+        _scratch = std::make_shared<Grid>(source.width, source.height);
+        _scratchStale = true;
+    }
+    const bool sameSource =
+        !_scratchSource.expired() && !_scratchSource.owner_before(game) && !game.owner_before(_scratchSource);
+    if (_scratchStale || !sameSource) {
+        _scratch->CopyFrom(source);
+    } else {
+        for (int32_t x = 0; x < source.width; ++x) {
+            if (_changedColumns[std::size_t(x)]) _scratch->CopyColumnFrom(source, x);
+        }
+    }
+    _scratchStale = false;
+    _scratchSource = game;
+    _changedColumns.assign(std::size_t(source.width), false);
     boardLogic.SetGrid(_scratch);
 }
 
+void BoardInputAI::MarkChanged(const TileList& tiles) {
+    for (const TilePtr& tile : tiles) {
+        const auto x = std::size_t(tile->position.x);
+        if (x < _changedColumns.size()) _changedColumns[x] = true;
+    }
+}
+
+int32_t BoardInputAI::SimulateTurn(const std::shared_ptr<Grid>& grid, int32_t source, int32_t dest) {
+    PrepareScratch(grid);
+    return ProcessTurn(source, dest);
+}
+
 int32_t BoardInputAI::ProcessTurn(int32_t source, int32_t dest) {
-    TileList toCheck = boardLogic.PerformMove(source, dest)->movedTiles;
+    const auto move = boardLogic.PerformMove(source, dest);
+    MarkChanged(move->originalTiles);
+    MarkChanged(move->movedTiles);
+    TileList toCheck = move->movedTiles;
     int32_t steps = 0;
     int32_t removed = 0;
     while (!toCheck.empty()) {
-        removed += static_cast<int32_t>(boardLogic.PerformCombo(toCheck)->tiles.size());
+        const auto removal = boardLogic.PerformCombo(toCheck);
+        MarkChanged(removal->tiles);
+        removed += static_cast<int32_t>(removal->tiles.size());
         toCheck = boardLogic.PerformGravity()->updatedTiles;
+        MarkChanged(toCheck);
         steps += 1;
     }
     return steps * removed;
@@ -133,15 +165,15 @@ void BoardInputAI::FindBestMove() {
         SetCalculating(false);
         return;
     }
-    const Grid& grid = *game->grid;
-    const int32_t width = std::min(BoardWidth(), grid.width);
+    const std::shared_ptr<Grid>& grid = game->grid;
+    const int32_t width = std::min(BoardWidth(), grid->width);
+    _scratchStale = true;  // the game's grid has changed since the last search
 
     int32_t best = 0;
     for (int32_t source = 0; source < width; ++source) {
         for (int32_t dest = 0; dest < width; ++dest) {
             if (dest == source) continue;
-            PrepareScratch(grid);
-            const int32_t value = ProcessTurn(source, dest);
+            const int32_t value = SimulateTurn(grid, source, dest);
             if (value > best) {
                 best = value;
                 sourceColumn = source;
@@ -153,11 +185,10 @@ void BoardInputAI::FindBestMove() {
     // No move removes anything: stack two or more of one colour, which a later move may complete. A
     // source without tiles to pick up is skipped: its "move" would only spend a turn on a new line.
     for (int32_t source = 0; best == 0 && source < width; ++source) {
-        if (grid.GetTilesInColumn(source).empty()) continue;
+        if (grid->GetTilesInColumn(source).empty()) continue;
         for (int32_t dest = 0; dest < width; ++dest) {
             if (dest == source) continue;
-            PrepareScratch(grid);
-            (void)ProcessTurn(source, dest);
+            (void)SimulateTurn(grid, source, dest);
             if (_scratch->GetTilesInColumn(dest).size() >= kLeastRunToStack) {
                 sourceColumn = source;
                 destColumn = dest;

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 #include "board/BoardLogic.h"
 #include "board/Grid.h"
@@ -82,6 +83,11 @@ public:
     // The value of one simulated move on boardLogic's grid: removal steps (the last one, which removes
     // nothing, included) times the tiles removed; 0 when nothing is removed.
     int32_t ProcessTurn(int32_t source, int32_t dest);
+    // ProcessTurn of the pair on a fresh copy of grid, the game's grid the search looks at: one scratch
+    // grid serves every pair, and only the columns the previous pair changed are copied back. A grid
+    // other than the previous call's is copied whole; FindBestMove copies whole at its start, since the
+    // game's grid changes between searches.
+    int32_t SimulateTurn(const std::shared_ptr<Grid>& grid, int32_t source, int32_t dest);
     // isCalculating, read under the lock.
     [[nodiscard]] bool IsCalculating() const;
 
@@ -108,11 +114,18 @@ private:
     // The hand's x, reference pixels from the centre of the player's rect; y is kept.
     void PlaceHand(float x) const;
     [[nodiscard]] float HandX() const;
-    // Makes the scratch grid a copy of the game's grid and gives it to boardLogic.
-    void PrepareScratch(const Grid& game);
+    // Makes the scratch grid a copy of the game's grid again (only the columns the last simulated move
+    // changed, after the first) and gives it to boardLogic.
+    void PrepareScratch(const std::shared_ptr<Grid>& game);
+    // Notes the columns of the tiles a simulated step moved or removed.
+    void MarkChanged(const TileList& tiles);
 
-    mutable std::mutex _lock;        // guards isCalculating
-    std::shared_ptr<Grid> _scratch;  // reused for every simulated move: one grid, not one per pair
+    mutable std::mutex _lock;           // guards isCalculating
+    std::shared_ptr<Grid> _scratch;     // reused for every simulated move: one grid, not one per pair
+    std::vector<bool> _changedColumns;  // columns of _scratch that differ from the game's grid
+    bool _scratchStale = true;          // _scratch holds no copy of the current grid yet
+    // The grid _scratch was last copied from; held weakly, so no other grid can take its place unnoticed.
+    std::weak_ptr<Grid> _scratchSource;
 };
 
 }  // namespace Stackrise

@@ -119,6 +119,33 @@ TEST_F(AIBoardTest, ProcessTurnCountsEveryPassOfTheRemovalLoop) {
     EXPECT_EQ(ai->destColumn, 3);
 }
 
+// The search puts back only the columns a simulated move changed: on boards of the game's own lines,
+// every pair, in the search's order and twice over, is worth what it is worth on a fresh copy.
+TEST_F(AIBoardTest, TheReusedScratchGridGivesTheValuesOfFreshCopies) {
+    int removing = 0;
+    for (const int32_t seed : {1, 2, 3, 4, 5}) {
+        for (const int32_t lines : {6, 9, 13}) {
+            Stackrise::BoardLogic dealer;
+            dealer.SetGrid(std::make_shared<Stackrise::Grid>(7, 20));
+            dealer.SetLevel(seed);
+            for (int32_t line = 0; line < lines; ++line) (void)dealer.PerformNewLine(line);
+            const std::shared_ptr<Stackrise::Grid> grid = dealer.grid;
+            for (int pass = 0; pass < 2; ++pass) {
+                for (int32_t source = 0; source < 7; ++source) {
+                    for (int32_t dest = 0; dest < 7; ++dest) {
+                        if (source == dest) continue;
+                        const int32_t fresh = ValueOf(*ai, *grid, source, dest);
+                        removing += fresh > 0;
+                        EXPECT_EQ(ai->SimulateTurn(grid, source, dest), fresh)
+                            << "seed " << seed << ", " << lines << " lines, " << source << ">" << dest;
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(removing, 50) << "enough of the pairs remove tiles to exercise the put-back";
+}
+
 // The position of the Play tests: the best move is 6 > 2 (the 1 lands beside the two 1s of column 1,
 // the 3 above them falls: 2 x 3), four columns to the left.
 const Picture kLeftwardMove = WithPreview({".3.....",  //
