@@ -157,14 +157,18 @@ int32_t BoardInputAI::ProcessTurn(int32_t source, int32_t dest) {
 }
 
 void BoardInputAI::FindBestMove() {
-    SetCalculating(true);
+    // The flag is cleared however the search ends, so a failed search never holds the player back.
+    struct Calculating {
+        BoardInputAI& player;
+        explicit Calculating(BoardInputAI& p) : player(p) { player.SetCalculating(true); }
+        ~Calculating() { player.SetCalculating(false); }
+        Calculating(const Calculating&) = delete;
+        Calculating& operator=(const Calculating&) = delete;
+    } calculating(*this);
     sourceColumn = 0;
     destColumn = 0;
     const auto game = DataCenter::GameData();
-    if (!game || !game->grid) {
-        SetCalculating(false);
-        return;
-    }
+    if (!game || !game->grid) return;
     const std::shared_ptr<Grid>& grid = game->grid;
     const int32_t width = std::min(BoardWidth(), grid->width);
     _scratchStale = true;  // the game's grid has changed since the last search
@@ -197,7 +201,6 @@ void BoardInputAI::FindBestMove() {
             }
         }
     }
-    SetCalculating(false);
 }
 
 // ---- playing ----
