@@ -1,6 +1,7 @@
 // bench_sim: the headless engine's frames per second while the board animates turns (a full turn cycle
-// of moves with removals, passes and undos on the game's own BoardController), and the wall time of one
-// `stackrise-sim play` run of 200 actions, process start to exit.
+// of moves with removals, passes and undos on the game's own BoardController), the wall time of one
+// `stackrise-sim play` run of 200 actions, process start to exit, and the automatic player's whole games
+// per second through `stackrise-sim auto`, in one process and in worker processes.
 #include <benchmark/benchmark.h>
 #include <sys/wait.h>
 
@@ -95,6 +96,25 @@ void BM_PlayCommand200Actions(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PlayCommand200Actions)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// `stackrise-sim auto --seed 1 --games 40 --jobs J`: whole games of the automatic player (about 3 850
+// frames each); reports games per second of wall time.
+void BM_AutoCommand40Games(benchmark::State& state) {
+    constexpr int kGames = 40;
+    const auto binary = std::filesystem::path(STACKRISE_BINARY_DIR) / "bin" / "stackrise-sim";
+    const std::string command = "'" + binary.string() + "' auto --seed 1 --games " + std::to_string(kGames) +
+                                " --jobs " + std::to_string(state.range(0)) + " >/dev/null";
+    for (auto _ : state) {
+        const int status = std::system(command.c_str());
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            state.SkipWithError("stackrise-sim auto failed");
+            break;
+        }
+    }
+    state.counters["games/s"] =
+        benchmark::Counter(double(state.iterations()) * kGames, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_AutoCommand40Games)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

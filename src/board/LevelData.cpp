@@ -1,14 +1,11 @@
-// Line generation from the shared seeded generator: line n uses draws n * width to n * width + width - 1.
+// Line generation from the level's own seeded generator: line n uses draws n * width to n * width + width - 1.
 #include "board/LevelData.h"
 
 #include <algorithm>
 
-#include "board/Random.h"
 #include "board/StaticData.h"
 
 namespace Stackrise {
-
-using Nuvik::Math::Random;
 
 LevelData::LevelData(int32_t levelID, int32_t width, int32_t lines, int32_t colors, int32_t seed, int32_t two,
                      int32_t three)
@@ -30,7 +27,7 @@ std::vector<int32_t> LevelData::GenerateLine(int32_t lineNumber) {
     lastGeneratedLine = lineNumber;
 
     std::vector<int32_t> colours(std::size_t(std::max(width, 0)));
-    for (int32_t& colour : colours) colour = Random::Range(0, numberOfColors);
+    for (int32_t& colour : colours) colour = rng.Range(0, numberOfColors);
 
     // A negative line is built from the first draws, so the generator is not where "the line after
     // it" starts: forget the position so the next line re-seeds instead of reading the wrong draws.
@@ -40,14 +37,14 @@ std::vector<int32_t> LevelData::GenerateLine(int32_t lineNumber) {
 
 void LevelData::ResetRNG(int32_t lineNumber) {
     if (lastGeneratedLine >= lineNumber) {
-        Random::InitState(seed);
+        rng.InitState(seed);
         lastGeneratedLine = -1;
     }
     // Skips width draws for every line between, in one jump rather than draw by draw, so even the
     // largest line number is reached at once. 64-bit arithmetic: the line count can exceed int32.
     const int64_t skippedLines = int64_t(lineNumber) - 1 - int64_t(lastGeneratedLine);
     if (skippedLines > 0) {
-        Random::Advance(uint64_t(skippedLines) * uint64_t(std::max(width, 0)));
+        rng.Advance(uint64_t(skippedLines) * uint64_t(std::max(width, 0)));
         lastGeneratedLine = lineNumber - 1;
     }
 }

@@ -1,11 +1,14 @@
-// LevelData: the parameters of one level and the progress of its line generator, which draws every
-// line from the process-wide seeded generator (Nuvik::Math::Random) and fast-forwards it when a line
-// is asked for out of order. Reads BlankColor from the default StaticData.
+// LevelData: the parameters of one level and its own line generator (a Nuvik::Math::RandomGenerator),
+// which it fast-forwards when a line is asked for out of order. Owning the generator keeps each level's
+// lines a function of its seed alone, whatever other levels deal meanwhile. Reads BlankColor from the
+// default StaticData.
 #pragma once
 
 #include <cstdint>
 #include <limits>
 #include <vector>
+
+#include "board/RandomGenerator.h"
 
 namespace Stackrise {
 
@@ -22,6 +25,7 @@ struct LevelData {
     int32_t twoStarRating = 0;    // rating threshold; no rule reads it
     int32_t threeStarRating = 0;  // rating threshold; no rule reads it
     int32_t lastGeneratedLine = kNoLineGenerated;
+    Nuvik::Math::RandomGenerator rng;  // this level's line generator; seeded by the first line it deals
 
     LevelData() = default;
     LevelData(int32_t levelID, int32_t width, int32_t lines, int32_t colors, int32_t seed, int32_t two,
@@ -35,7 +39,7 @@ struct LevelData {
     // The colours of line lineNumber: draws lineNumber * width onward of the sequence of seed,
     // whatever order lines are asked for in (negative lines all take the first draws).
     [[nodiscard]] std::vector<int32_t> GenerateLine(int32_t lineNumber);
-    // Puts the shared generator where line lineNumber starts, re-seeding when it is already past it.
+    // Puts the level's generator where line lineNumber starts, re-seeding when it is already past it.
     void ResetRNG(int32_t lineNumber);
     // width entries of the blank colour; the generator is untouched.
     [[nodiscard]] std::vector<int32_t> GenerateBlank(int32_t lineNumber) const;

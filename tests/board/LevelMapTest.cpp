@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "board/LevelMap.h"
+#include "board/Random.h"
 
 using Stackrise::LevelData;
 using Stackrise::LevelMap;
@@ -19,7 +20,7 @@ LevelMap Loaded(int32_t seed) {
     return map;
 }
 
-// Line n of a seed computed apart from the shared generator (which the map under test uses): draws
+// Line n of a seed computed apart from the generator the map under test uses: draws
 // n * 7 to n * 7 + 6 of the sequence, each taken modulo the number of colours.
 Line FromDraws(int32_t seed, int32_t line, int32_t colours) {
     uint64_t state = uint64_t(int64_t(seed));
@@ -54,8 +55,22 @@ TEST(LevelMap, EveryLineIsAFunctionOfSeedAndNumberWhateverTheOrder) {
     EXPECT_EQ(map.GetLine(57), FromDraws(42, 57, 4));
     EXPECT_EQ(map.GetLine(11), FromDraws(42, 11, 4));
     EXPECT_EQ(map.GetLine(123457), FromDraws(42, 123457, 4));
-    // A second map re-seeds the shared generator, so it comes last: the first map would not notice.
     EXPECT_EQ(Loaded(42).GetLine(57), FromDraws(42, 57, 4));
+}
+
+// Two line sources dealing at the same time (the running game and the automatic player's board logic,
+// given a level of its own) each keep to their own seed's sequence, and so does the process-wide
+// generator: a source dealing its next line in sequence must not continue from the other's draws.
+TEST(LevelMap, TwoSourcesDealingInTurnDoNotShareTheirGenerator) {
+    LevelMap game = Loaded(42);
+    (void)game.GetLine(0);
+    for (int32_t n = 1; n < 30; ++n) {
+        LevelMap other = Loaded(int32_t(1000 + n));
+        (void)other.GetLine(n);  // re-seeds and fast-forwards its own generator
+        Nuvik::Math::Random::InitState(7);
+        (void)Nuvik::Math::Random::Next();
+        EXPECT_EQ(game.GetLine(n), n == 25 ? Line(7, 4) : FromDraws(42, n, n < 10 ? 3 : 4)) << "line " << n;
+    }
 }
 
 TEST(LevelMap, EarlyLinesUseThreeColoursLaterLinesFour) {

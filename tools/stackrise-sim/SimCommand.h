@@ -22,5 +22,7 @@ struct SimCommand {
 extern const SimCommand kRandomCommand;
 extern const SimCommand kLinesCommand;
 extern const SimCommand kPlayCommand;
+extern const SimCommand kBestCommand;
+extern const SimCommand kAutoCommand;
 
 }  // namespace StackriseSim

@@ -1,20 +1,20 @@
 // The seeded generator's arithmetic: unsigned 64-bit wrap-around for the state, 32-bit wrap-around for
 // ranges, so results are the same on every platform.
-#include "board/Random.h"
+#include "board/RandomGenerator.h"
 
 namespace Nuvik::Math {
 
-void Random::InitState(int32_t seed) {
+void RandomGenerator::InitState(int32_t seed) {
     _last = static_cast<uint64_t>(static_cast<int64_t>(seed));
 }
 
-int32_t Random::Next() {
+int32_t RandomGenerator::Next() {
     _last = _last * a + c;
     _last = _last % m;
     return static_cast<int32_t>(static_cast<uint32_t>(_last));
 }
 
-void Random::Advance(uint64_t count) {
+void RandomGenerator::Advance(uint64_t count) {
     if (count == 0) return;
     // The first step may start from any 64-bit state (a negative seed) and wrap around 2^64; after it
     // the state is below m, so a * state + c < 2^62 never wraps and each step is the affine map
@@ -32,12 +32,12 @@ void Random::Advance(uint64_t count) {
     }
 }
 
-int32_t Random::Prev() {
+int32_t RandomGenerator::Prev() {
     _last = (_last - c) / a;
     return static_cast<int32_t>(static_cast<uint32_t>(_last));
 }
 
-int32_t Random::Range(int32_t start, int32_t stop) {
+int32_t RandomGenerator::Range(int32_t start, int32_t stop) {
     const int32_t d = static_cast<int32_t>(static_cast<uint32_t>(stop) - static_cast<uint32_t>(start));
     const int32_t r = Next();
     // An empty range has no remainder to take: the draw itself is added (r is never negative, so
