@@ -3,12 +3,9 @@
 
 #include "events/Events.h"
 #include "game/DataCenter.h"
-#include "game/GameServices.h"
 #include "input/ColumnInput.h"
-#include "platform/core/Log.h"
 #include "platform/core/RectTransform.h"
 #include "presentation/BoardController.h"
-#include "presentation/PresentationServices.h"
 
 namespace InputTests {
 
@@ -16,12 +13,6 @@ using namespace Nuvik::EventsService;
 using Stackrise::DataCenter;
 
 void AIBoardTest::SetUp() {
-    Platform::Log::SetEchoToStderr(false);
-    EventDispatcher::RemoveAllHandlers();
-    Stackrise::GameServices::Reset();
-    Stackrise::PresentationServices::Reset();
-    DataCenter::Reset();
-
     // Registered before the board, so each event is logged before the board reacts to it.
     EventDispatcher::RegisterEventHandler<ColumnSelectedEvent>(
         this, std::function<void(ColumnSelectedEvent&)>(
@@ -50,11 +41,7 @@ void AIBoardTest::SetUp() {
     ai = &Stackrise::BoardInputAI::Build(nullptr, settings);
 }
 
-void AIBoardTest::TearDown() {
-    DataCenter::Reset();
-    EventDispatcher::RemoveAllHandlers();
-    Stackrise::PresentationServices::Reset();
-}
+void AIBoardTest::TearDown() {}
 
 std::shared_ptr<Stackrise::Grid> AIBoardTest::MakeGrid(const Picture& rows) {
     auto grid = std::make_shared<Stackrise::Grid>(7, 20);

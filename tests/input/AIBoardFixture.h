@@ -1,4 +1,4 @@
-// The automatic player's test fixture: a reset headless engine with the game's board (BoardSceneBuilder)
+// The automatic player's test fixture: the game's world (TestSupport::GameWorldFixture) with the game's board (BoardSceneBuilder)
 // and the automatic player built beside it with fixed timings (every range a single value, so runs are
 // exact), the column events it raises recorded in order, and helpers to make a board from a picture.
 #pragma once
@@ -13,8 +13,8 @@
 #include "board/Grid.h"
 #include "game/GameData.h"
 #include "input/BoardInputAI.h"
-#include "platform/core/EngineHarness.h"
 #include "presentation/BoardSceneBuilder.h"
+#include "support/GameWorldFixture.h"
 
 namespace InputTests {
 
@@ -22,7 +22,7 @@ namespace InputTests {
 // cell, a digit a tile. Rows 0-2 are the preview rows.
 using Picture = std::vector<std::string>;
 
-class AIBoardTest : public ::testing::Test {
+class AIBoardTest : public TestSupport::GameWorldFixture {
 protected:
     static constexpr int kFrameBudget = 4000;           // frames any one sequence may take in a test
     static constexpr float kBoardWidth = 700.0f;        // reference pixels: 100 per column
@@ -47,7 +47,6 @@ protected:
     // Runs frames until the turn driver is idle.
     void RunUntilBoardIdle();
 
-    Platform::EngineHarness engine;
     Stackrise::BoardScene board;
     Stackrise::BoardInputAI* ai = nullptr;
     std::vector<std::string> log;    // "select s", "slide a>b", "drop s>d", "game over" in raising order
