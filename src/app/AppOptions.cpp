@@ -79,6 +79,11 @@ std::variant<AppOptions, std::string> AppOptions::Parse(const std::vector<std::s
                 if (!moves) return "--moves wants column pairs like 2>5,0>3: " + *text;
                 options.moves = *moves;
             }
+        } else if (arg == "--skin") {
+            const auto text = value();
+            const auto skin = text ? ParseInt(*text) : std::nullopt;
+            if (!skin || *skin < 0) return "--skin wants a skin number of 0 or more: " + text.value_or("");
+            options.skin = *skin;
         } else {
             return "unknown argument: " + arg;
         }
@@ -100,6 +105,7 @@ or more of a colour vanish, and a new line rises after every turn.
   --frames N           stop after N frames (headless default: 600)
   --screenshot FILE    write the last frame as a PNG
   --moves LIST         play moves through the touch input once the board is ready, e.g. 2>5,0>3
+  --skin N             apply skin number N at start-up (0 Classic, 1 Neon, 2 Paper, 3 Contrast)
 )";
 }
 

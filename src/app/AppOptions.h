@@ -8,6 +8,7 @@
 //   --frames N           stop after N frames (headless default: 600)
 //   --screenshot FILE    write the last frame as a PNG
 //   --moves LIST         play these moves through the touch input, e.g. "2>5,0>3" (column to column)
+//   --skin N             apply skin number N at start-up (through the profile, as a pick in the menu)
 // Depends on the standard library.
 #pragma once
 
@@ -38,6 +39,7 @@ struct AppOptions {
     int frames = 0;                           // 0: until the window closes (headless: kHeadlessFrames)
     std::optional<std::filesystem::path> screenshot;
     std::vector<std::pair<int32_t, int32_t>> moves;  // source column, destination column
+    std::optional<int> skin;                         // skin number, 0 or more
 
     [[nodiscard]] int Width() const { return size ? size->first : headless ? kHeadlessWidth : kWindowWidth; }
     [[nodiscard]] int Height() const {

@@ -4,7 +4,9 @@
 //   "Backdrop"     one lane per column, the dimmed preview rows, the separator above them and the
 //                  line at the top that a column must not cross
 //   "GameBoard"    BoardController, TilePool, VFXPool (BoardSceneBuilder)
-//   "Skins"        SkinsController: the current skin's tile pictures
+//   "Skins"        SkinsController with its references (camera, backgrounds, board background, danger
+//                  zone, the header's value texts, the game-over button, the three text materials)
+//   "Backgrounds"  a canvas drawn behind the world: the skin's upper, centre and lower backgrounds
 //   "Canvas"       the header (time, score, combo), the column touch areas (BoardInputTouch over a
 //                  HorizontalLayout covering the board's columns), the game-over panel
 //   "Session"      PlaySession (starts the game), and a MovePlayer when moves are scripted
@@ -35,6 +37,7 @@ struct GameScene {
     Platform::ComponentRef<Platform::Light2D> globalLight;
     BoardScene board;
     Platform::ComponentRef<SkinsController> skins;
+    Platform::NodeRef backgrounds;
     Platform::NodeRef canvas;
     Platform::NodeRef touchZone;
     Platform::ComponentRef<BoardInputTouch> input;

@@ -3,6 +3,8 @@
 // read (skin 0, then the built-in skin, never half of a skin). Packages are written by the tests.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <fstream>
 #include <string>
 #include <vector>
@@ -23,6 +25,7 @@
 #include "skins/BuiltInSkinAssets.h"
 #include "skins/ISkinRefreshable.h"
 #include "skins/SkinAssetsBundle.h"
+#include "skins/SkinIcon.h"
 #include "skins/SkinsController.h"
 #include "support/GameWorldFixture.h"
 #include "support/SkinPackageWriter.h"
@@ -383,6 +386,34 @@ TEST_F(SkinsTest, ADestroyedTargetIsSkipped) {
     controller->SetSkin(0);
     EXPECT_EQ(controller->upperBackground, nullptr);
     EXPECT_EQ(NameOf(controller->lowerBackground->Sprite()), "bg_lower");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SkinIcon, AnIconIsNamedAfterItsSkinAndAMissingOneStandsInBlank) {
+    Platform::Log::SetEchoToStderr(false);
+    Platform::Log::ClearRecent();
+    const auto folder = std::filesystem::temp_directory_path() / ("stackrise-icons-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const auto png = TestSupport::PngPicture(32, 24, 2, 2, 2, 2);
+    std::ofstream(folder / "neon.png", std::ios::binary).write(reinterpret_cast<const char*>(png.data()),
+                                                               static_cast<std::streamsize>(png.size()));
+    std::ofstream(folder / "paper.png", std::ios::binary) << "not a picture";
+
+    const auto icons = Stackrise::SkinIcon::LoadAll(folder, {"Neon", "Paper", "Contrast"});
+    ASSERT_EQ(icons.size(), 3u);
+    EXPECT_EQ(icons[0]->Name(), "Neon");
+    EXPECT_EQ(icons[0]->TextureRect().width, 32.0f);
+    EXPECT_EQ(icons[1]->Name(), "Paper");
+    EXPECT_EQ(icons[2]->Name(), "Contrast");
+    int warnings = 0;
+    for (const auto& entry : Platform::Log::Recent())
+        warnings += entry.level == Platform::LogLevel::Warning && entry.message.rfind("SKINS: icon '", 0) == 0 &&
+                    entry.message.ends_with("-> a blank icon");
+    EXPECT_EQ(warnings, 2);
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace
