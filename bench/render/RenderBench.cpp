@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "app/AppServices.h"
 #include "app/GameSceneBuilder.h"
 #include "board/Grid.h"
 #include "game/DataCenter.h"
@@ -25,6 +26,8 @@ constexpr int kTiles = 100;  // tile visuals drawn: a full 7 × 13 board plus a 
 struct Scene {
     explicit Scene(int width, int height) {
         Platform::Log::SetEchoToStderr(false);
+        Stackrise::AppServices::RegisterResets();  // each run starts from a clean world (profile, skin)
+        Platform::Engine::Reset();
         Platform::Sdl::SdlPlatform::Options options;
         options.display = {.width = width, .height = height, .headless = true};
         options.audio = false;

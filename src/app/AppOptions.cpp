@@ -90,6 +90,11 @@ std::variant<AppOptions, std::string> AppOptions::Parse(const std::vector<std::s
                 if (auto* error = std::get_if<std::string>(&moves)) return std::move(*error);
                 options.moves = std::get<0>(std::move(moves));
             }
+        } else if (arg == "--skin") {
+            const auto text = value();
+            const auto skin = text ? ParseInt(*text) : std::nullopt;
+            if (!skin || *skin < 0) return "--skin wants a skin number of 0 or more: " + text.value_or("");
+            options.skin = *skin;
         } else {
             return "unknown argument: " + arg;
         }
@@ -113,6 +118,7 @@ or more of a colour vanish, and a new line rises after every turn.
   --audio-out FILE     write what the mixer plays as a WAV file (16-bit stereo) in step with game time,
                        instead of sending it to the sound card
   --moves LIST         play moves through the touch input once the board is ready, e.g. 2>5,0>3
+  --skin N             apply skin number N at start-up (0 Classic, 1 Neon, 2 Paper, 3 Contrast)
 )";
 }
 

@@ -2,6 +2,7 @@
 #include "app/GameApp.h"
 
 #include <memory>
+#include <algorithm>
 #include <ostream>
 #include <stdexcept>
 
@@ -20,6 +21,7 @@
 #include "platform/core/audio/AudioCapture.h"
 #include "platform/core/audio/AudioMixer.h"
 #include "platform/sdl/SdlPlatform.h"
+#include "skins/SkinsController.h"
 
 namespace Stackrise {
 
@@ -62,12 +64,29 @@ int GameApp::Run(const AppOptions& options, std::ostream& out, std::ostream& err
 
     AppServices::Start();
     const GameScene scene = GameSceneBuilder::Build(SceneSettings{}, options.moves);
+    if (options.skin && *options.skin >= SkinsController::SkinCount()) {
+        err << "stackrise: --skin: " << *options.skin << " is not a skin number (0 to "
+            << SkinsController::SkinCount() - 1 << ")\n";
+        Platform::Engine::Reset();
+        return 2;
+    }
     if (capture)
         Platform::Engine::ActiveScene().CreateNode("AudioOut").AddComponent<AudioOutRecorder>().capture =
             capture.get();
-    const int limit = options.FrameLimit();
+    int limit = options.FrameLimit();
     int frames = 0;
-    if (options.screenshot && limit > 0) {
+    if (options.skin) {
+        // The profile is loaded in the first frame; the skin is then picked through it, as in the menu.
+        frames += platform->Run(1);
+        if (const auto profile = DataCenter::PlayerData()) profile->SetSkin(*options.skin);
+        if (limit > 0) limit -= frames;
+    }
+    if (options.skin && options.FrameLimit() > 0 && limit <= 0) {
+        if (options.screenshot) {  // the one frame is run already: draw the picked skin for the picture
+            platform->RequestScreenshot(*options.screenshot);
+            platform->RenderFrame();
+        }
+    } else if (options.screenshot && limit > 0) {
         frames += platform->Run(limit - 1);
         platform->RequestScreenshot(*options.screenshot);
         frames += platform->Run(1);

@@ -4,7 +4,9 @@
 //   "Backdrop"     one lane per column, the dimmed preview rows, the separator above them and the
 //                  line at the top that a column must not cross
 //   "GameBoard"    BoardController, TilePool, VFXPool (BoardSceneBuilder)
-//   "Skins"        SkinsController: the current skin's tile pictures
+//   "Skins"        SkinsController with its references (camera, backgrounds, board background, danger
+//                  zone, the header's value texts, the game-over button, the three text materials)
+//   "Backgrounds"  a canvas drawn behind the world: the skin's upper, centre and lower backgrounds
 //   "SoundManager" the sound manager with its two effect players and the music player
 //   "Canvas"       the header (time, score, combo), the column touch areas (BoardInputTouch over a
 //                  HorizontalLayout covering the board's columns), the game-over panel
@@ -38,6 +40,7 @@ struct GameScene {
     BoardScene board;
     Platform::ComponentRef<SkinsController> skins;
     Platform::ComponentRef<SoundManager> sound;
+    Platform::NodeRef backgrounds;
     Platform::NodeRef canvas;
     Platform::NodeRef touchZone;
     Platform::ComponentRef<BoardInputTouch> input;

@@ -10,6 +10,7 @@
 #include "audio/SoundSceneBuilder.h"
 #include "input/BoardInputTouch.h"
 #include "localization/engine/LocalizedText.h"
+#include "platform/core/AssetPackage.h"
 #include "platform/core/BuildScope.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
@@ -17,6 +18,7 @@
 #include "platform/core/render/Camera.h"
 #include "platform/core/render/Light2D.h"
 #include "platform/core/render/LineRenderer.h"
+#include "platform/core/render/Material.h"
 #include "platform/core/render/SpriteRenderer.h"
 #include "platform/core/ui/Button.h"
 #include "platform/core/ui/Canvas.h"
@@ -25,6 +27,7 @@
 #include "platform/core/ui/Text.h"
 #include "platform/core/ui/UIImage.h"
 #include "presentation/TilePrefab.h"
+#include "skins/SkinIcon.h"
 #include "skins/SkinsController.h"
 #include "skins/TileArt.h"
 
@@ -34,6 +37,22 @@ namespace {
 using Platform::Color;
 using Platform::SceneNode;
 using Platform::Vector2;
+
+// What the build steps make for the skins controller, wired to it once everything stands.
+struct SkinTargets {
+    Platform::ComponentRef<Platform::SpriteRenderer> boardBackground;
+    Platform::ComponentRef<Platform::SpriteRenderer> dangerZone;
+    Platform::ComponentRef<Platform::UIImage> upperBackground;
+    Platform::ComponentRef<Platform::UIImage> centerBackground;
+    Platform::ComponentRef<Platform::UIImage> lowerBackground;
+    Platform::ComponentRef<Platform::UIImage> textButton;
+    Platform::NodeRef scoreText;
+    Platform::NodeRef timeText;
+    Platform::NodeRef comboText;
+    std::shared_ptr<Platform::Material> normalText = Platform::Material::Create();
+    std::shared_ptr<Platform::Material> timeComboText = Platform::Material::Create();
+    std::shared_ptr<Platform::Material> popupBackground = Platform::Material::Create();
+};
 
 SceneNode& RectNode(const std::string& name, SceneNode* parent, Vector2 anchor, Vector2 pivot,
                     Vector2 position, Vector2 size) {
@@ -115,13 +134,19 @@ void BuildCameraAndLights(const SceneSettings& settings, GameScene& built) {
     built.globalLight = &light;
 }
 
-void BuildBackdrop(const BoardLayout& layout, const BackdropSettings& settings) {
+void BuildBackdrop(const BoardLayout& layout, const BackdropSettings& settings, const SkinsSettings& skins,
+                   SkinTargets& targets) {
     const float columns = static_cast<float>(layout.columns);
     const float rows = static_cast<float>(layout.rows);
     const float centreX = (columns - 1.0f) * 0.5f;
     const float centreY = (rows - 1.0f) * 0.5f;
     SceneNode& backdrop = Platform::Engine::ActiveScene().CreateNode("Backdrop");
-    // One opaque lane per column (opaque sprites are the cheapest to draw), alternating in shade.
+    // The skin's board background and danger zone: pictures only when the skin has them.
+    targets.boardBackground = &WorldSprite("BoardBackground", &backdrop, {centreX, centreY, 0}, nullptr,
+                                           Color::White(), skins.boardBackgroundOrder);
+    targets.dangerZone = &WorldSprite("DangerZone", &backdrop, {centreX, rows - 1.0f, 0}, nullptr, Color::White(),
+                                      skins.dangerZoneOrder);
+    // One lane per column, alternating in shade.
     const auto even = TileArt::Solid(settings.stripeEven);
     const auto odd = TileArt::Solid(settings.stripeOdd);
     for (int32_t column = 0; column < layout.columns; ++column) {
@@ -146,6 +171,28 @@ GameSounds BuildSound(const SoundSettings& settings, GameScene& built) {
     return GameSounds::Load(library);
 }
 
+// The skin's three backgrounds on a canvas drawn behind the world: above the board, along it, below it.
+void BuildBackgrounds(const SceneSettings& settings, GameScene& built, SkinTargets& targets) {
+    Platform::Scene& scene = Platform::Engine::ActiveScene();
+    SceneNode& canvasNode = scene.CreateNode("Backgrounds");
+    auto& canvas = canvasNode.AddComponent<Platform::Canvas>();
+    canvas.SetDrawsBehindWorld(true);
+    canvas.SetSortingOrder(settings.skins.backgroundCanvasOrder);
+    const Platform::Rect board = settings.layout.BoardRect();
+    const float width = Platform::Canvas::ReferenceWidth;
+    auto band = [&](const char* name, float bottom, float top) -> Platform::ComponentRef<Platform::UIImage> {
+        SceneNode& node = RectNode(name, &canvasNode, {0, 0}, {0, 0}, {0, bottom}, {width, top - bottom});
+        auto& image = node.AddComponent<Platform::UIImage>();
+        image.SetRaycastTarget(false);
+        image.SetEnabled(false);  // until a skin gives it a picture
+        return &image;
+    };
+    targets.upperBackground = band("Upper", board.YMax(), Platform::Canvas::ReferenceHeight);
+    targets.centerBackground = band("Center", board.y, board.YMax());
+    targets.lowerBackground = band("Lower", 0.0f, board.y);
+    built.backgrounds = &canvasNode;
+}
+
 void BuildBoard(const SceneSettings& settings, const GameSounds& sounds, GameScene& built) {
     GameSceneBuilder::RegisterTileTemplate(settings.tiles);
     BoardSceneSettings board = settings.board;
@@ -164,8 +211,27 @@ void BuildBoard(const SceneSettings& settings, const GameSounds& sounds, GameSce
     }
 }
 
-void BuildSkins(GameScene& built) {
-    built.skins = &Platform::Engine::ActiveScene().CreateNode("Skins").AddComponent<SkinsController>();
+void BuildSkins(const SceneSettings& settings, const SkinTargets& targets, GameScene& built) {
+    auto& skins = Platform::Engine::ActiveScene().CreateNode("Skins").AddComponent<SkinsController>();
+    const std::filesystem::path icons = settings.skins.iconFolder.empty()
+                                            ? Platform::AssetPackage::StreamingAssetsRoot() / "icons"
+                                            : settings.skins.iconFolder;
+    skins.skins = SkinIcon::LoadAll(icons, settings.skins.names);
+    skins.pixelsPerUnit = settings.skins.pixelsPerUnit;
+    skins.mainCamera = built.camera;
+    skins.normalTextMaterial = targets.normalText;
+    skins.timeComboTextMaterial = targets.timeComboText;
+    skins.popupBackgroundMaterial = targets.popupBackground;
+    skins.upperBackground = targets.upperBackground;
+    skins.centerBackground = targets.centerBackground;
+    skins.lowerBackground = targets.lowerBackground;
+    skins.boardBackground = targets.boardBackground;
+    skins.dangerZone = targets.dangerZone;
+    skins.scoreText = targets.scoreText;
+    skins.timeText = targets.timeText;
+    skins.comboText = targets.comboText;
+    skins.textButton = targets.textButton;
+    built.skins = &skins;
 }
 
 void BuildInput(const BoardLayout& layout, GameScene& built) {
@@ -179,14 +245,18 @@ void BuildInput(const BoardLayout& layout, GameScene& built) {
     built.input = &input;
 }
 
-void BuildHud(SceneNode& canvas, PlaySession& session, const HudSettings& settings) {
+void BuildHud(SceneNode& canvas, PlaySession& session, const HudSettings& settings, SkinTargets& targets) {
     SceneNode& hud = RectNode("Hud", &canvas, {0.5f, 1.0f}, {0.5f, 1.0f}, {0, 0},
                               {Platform::Canvas::ReferenceWidth, BoardLayout::kHudHeight});
     SceneNode& title = RectNode("Title", &hud, {0.5f, 1.0f}, {0.5f, 1.0f}, {0, -18}, {800, 64});
-    Label(title, "STACKRISE", 46, true, settings.label, Platform::TextAnchor::MiddleCenter);
+    Label(title, "STACKRISE", 46, true, settings.label, Platform::TextAnchor::MiddleCenter)
+        .SetSharedMaterial(targets.normalText);
 
     const char* names[] = {"TIME", "SCORE", "COMBO"};
     Platform::Text** values[] = {&session.timeText, &session.scoreText, &session.comboText};
+    Platform::NodeRef* placed[] = {&targets.timeText, &targets.scoreText, &targets.comboText};
+    const std::shared_ptr<Platform::Material> materials[] = {targets.timeComboText, targets.normalText,
+                                                             targets.timeComboText};
     for (int i = 0; i < 3; ++i) {
         const float x = (static_cast<float>(i) - 1.0f) * (settings.boxWidth + settings.boxGap);
         SceneNode& box = RectNode(std::string(names[i]) + "Box", &hud, {0.5f, 1.0f}, {0.5f, 1.0f},
@@ -197,14 +267,20 @@ void BuildHud(SceneNode& canvas, PlaySession& session, const HudSettings& settin
         panel.SetRaycastTarget(false);  // the column areas beneath keep the touches
         SceneNode& label =
             RectNode("Label", &box, {0.5f, 1.0f}, {0.5f, 1.0f}, {0, -10}, {settings.boxWidth, 36});
-        LocalizedLabel(label, names[i], 26, true, settings.label, Platform::TextAnchor::MiddleCenter, true);
+        LocalizedLabel(label, names[i], 26, true, settings.label, Platform::TextAnchor::MiddleCenter, true)
+            .SetSharedMaterial(targets.normalText);
         SceneNode& value =
             RectNode("Value", &box, {0.5f, 0.0f}, {0.5f, 0.0f}, {0, 10}, {settings.boxWidth, 64});
-        *values[i] = &Label(value, "", 52, true, settings.value, Platform::TextAnchor::MiddleCenter);
+        // The text itself one node down: the skin moves it to the centre of its plate's picture.
+        SceneNode& text = Stretch("Text", &value);
+        *values[i] = &Label(text, "", 52, true, settings.value, Platform::TextAnchor::MiddleCenter);
+        (*values[i])->SetSharedMaterial(materials[i]);
+        *placed[i] = &text;
     }
 }
 
-void BuildGameOver(SceneNode& canvas, PlaySession& session, const GameOverSettings& settings) {
+void BuildGameOver(SceneNode& canvas, PlaySession& session, const GameOverSettings& settings,
+                   SkinTargets& targets) {
     SceneNode& panel = Stretch("GameOver", &canvas);
     session.gameOverPanel = &panel;
     session.gameOverFade = &panel.AddComponent<Platform::FadeGroup>();
@@ -215,16 +291,20 @@ void BuildGameOver(SceneNode& canvas, PlaySession& session, const GameOverSettin
     auto& cardImage = card.AddComponent<Platform::UIImage>();
     cardImage.SetColor(settings.card);
     cardImage.SetCornerRadius(settings.cardCorner);
+    cardImage.SetSharedMaterial(targets.popupBackground);
     SceneNode& title = RectNode("Title", &card, {0.5f, 1.0f}, {0.5f, 1.0f}, {0, -60}, {700, 110});
     session.gameOverTitle =
         &Label(title, "Game over", 78, true, settings.title, Platform::TextAnchor::MiddleCenter);
+    session.gameOverTitle->SetSharedMaterial(targets.normalText);
     SceneNode& score = RectNode("Score", &card, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 10}, {700, 80});
     session.gameOverScore = &Label(score, "", 50, false, settings.score, Platform::TextAnchor::MiddleCenter);
+    session.gameOverScore->SetSharedMaterial(targets.normalText);
 
     SceneNode& button = RectNode("PlayAgain", &card, {0.5f, 0.0f}, {0.5f, 0.0f}, {0, 60}, {480, 124});
+    // The button's plate is the skin's text button picture (the built-in skin's is an accent pill).
     auto& buttonImage = button.AddComponent<Platform::UIImage>();
-    buttonImage.SetColor(settings.accent);
     buttonImage.SetCornerRadius(settings.buttonCorner);
+    targets.textButton = &buttonImage;
     session.playAgain = &button.AddComponent<Platform::Button>();
     session.playAgain->SetTargetGraphic(&buttonImage);
     SceneNode& caption = Stretch("Caption", &button);
@@ -233,12 +313,12 @@ void BuildGameOver(SceneNode& canvas, PlaySession& session, const GameOverSettin
 }
 
 void BuildSession(const SceneSettings& settings, std::vector<std::pair<int32_t, int32_t>> moves,
-                  GameScene& built) {
+                  GameScene& built, SkinTargets& targets) {
     SceneNode& sessionNode = Platform::Engine::ActiveScene().CreateNode("Session");
     auto& session = sessionNode.AddComponent<PlaySession>();
     built.session = &session;
-    BuildHud(*built.canvas, session, settings.hud);
-    BuildGameOver(*built.canvas, session, settings.gameOver);
+    BuildHud(*built.canvas, session, settings.hud, targets);
+    BuildGameOver(*built.canvas, session, settings.gameOver, targets);
     if (!moves.empty()) {
         auto& player = sessionNode.AddComponent<MovePlayer>();
         player.moves = std::move(moves);
@@ -268,19 +348,21 @@ void GameSceneBuilder::RegisterTileTemplate(const TileSettings& settings) {
 GameScene GameSceneBuilder::Build(const SceneSettings& settings, std::vector<std::pair<int32_t, int32_t>> moves) {
     Platform::Scene& scene = Platform::Engine::ActiveScene();
     GameScene built;
+    SkinTargets skinTargets;
     built.layout = settings.layout;
     BuildCameraAndLights(settings, built);
-    BuildBackdrop(settings.layout, settings.backdrop);
+    BuildBackdrop(settings.layout, settings.backdrop, settings.skins, skinTargets);
     const GameSounds sounds = BuildSound(settings.sound, built);
     BuildBoard(settings, sounds, built);
-    BuildSkins(built);
 
     Platform::BuildScope build(scene);
+    BuildBackgrounds(settings, built, skinTargets);
     SceneNode& canvas = scene.CreateNode("Canvas");
     canvas.AddComponent<Platform::Canvas>();
     built.canvas = &canvas;
     BuildInput(settings.layout, built);
-    BuildSession(settings, std::move(moves), built);
+    BuildSession(settings, std::move(moves), built, skinTargets);
+    BuildSkins(settings, skinTargets, built);
     if (settings.sound.playMusic && sounds.music) built.sound->PlayMusic(sounds.music);
     return built;
 }

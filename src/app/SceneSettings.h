@@ -8,7 +8,8 @@
 //   tiles      the tile visual's frame tint
 //   hud        the header boxes of time, score and combo
 //   gameOver   the game-over panel of the stand-in session
-//   skins      the skins controller: the skins by name, index = skin number
+//   skins      the skins controller: the skins by name (index = skin number), their icons, the
+//              backgrounds behind the world, the board background and the danger zone
 //   sound      the sound manager: where the clips are read from, whether the music starts
 // Depends on BoardLayout, presentation (BoardSceneSettings), platform/core (Color).
 #pragma once
@@ -35,8 +36,9 @@ struct LightSettings {
 };
 
 struct BackdropSettings {
-    Platform::Color stripeEven = Platform::Color::FromBytes(31, 38, 55);
-    Platform::Color stripeOdd = Platform::Color::FromBytes(28, 34, 50);
+    // The lanes darken what is behind them (the skin's board background, or the camera's colour).
+    Platform::Color stripeEven = Platform::Color::FromBytes(31, 38, 55, 200);
+    Platform::Color stripeOdd = Platform::Color::FromBytes(28, 34, 50, 200);
     Platform::Color previewShade = Platform::Color::FromBytes(14, 18, 27, 110);
     Platform::Color separator = Platform::Color::FromBytes(255, 255, 255, 60);
     Platform::Color dangerLine = Platform::Color::FromBytes(231, 76, 60, 150);
@@ -69,8 +71,7 @@ struct GameOverSettings {
     Platform::Color card = Platform::Color::FromBytes(26, 33, 49);
     Platform::Color title = Platform::Color::FromBytes(236, 240, 246);
     Platform::Color score = Platform::Color::FromBytes(139, 149, 168);
-    Platform::Color accent = Platform::Color::FromBytes(241, 196, 15);
-    Platform::Color accentText = Platform::Color::FromBytes(30, 26, 10);
+    Platform::Color accentText = Platform::Color::FromBytes(30, 26, 10);  // on the skin's text button
     float cardCorner = 40.0f;    // reference pixels
     float buttonCorner = 62.0f;  // reference pixels
 };
@@ -83,6 +84,11 @@ struct SoundSettings {
 struct SkinsSettings {
     // The skins in menu order; a skin's number is its index, its package and icon are named after it.
     std::vector<std::string> names = {"Classic", "Neon", "Paper", "Contrast"};
+    std::filesystem::path iconFolder;  // <name>.png icons; empty: <streaming data folder>/icons
+    float pixelsPerUnit = BoardLayout::kCellPixels;  // package sprites: reference pixels per cell
+    int boardBackgroundOrder = -30;                  // sorting: behind the lanes
+    int dangerZoneOrder = -10;                       // sorting: over the lanes, under the tiles
+    int backgroundCanvasOrder = 0;                   // among the canvases drawn behind the world
 };
 
 // The scene values of the game scene.

@@ -18,6 +18,10 @@ namespace AppTests {
 using Stackrise::DataCenter;
 
 GameSceneTest::GameSceneTest(int width, int height) {
+    // Skin packages come from the test's own folder (none: the built-in skin), never from the build.
+    assets = folder / "assets";
+    std::filesystem::create_directories(assets);
+    Platform::AssetPackage::SetStreamingAssetsRoot(assets);
     Platform::Sdl::SdlPlatform::Options options;
     options.display = {.width = width, .height = height, .headless = true};
     options.audio = false;
@@ -32,6 +36,7 @@ GameSceneTest::~GameSceneTest() {
     Stackrise::AppServices::Stop();
     Platform::Engine::Reset();  // the scene goes while the backend it draws with is still there
     platform.reset();
+    Platform::AssetPackage::SetStreamingAssetsRoot({});
 }
 
 void GameSceneTest::RunUntilIdle() {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 
 #include "app/GameScene.h"
@@ -33,6 +34,7 @@ protected:
     // Draws a frame and reads it back.
     Platform::Image Frame();
 
+    std::filesystem::path assets;  // the streaming data folder: skin packages and icons
     std::unique_ptr<Platform::Sdl::SdlPlatform> platform;
     Stackrise::GameScene scene;
 };

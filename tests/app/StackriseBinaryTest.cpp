@@ -90,4 +90,20 @@ TEST_F(StackriseBinary, WritesWhatTheMixerPlayedInStepWithTheFrames) {
     EXPECT_NE(unwritable.output.find("stackrise: --audio-out: "), std::string::npos) << unwritable.output;
 }
 
+TEST_F(StackriseBinary, AppliesTheSkinNumberAndRefusesOneOutsideTheSkins) {
+    const std::string data = " --data-dir " + (folder / "data").string();
+    const auto shot = folder / "skin.png";
+    const auto picked = RunBinary("--headless --size 180x320 --frames 3 --skin 3" + data + " --screenshot " +
+                                  shot.string());
+    EXPECT_EQ(picked.status, 0) << picked.output;
+    EXPECT_NE(picked.output.find("stackrise: 3 frames headless"), std::string::npos) << picked.output;
+    EXPECT_TRUE(std::filesystem::exists(shot));
+
+    const auto outside = RunBinary("--headless --skin 4" + data);
+    EXPECT_EQ(outside.status, 2);
+    EXPECT_NE(outside.output.find("stackrise: --skin: 4 is not a skin number (0 to 3)"), std::string::npos)
+        << outside.output;
+    EXPECT_EQ(RunBinary("--skin -1").status, 2);
+}
+
 }  // namespace

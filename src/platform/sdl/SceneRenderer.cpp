@@ -281,24 +281,26 @@ void SceneRenderer::Render(const Viewport& viewport) {
     _view = camera != nullptr ? camera->ViewRect(aspect) : Rect{-5.0f * aspect, -5.0f, 10.0f * aspect, 10.0f};
     const SDL_Color background = ToSdlColor(camera != nullptr ? camera->BackgroundColor() : Color::Black());
 
-    if (!RunPasses(area, background)) {
+    if (!RunPasses(viewport, area, background)) {
         SDL_RenderSetClipRect(_renderer, &clip);
         SDL_SetRenderDrawColor(_renderer, background.r, background.g, background.b, 255);
         SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
         SDL_RenderFillRectF(_renderer, &area);
+        DrawUI(viewport, true);
+        Flush();
         DrawWorld(area);
     }
 
     SDL_SetRenderTarget(_renderer, nullptr);
     SDL_RenderSetClipRect(_renderer, &clip);
-    DrawUI(viewport);
+    DrawUI(viewport, false);
     Flush();
     SDL_RenderSetClipRect(_renderer, nullptr);
     _textures.EndFrame();
     _texts.EndFrame();
 }
 
-bool SceneRenderer::RunPasses(const SDL_FRect& content, SDL_Color background) {
+bool SceneRenderer::RunPasses(const Viewport& viewport, const SDL_FRect& content, SDL_Color background) {
     std::vector<std::pair<const PostProcessPass*, const PassShader*>> passes;
     for (const PostProcessPass* pass : PostProcessing::Passes()) {
         if (!pass->enabled || !pass->material) continue;
@@ -322,6 +324,8 @@ bool SceneRenderer::RunPasses(const SDL_FRect& content, SDL_Color background) {
     SDL_RenderSetClipRect(_renderer, nullptr);
     SDL_SetRenderDrawColor(_renderer, background.r, background.g, background.b, 255);
     SDL_RenderClear(_renderer);
+    DrawUI(viewport, true, -content.x, -content.y);
+    Flush();
     DrawWorld(SDL_FRect{0, 0, content.w, content.h});
 
     const SDL_Rect clip{static_cast<int>(content.x), static_cast<int>(content.y), width, height};
@@ -550,16 +554,16 @@ void SceneRenderer::DrawParticles(const ParticleSystem& system) {
 
 // ---- UI ----
 
-void SceneRenderer::DrawUI(const Viewport& viewport) {
+void SceneRenderer::DrawUI(const Viewport& viewport, bool behindWorld, float dx, float dy) {
     const float scale = viewport.Scale().y;
-    for (const Graphic* graphic : UILayout::GraphicsInDrawOrder(Engine::ActiveScene())) {
+    for (const Graphic* graphic : UILayout::GraphicsInDrawOrder(Engine::ActiveScene(), behindWorld)) {
         Color color = graphic->DrawColor();
         if (const auto* control = graphic->Node().GetComponentInParent<Selectable>();
             control != nullptr && control->TargetGraphic() == graphic)
             color = color * control->CurrentTint();
         if (color.a <= 0.0f) continue;
         const Rect rect = viewport.CanvasToScreen(graphic->CanvasRect());
-        const SDL_FRect screen{rect.x, rect.y, rect.width, rect.height};
+        const SDL_FRect screen{rect.x + dx, rect.y + dy, rect.width, rect.height};
         if (const auto* image = dynamic_cast<const UIImage*>(graphic)) {
             DrawImage(*image, screen, color, scale);
             ++_stats.uiGraphics;

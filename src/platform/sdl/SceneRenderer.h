@@ -99,8 +99,10 @@ private:
     void DrawLine(const LineRenderer& line);
     void DrawParticles(const ParticleSystem& system);
     // Draws the world through the enabled passes onto content; false, drawing nothing, when no pass can run.
-    bool RunPasses(const SDL_FRect& content, SDL_Color background);
-    void DrawUI(const Viewport& viewport);
+    bool RunPasses(const Viewport& viewport, const SDL_FRect& content, SDL_Color background);
+    // The graphics of the canvases behind the world or of the others, offset by (dx, dy) screen pixels
+    // (a render target without the letterbox's offset).
+    void DrawUI(const Viewport& viewport, bool behindWorld, float dx = 0.0f, float dy = 0.0f);
     void DrawImage(const UIImage& image, const SDL_FRect& rect, Color color, float scale);
     void DrawRoundedRect(const SDL_FRect& rect, float radius, SDL_Color color);
     // A screen rectangle (top < bottom), texture coordinates u0,v0 at its top left and u1,v1 at its bottom

@@ -174,6 +174,32 @@ TEST_F(SceneRendererTest, TheUIDrawsOverTheWorldWithFadeGroupsAndRoundedCorners)
     EXPECT_PIXEL(Frame(), 360, 640, ToRgba(Red)) << "a transparent fade group hides its subtree";
 }
 
+TEST_F(SceneRendererTest, ACanvasBehindTheWorldDrawsUnderItAndAMaterialTintsItsGraphics) {
+    Square("world", {0, 0, 0}, 1.0f, Red);  // 128 × 128 pixels around the centre
+    auto& canvasNode = engine.CreateNode("Backgrounds");
+    canvasNode.AddComponent<Platform::Canvas>().SetDrawsBehindWorld(true);
+    auto& panel = engine.CreateNode("panel", &canvasNode);
+    auto& rect = panel.AddRectTransform();
+    rect.SetSizeDelta({600, 600});  // 400 × 400 pixels around the centre
+    rect.SetAnchoredPosition({0, 0});
+    auto& image = panel.AddComponent<Platform::UIImage>();
+    auto material = Platform::Material::Create();
+    material->SetColor(Blue);
+    image.SetSharedMaterial(material);  // white image × blue material
+
+    for (bool undoPass : {false, true}) {
+        SCOPED_TRACE(undoPass ? "through the undo pass" : "straight");
+        if (undoPass) {
+            auto& pass = Platform::PostProcessing::Register("Undo", Platform::Sdl::ShaderRegistry::ScreenUndoFX);
+            pass.enabled = true;
+        }
+        const auto frame = Frame();
+        EXPECT_PIXEL(frame, 360, 640, ToRgba(Red)) << "the world over the background";
+        EXPECT_PIXEL(frame, 360 - 150, 640, ToRgba(Blue)) << "the background beside the world";
+        EXPECT_PIXEL(frame, 360 - 250, 640, ToRgba(SdlFixture::Background)) << "the camera's colour around it";
+    }
+}
+
 // The bounds of the bright (text) pixels of a frame; right < 0 when there are none.
 struct Ink {
     int left, right, top, bottom;

@@ -1,8 +1,10 @@
 // Canvas: the root of a user interface. Its node's RectTransform is the reference canvas, 1080 × 1920
 // reference pixels with the origin at the bottom left and y up; everything below it is laid out in those
 // pixels and scaled to the window by Viewport (one mapping for drawing and pointer input). Canvases draw
-// over the world, lower SortingOrder first, then in scene order; inside a canvas, children draw after
-// (over) their parents and later siblings over earlier ones.
+// over the world, lower SortingOrder first, then in scene order — but for canvases drawn behind the
+// world (DrawsBehindWorld: backgrounds), which draw over the camera's clear colour and under the world,
+// and under every other canvas for the pointer too. Inside a canvas, children draw after (over) their
+// parents and later siblings over earlier ones.
 // Depends on Component.h, RectTransform.h.
 #pragma once
 
@@ -22,6 +24,8 @@ public:
 
     [[nodiscard]] int SortingOrder() const { return _sortingOrder; }
     void SetSortingOrder(int order) { _sortingOrder = order; }
+    [[nodiscard]] bool DrawsBehindWorld() const { return _behindWorld; }
+    void SetDrawsBehindWorld(bool behind) { _behindWorld = behind; }
 
     // Gives a node the canvas's rect: anchored at its parent's origin, pivot at the bottom left, the
     // reference size. Awake does this for the canvas's own node.
@@ -32,6 +36,7 @@ protected:
 
 private:
     int _sortingOrder = 0;
+    bool _behindWorld = false;
 };
 
 }  // namespace Platform

@@ -62,14 +62,24 @@ std::vector<Canvas*> UILayout::Canvases(const Scene& scene) {
         if (parent != nullptr && parent->GetComponentInParent<Canvas>(true) != nullptr) continue;
         canvases.push_back(canvas);
     }
-    std::stable_sort(canvases.begin(), canvases.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->SortingOrder() < b->SortingOrder(); });
+    std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
+        if (a->DrawsBehindWorld() != b->DrawsBehindWorld()) return a->DrawsBehindWorld();
+        return a->SortingOrder() < b->SortingOrder();
+    });
     return canvases;
 }
 
 std::vector<Graphic*> UILayout::GraphicsInDrawOrder(const Scene& scene) {
     std::vector<Graphic*> graphics;
     for (const Canvas* canvas : Canvases(scene)) CollectGraphics(canvas->Node(), graphics);
+    return graphics;
+}
+
+std::vector<Graphic*> UILayout::GraphicsInDrawOrder(const Scene& scene, bool behindWorld) {
+    std::vector<Graphic*> graphics;
+    for (const Canvas* canvas : Canvases(scene)) {
+        if (canvas->DrawsBehindWorld() == behindWorld) CollectGraphics(canvas->Node(), graphics);
+    }
     return graphics;
 }
 

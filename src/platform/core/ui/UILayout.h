@@ -24,12 +24,14 @@ public:
     // A canvas-space point as the node's own local point (inverse of the node's placement).
     [[nodiscard]] static Vector2 CanvasToLocal(const SceneNode& node, Vector2 canvasPoint);
 
-    // The top-level canvases (no Canvas above them) active in the scene, in drawing order: by
-    // SortingOrder, then scene order.
+    // The top-level canvases (no Canvas above them) active in the scene, in drawing order: those drawn
+    // behind the world first, then by SortingOrder, then scene order.
     [[nodiscard]] static std::vector<Canvas*> Canvases(const Scene& scene);
     // Every enabled graphic of the active canvases in drawing order (first drawn first); nested canvases
     // draw as part of the canvas above them.
     [[nodiscard]] static std::vector<Graphic*> GraphicsInDrawOrder(const Scene& scene);
+    // The same for the canvases drawn behind the world only (behindWorld) or the others only.
+    [[nodiscard]] static std::vector<Graphic*> GraphicsInDrawOrder(const Scene& scene, bool behindWorld);
 };
 
 }  // namespace Platform
