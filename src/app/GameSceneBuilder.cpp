@@ -144,6 +144,7 @@ void BuildBackdrop(const BoardLayout& layout, const BackdropSettings& settings, 
     // The skin's board background and danger zone: pictures only when the skin has them.
     targets.boardBackground = &WorldSprite("BoardBackground", &backdrop, {centreX, centreY, 0}, nullptr,
                                            Color::White(), skins.boardBackgroundOrder);
+    targets.boardBackground->SetDrawSize(skins.boardBackgroundSize * (1.0f / skins.pixelsPerUnit));
     targets.dangerZone = &WorldSprite("DangerZone", &backdrop, {centreX, rows - 1.0f, 0}, nullptr, Color::White(),
                                       skins.dangerZoneOrder);
     // One lane per column, alternating in shade.

@@ -86,6 +86,9 @@ struct SkinsSettings {
     std::vector<std::string> names = {"Classic", "Neon", "Paper", "Contrast"};
     std::filesystem::path iconFolder;  // <name>.png icons; empty: <streaming data folder>/icons
     float pixelsPerUnit = BoardLayout::kCellPixels;  // package sprites: reference pixels per cell
+    // Reference pixels the board background covers, whatever the resolution of the skin's picture (the
+    // backgrounds are smooth and drawn at half resolution, which keeps a skin change quick).
+    Platform::Vector2 boardBackgroundSize = {1080.0f, 1360.0f};
     int boardBackgroundOrder = -30;                  // sorting: behind the lanes
     int dangerZoneOrder = -10;                       // sorting: over the lanes, under the tiles
     int backgroundCanvasOrder = 0;                   // among the canvases drawn behind the world

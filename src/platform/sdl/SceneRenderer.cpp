@@ -447,7 +447,7 @@ void SceneRenderer::DrawSprite(const SpriteRenderer& renderer) {
     const Color tint = renderer.Color() * (material != nullptr ? material->Color() : Color::White());
     if (tint.a <= 0.0f) return;
 
-    const Rect bounds = sprite->LocalBounds();
+    const Rect bounds = renderer.LocalBounds();
     const Rect uvRect = sprite->TextureRect();
     const float width = static_cast<float>(sprite->GetTexture()->Width());
     const float height = static_cast<float>(sprite->GetTexture()->Height());

@@ -51,6 +51,21 @@ TEST(Sprite, TakesAPackagePictureWithItsMarginsAndSizesItByPixelsPerUnit) {
     EXPECT_THROW((void)Sprite::Create(nullptr, {0, 0, 1, 1}), std::invalid_argument);
 }
 
+TEST(SpriteRenderer, ADrawSizeStretchesAnyPictureAroundItsPivot) {
+    EngineHarness engine;
+    auto& renderer = engine.CreateNode("background").AddComponent<SpriteRenderer>();
+    PackageSprite half{"bg_center", {}};
+    half.image.width = 100;
+    half.image.height = 50;
+    half.image.pixels.resize(100 * 50 * 4);
+    renderer.SetSprite(Sprite::FromPackage(half, {0.25f, 0.5f}));  // 1 x 0.5 units, pivot a quarter in
+    EXPECT_EQ(renderer.LocalBounds(), Rect(-0.25f, -0.25f, 1.0f, 0.5f));
+    renderer.SetDrawSize(Vector2(4.0f, 2.0f));
+    EXPECT_EQ(renderer.LocalBounds(), Rect(-1.0f, -1.0f, 4.0f, 2.0f));
+    renderer.SetDrawSize(std::nullopt);
+    EXPECT_EQ(renderer.LocalBounds(), Rect(-0.25f, -0.25f, 1.0f, 0.5f));
+}
+
 TEST(Material, InstanceOfARendererLeavesTheSharedMaterialAlone) {
     EngineHarness engine;
     auto shared = Material::Create("Custom/Danger", "DangerMat");

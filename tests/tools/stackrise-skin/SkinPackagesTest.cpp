@@ -207,7 +207,8 @@ TEST_P(SkinPackage, SpritesKeepATransparentMargin) {
 }
 
 TEST_P(SkinPackage, HasItsMenuIcon) {
-    const fs::path icon = fs::path(STACKRISE_BINARY_DIR) / "assets" / "icons" / (GetParam() + ".png");
+    // Named as the package is: the skin's name in lower case.
+    const fs::path icon = fs::path(STACKRISE_BINARY_DIR) / "assets" / "icons" / (PackagePath(GetParam()).filename().string() + ".png");
     std::ifstream in(icon, std::ios::binary);
     const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     const Platform::Image image = Platform::AssetPackage::DecodePng(bytes);

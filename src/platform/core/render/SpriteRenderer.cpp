@@ -17,7 +17,13 @@ Material& SpriteRenderer::MaterialInstance() {
 }
 
 Rect SpriteRenderer::LocalBounds() const {
-    return _sprite ? _sprite->LocalBounds() : Rect{};
+    if (!_sprite) return {};
+    const Rect own = _sprite->LocalBounds();
+    if (!_drawSize || own.width <= 0.0f || own.height <= 0.0f) return own;
+    // The pivot stays where it is: each side moves in proportion to its distance from it.
+    const float sx = _drawSize->x / own.width;
+    const float sy = _drawSize->y / own.height;
+    return {own.x * sx, own.y * sy, _drawSize->x, _drawSize->y};
 }
 
 }  // namespace Platform

@@ -2,10 +2,13 @@
 // draws later, on top; ties by scene order) and a material. The material is shared until
 // MaterialInstance() is asked for, which gives this renderer a copy of its own (the way a single tile or
 // glow changes a shader parameter without touching the others). Drawn only while enabled and active.
+// A draw size, when set, stretches whatever sprite is assigned to that size in local units around the
+// sprite's pivot, so a backdrop keeps its place on the board whatever the resolution of its picture.
 // Depends on Component.h, Sprite.h, Material.h.
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "platform/core/Component.h"
 #include "platform/core/render/Material.h"
@@ -36,7 +39,11 @@ public:
     Material& MaterialInstance();
     [[nodiscard]] bool HasMaterialInstance() const { return _instanced; }
 
-    // Where the sprite lies in the node's local space (an empty rect without a sprite).
+    // The size the sprite is drawn at, in local units; none: the sprite's own size.
+    [[nodiscard]] const std::optional<Vector2>& DrawSize() const { return _drawSize; }
+    void SetDrawSize(std::optional<Vector2> size) { _drawSize = size; }
+    // Where the sprite lies in the node's local space (an empty rect without a sprite), stretched to the
+    // draw size when one is set.
     [[nodiscard]] Rect LocalBounds() const;
 
 private:
@@ -47,6 +54,7 @@ private:
     int _sortingOrder = 0;
     std::shared_ptr<Material> _material;
     bool _instanced = false;
+    std::optional<Vector2> _drawSize;
 };
 
 }  // namespace Platform
