@@ -96,7 +96,8 @@ Platform::Analytics::Parameters StatsController::GameEventParameters(const GameD
             comboSum += move.combo;
         }
         parameters.emplace_back("maxCombo", maxCombo);
-        parameters.emplace_back("avgCombo", static_cast<double>(comboSum) / static_cast<double>(game.moves.size()));
+        parameters.emplace_back("avgCombo",
+                                static_cast<double>(comboSum) / static_cast<double>(game.moves.size()));
     }
     parameters.emplace_back("skin", profile.skinId);
     parameters.emplace_back("gamesPlayed", profile.statsData.totalGames);

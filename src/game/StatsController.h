@@ -33,7 +33,7 @@ public:
 
     // The "Game" event's parameters for a game that ended and the profile that already counts it.
     [[nodiscard]] static Platform::Analytics::Parameters GameEventParameters(const GameData& game,
-                                                                            const PlayerData& profile);
+                                                                             const PlayerData& profile);
 
 protected:
     void Awake() override;

@@ -166,7 +166,8 @@ TEST_F(StatsControllerTest, WithoutAProfileTheGameIsNotCountedAndThatIsLogged) {
     Turn(1, 3);
     EndGame();
     EXPECT_TRUE(AnalyticsLines().empty());
-    EXPECT_TRUE(Platform::Log::Contains(Platform::LogLevel::Warning, "STATS: no profile loaded -> game not counted"));
+    EXPECT_TRUE(
+        Platform::Log::Contains(Platform::LogLevel::Warning, "STATS: no profile loaded -> game not counted"));
 }
 
 // The parameters for the move logs and clocks that matter: no entries, halves of seconds rounding to the
@@ -205,13 +206,22 @@ TEST_P(GameEventParametersTest, FollowTheGameAndTheProfile) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, GameEventParametersTest,
     ::testing::Values(
-        ParametersCase{"NoEntries", 0.4f, {}, 0.0f,
+        ParametersCase{"NoEntries",
+                       0.4f,
+                       {},
+                       0.0f,
                        R"({"lines":26,"score":1250,"undos":2,"gameSeconds":0,"skin":3,"gamesPlayed":1,)"
                        R"("revenue":0.0})"},
-        ParametersCase{"HalfRoundsDownToEven", 90.5f, {1, 3, 2, 1}, 0.0f,
+        ParametersCase{"HalfRoundsDownToEven",
+                       90.5f,
+                       {1, 3, 2, 1},
+                       0.0f,
                        R"({"lines":26,"score":1250,"undos":2,"gameSeconds":90,"maxCombo":3,"avgCombo":1.75,)"
                        R"("skin":3,"gamesPlayed":1,"revenue":0.0})"},
-        ParametersCase{"HalfRoundsUpToEven", 91.5f, {2}, 0.1f,
+        ParametersCase{"HalfRoundsUpToEven",
+                       91.5f,
+                       {2},
+                       0.1f,
                        R"({"lines":26,"score":1250,"undos":2,"gameSeconds":92,"maxCombo":2,"avgCombo":2.0,)"
                        R"("skin":3,"gamesPlayed":1,"revenue":0.1})"}),
     [](const ::testing::TestParamInfo<ParametersCase>& info) { return std::string(info.param.name); });

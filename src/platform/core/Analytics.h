@@ -1,8 +1,8 @@
 // Analytics: custom events with named numbers, appended as one JSON line each to analytics.jsonl in
 // the data folder: {"event": name, "time": ISO-8601 UTC, "params": {...}}. A number keeps the type it
-// was sent with: integers are JSON integers, floats JSON numbers with a fraction or exponent (2.0). When an endpoint is set,
-// each line is also POSTed there by a background worker; a failed post is logged and the line stays
-// in the file. Depends on nlohmann-json, HttpRequest, WorkerPool, DataFolder and the log.
+// was sent with: integers are JSON integers, floats JSON numbers with a fraction or exponent (2.0). When an
+// endpoint is set, each line is also POSTed there by a background worker; a failed post is logged and the
+// line stays in the file. Depends on nlohmann-json, HttpRequest, WorkerPool, DataFolder and the log.
 #pragma once
 
 #include <cstdint>

@@ -11,8 +11,8 @@
 //   BuildScene();
 //   platform.RequestScreenshot("shot.png");   // taken from the next frame drawn
 //   platform.Run(60);
-// Depends on SdlRuntime, Display, SceneRenderer, SdlInput, AudioDevice, QuitSignals, platform/core (Engine, Time,
-// Application, audio/AudioMixer).
+// Depends on SdlRuntime, Display, SceneRenderer, SdlInput, AudioDevice, QuitSignals, platform/core (Engine,
+// Time, Application, audio/AudioMixer).
 #pragma once
 
 #include <filesystem>

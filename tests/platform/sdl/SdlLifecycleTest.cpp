@@ -2,7 +2,6 @@
 // scene's components as OnApplicationPause / OnApplicationQuit at the next frame and stop the run loop,
 // and SIGTERM / SIGINT raised in the process become a quit at the next frame while the process lives on.
 #include <gtest/gtest.h>
-
 #include <signal.h>
 #include <stdlib.h>
 
@@ -31,7 +30,9 @@ struct WithoutSdlSignalHandlers {
     WithoutSdlSignalHandlers() { setenv("SDL_NO_SIGNAL_HANDLERS", "1", 1); }
 };
 
-class SdlLifecycleTest : public ::testing::Test, private WithoutSdlSignalHandlers, protected SdlTest::SdlFixture {
+class SdlLifecycleTest : public ::testing::Test,
+                         private WithoutSdlSignalHandlers,
+                         protected SdlTest::SdlFixture {
 protected:
     SdlLifecycleTest() {
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);  // nothing left over from another test
@@ -76,7 +77,9 @@ INSTANTIATE_TEST_SUITE_P(
                   {{SDL_WINDOWEVENT, SDL_WINDOWEVENT_MINIMIZED}, {SDL_WINDOWEVENT, SDL_WINDOWEVENT_RESTORED}},
                   {"Pause", "Resume"}},
         EventCase{"BackgroundThenForeground",
-                  {{SDL_APP_WILLENTERBACKGROUND, 0}, {SDL_APP_DIDENTERBACKGROUND, 0}, {SDL_APP_DIDENTERFOREGROUND, 0}},
+                  {{SDL_APP_WILLENTERBACKGROUND, 0},
+                   {SDL_APP_DIDENTERBACKGROUND, 0},
+                   {SDL_APP_DIDENTERFOREGROUND, 0}},
                   {"Pause", "Resume"}},
         EventCase{"DidEnterBackgroundAlone", {{SDL_APP_DIDENTERBACKGROUND, 0}}, {"Pause"}},
         EventCase{"MinimisedWhileInTheBackground",
