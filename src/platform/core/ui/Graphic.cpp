@@ -18,6 +18,7 @@ Rect Graphic::CanvasRect() const {
 
 Platform::Color Graphic::DrawColor() const {
     Platform::Color color = _color;
+    if (_material != nullptr) color = color * _material->Color();
     color.a *= FadeGroup::Resolve(Node()).alpha;
     return color;
 }

@@ -1,12 +1,16 @@
 // Graphic: the base of everything a canvas draws or hit-tests (UIImage, Text, TouchArea): a colour that
-// tints it and a flag saying whether it catches the pointer. Its place is its node's RectTransform,
+// tints it, an optional shared material whose main colour tints every graphic using it (a skin recolours
+// all texts of a kind through one material), and a flag saying whether it catches the pointer. Its place is its node's RectTransform,
 // measured in the canvas's reference pixels (UILayout). A graphic draws and catches the pointer only while
 // it is enabled and its node is active, and only below a Canvas.
-// Depends on Component.h, Math.h.
+// Depends on Component.h, Math.h, render/Material.h.
 #pragma once
+
+#include <memory>
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
+#include "platform/core/render/Material.h"
 
 namespace Platform {
 
@@ -19,6 +23,9 @@ public:
     void SetColor(Platform::Color color) { _color = color; }
     // The colour with its alpha only.
     void SetAlpha(float alpha) { _color.a = alpha; }
+    // Shared with other graphics; null: none.
+    [[nodiscard]] const std::shared_ptr<Material>& SharedMaterial() const { return _material; }
+    void SetSharedMaterial(std::shared_ptr<Material> material) { _material = std::move(material); }
     [[nodiscard]] bool RaycastTarget() const { return _raycastTarget; }
     void SetRaycastTarget(bool target) { _raycastTarget = target; }
 
@@ -26,7 +33,7 @@ public:
     [[nodiscard]] Canvas* GetCanvas() const;
     // Its rect in canvas reference pixels (y up).
     [[nodiscard]] Rect CanvasRect() const;
-    // Colour times the fade groups' alpha: what the backend draws.
+    // Colour times the material's main colour and the fade groups' alpha: what the backend draws.
     [[nodiscard]] Platform::Color DrawColor() const;
 
 protected:
@@ -34,6 +41,7 @@ protected:
 
 private:
     Platform::Color _color = Platform::Color::White();
+    std::shared_ptr<Material> _material;
     bool _raycastTarget;
 };
 
