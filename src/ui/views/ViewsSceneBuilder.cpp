@@ -220,7 +220,8 @@ void BuildLoadingView(SceneNode& root, const ViewsSceneSettings& settings, Views
     auto& view = ViewNode<LoadingView>("LoadingView", root, settings.loadingViewIsOverlay);
     view.timeoutTime = settings.timeoutTime;
     view.mainPanel = &Panel("Main", view.Node());
-    SkinnedPicture(Stretch("Shade", view.mainPanel->Node()), "", settings.shade, 0.0f, true, true);
+    // Touches pass to the board: the time-out popup answers to a touch anywhere on it.
+    SkinnedPicture(Stretch("Shade", view.mainPanel->Node()), "", settings.shade, 0.0f, false, true);
     SceneNode& text = Stretch("Text", view.mainPanel->Node());
     SkinnedLabel(text, settings.loadingFontSize, true, SkinTextRole::OnPopup, settings.fallbackText);
     Localize(text, settings.loadingKey, false);
