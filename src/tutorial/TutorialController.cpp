@@ -21,8 +21,10 @@ using Nuvik::EventsService::ScoreUpdateEvent;
 using Nuvik::EventsService::UndoStartEvent;
 
 void TutorialController::Awake() {
-    EventDispatcher::RegisterEventHandler<GameDataLoadedEvent>(this, &TutorialController::HandleGameDataLoadedEvent);
-    EventDispatcher::RegisterEventHandler<ScoreUpdateEvent>(this, &TutorialController::HandleScoreUpdateEvent);
+    EventDispatcher::RegisterEventHandler<GameDataLoadedEvent>(
+        this, &TutorialController::HandleGameDataLoadedEvent);
+    EventDispatcher::RegisterEventHandler<ScoreUpdateEvent>(this,
+                                                            &TutorialController::HandleScoreUpdateEvent);
     EventDispatcher::RegisterEventHandler<UndoStartEvent>(this, &TutorialController::HandleUndoStartEvent);
 }
 
@@ -62,11 +64,12 @@ void TutorialController::HandleUndoStartEvent() {
 void TutorialController::Show(const Hint& hint) {
     if (ViewController* views = ViewController::Instance()) {
         if (PopupView* popup = views->LoadView<PopupView>(true, true)) {
-            popup->Init(Nuvik::Localization::Localization::GetString(hint.textKey),
-                        [] {
-                            if (ViewController* open = ViewController::Instance()) open->HideTopView();
-                        },
-                        nullptr, true);
+            popup->Init(
+                Nuvik::Localization::Localization::GetString(hint.textKey),
+                [] {
+                    if (ViewController* open = ViewController::Instance()) open->HideTopView();
+                },
+                nullptr, true);
         }
     }
     // Kept at once: a hint is shown once per installation, even if the game ends before the next save.

@@ -28,7 +28,8 @@ using Stackrise::TutorialController;
 using Strings = std::vector<std::string>;
 
 // Two columns of alternating colours: every move is a turn that sets the score.
-const std::vector<std::string> kOpenBoard = {"01.....", "10.....", "01.....", "10.....", "01.....", "10.....", "01....."};
+const std::vector<std::string> kOpenBoard = {"01.....", "10.....", "01.....", "10.....",
+                                             "01.....", "10.....", "01....."};
 
 // Column 0 reaches row 10: three passes push it to row 13, an overflow row.
 std::vector<std::string> TallColumn() {
@@ -41,7 +42,7 @@ class TutorialTest : public ViewsTest {
 protected:
     TutorialTest() {
         tutorial = &engine.CreateNode("Tutorial").AddComponent<TutorialController>();
-        DataCenter::LoadPlayerData();  // a first start: a new player
+        DataCenter::LoadPlayerData();                           // a first start: a new player
         controller->LoadView<Stackrise::GameView>(true, true);  // the hints open over the game view
     }
 

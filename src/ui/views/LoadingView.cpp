@@ -23,8 +23,8 @@ Platform::Task LoadingView::WaitForTimeout() {
     ViewController* controller = ViewController::Instance();
     PopupView* popup = controller != nullptr ? controller->LoadView<PopupView>(true, false) : nullptr;
     if (popup != nullptr)
-        popup->Init(Nuvik::Localization::Localization::GetString(kTimeoutKey), &IGameStarter::StartGameInScene,
-                    nullptr, true);
+        popup->Init(Nuvik::Localization::Localization::GetString(kTimeoutKey),
+                    &IGameStarter::StartGameInScene, nullptr, true);
 }
 
 }  // namespace Stackrise

@@ -26,11 +26,11 @@ public:
     using Callback = std::function<void()>;
 
     // Nodes and components of the popup's own subtree.
-    Platform::SceneNode* frame = nullptr;       // the text box
-    Platform::Text* bodyText = nullptr;         // its text; may be absent
+    Platform::SceneNode* frame = nullptr;  // the text box
+    Platform::Text* bodyText = nullptr;    // its text; may be absent
     Platform::Button* positiveButton = nullptr;
     Platform::Button* negativeButton = nullptr;
-    Platform::SceneNode* space = nullptr;       // the gap between the two buttons
+    Platform::SceneNode* space = nullptr;  // the gap between the two buttons
     Callback positiveResponseCallback;
     Callback negativeResponseCallback;
 

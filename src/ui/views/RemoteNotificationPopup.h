@@ -21,9 +21,9 @@ class RemoteNotificationPopup : public Platform::Behaviour {
 public:
     static constexpr const char* kTemplateName = "RemoteNotificationPopup";
 
-    Platform::Text* message = nullptr;         // the notice text (own subtree)
-    Platform::SceneNode* button = nullptr;     // the dismiss button's node (own subtree)
-    bool block = false;                        // true: cannot be dismissed
+    Platform::Text* message = nullptr;      // the notice text (own subtree)
+    Platform::SceneNode* button = nullptr;  // the dismiss button's node (own subtree)
+    bool block = false;                     // true: cannot be dismissed
 
     // Stores block, shows msg, shows the dismiss button exactly when block is false.
     void Init(const std::string& msg, bool block);

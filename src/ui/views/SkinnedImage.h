@@ -21,11 +21,11 @@ namespace Stackrise {
 
 class SkinnedImage : public Platform::Behaviour {
 public:
-    std::string spriteName;                                // empty: never a sprite (a plain panel)
+    std::string spriteName;  // empty: never a sprite (a plain panel)
     Platform::Color fallbackColor = Platform::Color::White();
-    float fallbackCornerRadius = 0.0f;                     // reference pixels
+    float fallbackCornerRadius = 0.0f;  // reference pixels
     bool tintFromPopupBackground = false;
-    Platform::SceneNode* fallbackContent = nullptr;        // own subtree; shown only without a sprite
+    Platform::SceneNode* fallbackContent = nullptr;  // own subtree; shown only without a sprite
 
     // Takes the sprite (or the fallback look) from the current skin now.
     void Refresh();

@@ -96,7 +96,8 @@ void ViewController::HideTopView() {
 
 bool ViewController::IsClosing(const View& view) const {
     // A load stopped from outside (the node deactivated) leaves the mark behind: only a running load counts.
-    return _fadingOut && RunningTaskCount() > 0 && std::find(currentViews.begin(), currentViews.end(), &view) != currentViews.end();
+    return _fadingOut && RunningTaskCount() > 0 &&
+           std::find(currentViews.begin(), currentViews.end(), &view) != currentViews.end();
 }
 
 }  // namespace Stackrise

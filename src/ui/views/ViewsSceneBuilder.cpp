@@ -113,8 +113,8 @@ Platform::UIImage& Icon(SceneNode& node, const char* sprite, const char* glyph, 
                         const ViewsSceneSettings& settings) {
     auto& image = SkinnedPicture(node, sprite, fallback, settings.iconButtonSize * 0.5f, true);
     SceneNode& glyphNode = Stretch("Glyph", node);
-    SkinnedLabel(glyphNode, static_cast<int>(settings.iconButtonSize * kGlyphScale), true, SkinTextRole::Normal,
-                 settings.fallbackText)
+    SkinnedLabel(glyphNode, static_cast<int>(settings.iconButtonSize * kGlyphScale), true,
+                 SkinTextRole::Normal, settings.fallbackText)
         .SetText(glyph);
     node.GetComponent<SkinnedImage>()->fallbackContent = &glyphNode;
     return image;
@@ -135,7 +135,8 @@ Platform::Button& AnswerButton(const char* name, SceneNode& row, const char* spr
                                Color fallback, const ViewsSceneSettings& settings) {
     const float size = settings.iconButtonSize;
     SceneNode& slot = RectNode(name, row, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {size, size}});
-    SceneNode& icon = RectNode("Icon", slot, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {size, size}});
+    SceneNode& icon =
+        RectNode("Icon", slot, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {size, size}});
     auto& button = slot.AddComponent<Platform::Button>();
     button.SetTargetGraphic(&Icon(icon, sprite, glyph, fallback, settings));
     return button;
@@ -173,12 +174,15 @@ void BuildGameView(SceneNode& root, const ViewsSceneSettings& settings, ViewsSce
 
     const float size = settings.iconButtonSize;
     const float half = settings.gameButtonSpacing * 0.5f;
-    auto& undo = IconButton("UndoButton", lower, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {-half, 0}, {size, size}},
-                            "button_undo", kUndoGlyph, settings.fallbackButton, settings);
+    auto& undo =
+        IconButton("UndoButton", lower, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {-half, 0}, {size, size}},
+                   "button_undo", kUndoGlyph, settings.fallbackButton, settings);
     undo.OnClick().AddListener([] { EventDispatcher::Raise(Nuvik::EventsService::PressUndoButtonEvent()); });
-    auto& next = IconButton("NewLineButton", lower, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {half, 0}, {size, size}},
+    auto& next = IconButton("NewLineButton", lower,
+                            {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {half, 0}, {size, size}},
                             "button_forward", kNextGlyph, settings.fallbackButton, settings);
-    next.OnClick().AddListener([] { EventDispatcher::Raise(Nuvik::EventsService::PressNewLineButtonEvent()); });
+    next.OnClick().AddListener(
+        [] { EventDispatcher::Raise(Nuvik::EventsService::PressNewLineButtonEvent()); });
 
     view.Node().SetActive(false);
     built.gameView = &view;
@@ -197,8 +201,9 @@ void BuildStartupView(SceneNode& root, const ViewsSceneSettings& settings, Views
     SceneNode& name = RectNode("GameName", band, {{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, nameHeight}});
     SkinnedLabel(name, settings.gameNameFontSize, true, SkinTextRole::Normal, settings.fallbackText);
     Localize(name, settings.gameNameKey, false);
-    SceneNode& hint = RectNode("Hint", band,
-                               {{0, 1}, {1, 1}, {0.5f, 1}, {0, -nameHeight}, {0, settings.upperBandHeight - nameHeight}});
+    SceneNode& hint =
+        RectNode("Hint", band,
+                 {{0, 1}, {1, 1}, {0.5f, 1}, {0, -nameHeight}, {0, settings.upperBandHeight - nameHeight}});
     SkinnedLabel(hint, settings.titleHintFontSize, false, SkinTextRole::TimeCombo, settings.fallbackAccent,
                  TextAnchor::UpperCenter);
     Localize(hint, settings.titleHintKey, false);
@@ -206,7 +211,8 @@ void BuildStartupView(SceneNode& root, const ViewsSceneSettings& settings, Views
     SceneNode& lower = RectNode("Lower", view.Node(), Band(false, settings.lowerBandHeight));
     view.lowerPanel = &lower.AddComponent<Platform::FadeGroup>();
     SkinnedPicture(Stretch("Band", lower), "bg_lower", settings.fallbackBand, 0.0f, true);
-    auto& start = TextButton("StartButton", lower, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, settings.textButtonSize},
+    auto& start = TextButton("StartButton", lower,
+                             {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, settings.textButtonSize},
                              settings.startKey, settings.startFontSize, settings);
     StartupView* title = &view;  // the button lives on the view's own subtree
     start.OnClick().AddListener([title] { title->HandleReady(); });
@@ -234,13 +240,17 @@ void BuildPopupView(SceneNode& root, const ViewsSceneSettings& settings, ViewsSc
     view.mainPanel = &Panel("Main", view.Node());
     // The text box lets touches through to the board (confirm anywhere means anywhere).
     SceneNode& frame = RectNode("Frame", view.mainPanel->Node(),
-                                {{0.5f, 0}, {0.5f, 0}, {0.5f, 0.5f}, {0, settings.popupCentreY},
+                                {{0.5f, 0},
+                                 {0.5f, 0},
+                                 {0.5f, 0.5f},
+                                 {0, settings.popupCentreY},
                                  {settings.popupWidth, settings.popupHeight}});
     SkinnedPicture(frame, "", settings.fallbackPopup, settings.cornerRadius, false, true);
     SceneNode& body = Stretch("BodyText", frame);
     body.GetRectTransform()->SetSizeDelta({-2.0f * settings.popupPadding, -2.0f * settings.popupPadding});
     view.frame = &frame;
-    view.bodyText = &SkinnedLabel(body, settings.popupFontSize, false, SkinTextRole::OnPopup, settings.fallbackText);
+    view.bodyText =
+        &SkinnedLabel(body, settings.popupFontSize, false, SkinTextRole::OnPopup, settings.fallbackText);
 
     view.lowerPanel = &Panel("Lower", view.Node());
     const float size = settings.iconButtonSize;
@@ -249,9 +259,11 @@ void BuildPopupView(SceneNode& root, const ViewsSceneSettings& settings, ViewsSc
     SceneNode& row = RectNode("Answers", view.lowerPanel->Node(),
                               {{0.5f, 0}, {0.5f, 0}, {0.5f, 1}, {0, rowTop}, {3.0f * slot, size}});
     row.AddComponent<Platform::HorizontalLayout>();
-    view.positiveButton = &AnswerButton("Positive", row, "button_yes", kCheckGlyph, settings.fallbackButton, settings);
+    view.positiveButton =
+        &AnswerButton("Positive", row, "button_yes", kCheckGlyph, settings.fallbackButton, settings);
     view.space = &RectNode("Space", row, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {size, size}});
-    view.negativeButton = &AnswerButton("Negative", row, "button_no", kCrossGlyph, settings.fallbackNegative, settings);
+    view.negativeButton =
+        &AnswerButton("Negative", row, "button_no", kCrossGlyph, settings.fallbackNegative, settings);
     view.Node().SetActive(false);
     built.popupView = &view;
 }
@@ -265,17 +277,23 @@ SceneNode& ViewsSceneBuilder::BuildNotice(SceneNode* parent, const ViewsSceneSet
     auto& notice = root.AddComponent<RemoteNotificationPopup>();
     // The shade takes every touch: nothing behind a notice can be played.
     SkinnedPicture(Stretch("Shade", root), "", settings.shade, 0.0f, true);
-    SceneNode& card = RectNode("Card", root, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0},
-                                              {settings.noticeWidth, settings.noticeHeight}});
+    SceneNode& card = RectNode(
+        "Card", root,
+        {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {settings.noticeWidth, settings.noticeHeight}});
     SkinnedPicture(card, "", settings.fallbackPopup, settings.cornerRadius, true, true);
     const float buttonRoom = settings.textButtonSize.y + 2.0f * settings.popupPadding;
     SceneNode& message = RectNode("Message", card,
-                                  {{0, 0}, {1, 1}, {0.5f, 1}, {0, -settings.popupPadding},
+                                  {{0, 0},
+                                   {1, 1},
+                                   {0.5f, 1},
+                                   {0, -settings.popupPadding},
                                    {-2.0f * settings.popupPadding, -buttonRoom - settings.popupPadding}});
-    notice.message = &SkinnedLabel(message, settings.noticeFontSize, false, SkinTextRole::OnPopup, settings.fallbackText);
-    auto& dismiss = TextButton("DismissButton", card,
-                               {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, settings.popupPadding}, settings.textButtonSize},
-                               settings.noticeDismissKey, settings.startFontSize, settings);
+    notice.message =
+        &SkinnedLabel(message, settings.noticeFontSize, false, SkinTextRole::OnPopup, settings.fallbackText);
+    auto& dismiss =
+        TextButton("DismissButton", card,
+                   {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, settings.popupPadding}, settings.textButtonSize},
+                   settings.noticeDismissKey, settings.startFontSize, settings);
     RemoteNotificationPopup* owner = &notice;  // the button lives on the notice's own subtree
     dismiss.OnClick().AddListener([owner] { owner->Dismiss(); });
     notice.button = &dismiss.Node();
@@ -283,8 +301,9 @@ SceneNode& ViewsSceneBuilder::BuildNotice(SceneNode* parent, const ViewsSceneSet
 }
 
 void ViewsSceneBuilder::RegisterTemplates(const ViewsSceneSettings& settings) {
-    Platform::Templates::Register(RemoteNotificationPopup::kTemplateName,
-                                  [settings](SceneNode* parent) -> SceneNode& { return BuildNotice(parent, settings); });
+    Platform::Templates::Register(
+        RemoteNotificationPopup::kTemplateName,
+        [settings](SceneNode* parent) -> SceneNode& { return BuildNotice(parent, settings); });
 }
 
 ViewsScene ViewsSceneBuilder::Build(SceneNode& canvas, const ViewsSceneSettings& settings) {

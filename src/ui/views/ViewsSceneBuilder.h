@@ -8,7 +8,8 @@
 //   - StartupView (overlay): the game's name in the upper band and a hint that the board can be
 //     touched, the start control (HandleReady) in its lower bar; nothing of it keeps a touch from the
 //     board but the bar;
-//   - LoadingView: a shade over everything with a "LOADING" text;
+//   - LoadingView: a shade with a "LOADING" text (touches pass it: its time-out popup answers to any
+//     touch on the board);
 //   - PopupView (overlay): the text box over the board (touches pass through it to the board, so a
 //     confirm-anywhere popup answers to a touch anywhere on the board) and the answer buttons below it.
 // Every view node starts inactive; nothing is open until the first LoadView. It also registers the
@@ -60,8 +61,8 @@ struct ViewsSceneSettings {
     // Layout, reference pixels. The bands match the skins' "bg_upper" and "bg_lower" (1080 × 280).
     float upperBandHeight = 280.0f;
     float lowerBandHeight = 280.0f;
-    float iconButtonSize = 144.0f;       // undo, new line, yes, no (the skins draw them at 128)
-    float gameButtonSpacing = 360.0f;    // between the centres of the undo and new-line buttons
+    float iconButtonSize = 144.0f;                     // undo, new line, yes, no (the skins draw them at 128)
+    float gameButtonSpacing = 360.0f;                  // between the centres of the undo and new-line buttons
     Platform::Vector2 textButtonSize{460.0f, 130.0f};  // the start control and the notice's button
     int gameNameFontSize = 118;
     int titleHintFontSize = 40;
@@ -69,24 +70,24 @@ struct ViewsSceneSettings {
     int loadingFontSize = 64;
     float popupWidth = 920.0f;
     float popupHeight = 420.0f;
-    float popupCentreY = 1120.0f;        // from the canvas's bottom: over the board's upper half
-    float popupPadding = 40.0f;          // between the text box's edge and its text
-    float popupButtonGap = 40.0f;        // between the text box and the answer row
+    float popupCentreY = 1120.0f;  // from the canvas's bottom: over the board's upper half
+    float popupPadding = 40.0f;    // between the text box's edge and its text
+    float popupButtonGap = 40.0f;  // between the text box and the answer row
     int popupFontSize = 48;
     float noticeWidth = 900.0f;
     float noticeHeight = 600.0f;
     int noticeFontSize = 46;
-    float cornerRadius = 28.0f;          // of the plain panels drawn without a skin
+    float cornerRadius = 28.0f;  // of the plain panels drawn without a skin
 
     // Colours while no skin is loaded (the skin's colours replace them).
     Platform::Color fallbackText = Platform::Color::White();
-    Platform::Color fallbackAccent{0.97f, 0.81f, 0.24f, 1.0f};       // start control
-    Platform::Color fallbackBand{0.07f, 0.1f, 0.17f, 0.92f};         // upper and lower bands
-    Platform::Color fallbackButton{0.2f, 0.42f, 0.85f, 1.0f};        // icon buttons
-    Platform::Color fallbackNegative{0.78f, 0.27f, 0.27f, 1.0f};     // the "no" button
-    Platform::Color fallbackPopup{0.04f, 0.06f, 0.11f, 0.88f};       // text boxes
-    Platform::Color shade{0.0f, 0.0f, 0.0f, 0.6f};                   // behind the notice and loading
-    Platform::Color startText{0.08f, 0.08f, 0.1f, 1.0f};             // on the fallback start control
+    Platform::Color fallbackAccent{0.97f, 0.81f, 0.24f, 1.0f};    // start control
+    Platform::Color fallbackBand{0.07f, 0.1f, 0.17f, 0.92f};      // upper and lower bands
+    Platform::Color fallbackButton{0.2f, 0.42f, 0.85f, 1.0f};     // icon buttons
+    Platform::Color fallbackNegative{0.78f, 0.27f, 0.27f, 1.0f};  // the "no" button
+    Platform::Color fallbackPopup{0.04f, 0.06f, 0.11f, 0.88f};    // text boxes
+    Platform::Color shade{0.0f, 0.0f, 0.0f, 0.6f};                // behind the notice and loading
+    Platform::Color startText{0.08f, 0.08f, 0.1f, 1.0f};          // on the fallback start control
 };
 
 // The parts of the assembled views, held weakly.

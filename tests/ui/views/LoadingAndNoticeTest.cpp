@@ -53,7 +53,8 @@ TEST_F(ViewsTest, TheLoadingViewTimesOutIntoAPopupThatStartsAGame) {
 
 TEST_F(ViewsTest, TheStartupNoticeIsDismissedUnlessItBlocks) {
     ASSERT_TRUE(Platform::Templates::Contains(RemoteNotificationPopup::kTemplateName));
-    Platform::NodeRef node = Platform::Templates::Instantiate(RemoteNotificationPopup::kTemplateName, &controller->Node());
+    Platform::NodeRef node =
+        Platform::Templates::Instantiate(RemoteNotificationPopup::kTemplateName, &controller->Node());
     ASSERT_TRUE(node);
     auto* notice = node->GetComponent<RemoteNotificationPopup>();
     ASSERT_NE(notice, nullptr);
@@ -68,7 +69,8 @@ TEST_F(ViewsTest, TheStartupNoticeIsDismissedUnlessItBlocks) {
     engine.RunFrames(kFadeFrames + 2);
     const Platform::Vector2 startControl{540.0f, 140.0f};
     ASSERT_EQ(Platform::PointerRouter::Raycast(startControl), views.startButton->TargetGraphic());
-    Platform::NodeRef blocking = Platform::Templates::Instantiate(RemoteNotificationPopup::kTemplateName, &controller->Node());
+    Platform::NodeRef blocking =
+        Platform::Templates::Instantiate(RemoteNotificationPopup::kTemplateName, &controller->Node());
     auto* blocker = blocking->GetComponent<RemoteNotificationPopup>();
     blocker->Init("Please update the game", true);
     EXPECT_FALSE(blocker->button->ActiveSelf());

@@ -20,7 +20,9 @@ using Stackrise::PopupView;
 
 // "frame positive space negative": which parts are shown, '-' for hidden.
 std::string Parts(const PopupView& popup) {
-    auto on = [](const Platform::SceneNode& node, const char* name) { return node.ActiveSelf() ? name : "-"; };
+    auto on = [](const Platform::SceneNode& node, const char* name) {
+        return node.ActiveSelf() ? name : "-";
+    };
     return std::string(on(*popup.frame, "frame")) + " " + on(popup.positiveButton->Node(), "positive") + " " +
            on(*popup.space, "space") + " " + on(popup.negativeButton->Node(), "negative");
 }
@@ -71,10 +73,13 @@ TEST_F(PopupTest, InitShowsTheTextBoxAndTheButtonsItsArgumentsAskFor) {
 }
 
 TEST_F(PopupTest, ConfirmAnywhereAnswersTheFirstTouchOnTheBoardAndNoneAfterItIsHidden) {
-    popup->Init("Hint", [this] {
-        ++positive;
-        controller->HideTopView();
-    }, nullptr, true);
+    popup->Init(
+        "Hint",
+        [this] {
+            ++positive;
+            controller->HideTopView();
+        },
+        nullptr, true);
     Tap(3);
     EXPECT_EQ(positive, 1);
     EXPECT_EQ(Open(), std::vector<std::string>{"GameView"});
@@ -96,10 +101,13 @@ TEST_F(PopupTest, InitRunTwiceWithConfirmAnywhereStillAnswersOncePerTouch) {
 TEST_F(PopupTest, APopupFadingOutDoesNotAnswerASecondTime) {
     // Its answer opens a view with a fade (as closing a replay opens the menu): the popup stays open
     // while it fades out, and a second touch then must not answer again.
-    popup->Init("Close?", [this] {
-        ++positive;
-        controller->LoadView<GameView>(true, false);
-    }, nullptr, true);
+    popup->Init(
+        "Close?",
+        [this] {
+            ++positive;
+            controller->LoadView<GameView>(true, false);
+        },
+        nullptr, true);
     EventDispatcher::Raise(InputDownEvent());
     engine.RunFrames(3);
     EXPECT_TRUE(popup->Node().ActiveSelf());

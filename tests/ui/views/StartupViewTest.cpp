@@ -33,7 +33,8 @@ TEST_F(ViewsTest, AtStartUpTheTitleOpensOverTheRunningGameView) {
     EXPECT_EQ(EventDispatcher::HandlerCount<InputDownEvent>(), touchHandlers + 1);
     for (int frame = 0; frame < kFadeFrames + 2; ++frame) {
         engine.RunFrames(1);
-        ASSERT_FLOAT_EQ(views.gameView->mainPanel->Alpha(), 1.0f) << "the board stays visible, frame " << frame;
+        ASSERT_FLOAT_EQ(views.gameView->mainPanel->Alpha(), 1.0f)
+            << "the board stays visible, frame " << frame;
         ASSERT_TRUE(views.gameView->Node().ActiveSelf());
     }
     EXPECT_FALSE(Paused());
@@ -47,7 +48,8 @@ TEST_F(ViewsTest, AtStartUpTheTitleOpensOverTheRunningGameView) {
     EXPECT_FALSE(ai->Enabled());
     EXPECT_EQ(Open(), Strings{"GameView"});
     EXPECT_FALSE(views.startupView->Node().ActiveSelf());
-    EXPECT_EQ(EventDispatcher::HandlerCount<InputDownEvent>(), touchHandlers) << "the title dropped its handler";
+    EXPECT_EQ(EventDispatcher::HandlerCount<InputDownEvent>(), touchHandlers)
+        << "the title dropped its handler";
     EXPECT_FALSE(Paused());
     EXPECT_FLOAT_EQ(Cutoff(), Stackrise::GameView::kOpenCutoff);
     EXPECT_EQ(views.gameView->lowerPanel->Alpha(), 1.0f);
@@ -56,12 +58,14 @@ TEST_F(ViewsTest, AtStartUpTheTitleOpensOverTheRunningGameView) {
 
 TEST_F(ViewsTest, ATouchDuringAShownMoveContinuesTheDragUnderTheFinger) {
     std::vector<std::string> log;
-    EventDispatcher::RegisterEventHandler<ColumnSlideEvent>(this, std::function<void(ColumnSlideEvent&)>([&](auto& e) {
-        log.push_back("slide " + std::to_string(e.sourceColumnId) + ">" + std::to_string(e.destColumnId));
-    }));
-    EventDispatcher::RegisterEventHandler<ColumnDropEvent>(this, std::function<void(ColumnDropEvent&)>([&](auto& e) {
-        log.push_back("drop " + std::to_string(e.sourceColumnId) + ">" + std::to_string(e.destColumnId));
-    }));
+    EventDispatcher::RegisterEventHandler<ColumnSlideEvent>(
+        this, std::function<void(ColumnSlideEvent&)>([&](auto& e) {
+            log.push_back("slide " + std::to_string(e.sourceColumnId) + ">" + std::to_string(e.destColumnId));
+        }));
+    EventDispatcher::RegisterEventHandler<ColumnDropEvent>(
+        this, std::function<void(ColumnDropEvent&)>([&](auto& e) {
+            log.push_back("drop " + std::to_string(e.sourceColumnId) + ">" + std::to_string(e.destColumnId));
+        }));
     StartUp();
     ASSERT_TRUE(engine.RunUntil([&] { return ai->IsDragging(); }, kFrameBudget)) << "the hand picks a run up";
     const int32_t source = ColumnInput::sourceColumn;

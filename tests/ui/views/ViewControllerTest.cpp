@@ -33,44 +33,74 @@ float MainAlpha(const View& view) {
 
 // "alpha/interactive" of a view's lower bar.
 std::string Lower(const View& view) {
-    return std::to_string(view.lowerPanel->Alpha()).substr(0, 4) + (view.lowerPanel->Interactable() ? "/on" : "/off");
+    return std::to_string(view.lowerPanel->Alpha()).substr(0, 4) +
+           (view.lowerPanel->Interactable() ? "/on" : "/off");
 }
 
 struct LoadCase {
     const char* name;
     std::function<void(ViewController&)> before;  // loads run to their end before the load under test
     std::function<View*(ViewController&)> load;
-    Strings openInCall;   // the stack when LoadView<T> has returned
-    bool shownInCall;     // the new view's node is active then
-    float mainInCall;     // its main panel's opacity then
-    Strings openAtEnd;    // the stack once the load has ended
+    Strings openInCall;  // the stack when LoadView<T> has returned
+    bool shownInCall;    // the new view's node is active then
+    float mainInCall;    // its main panel's opacity then
+    Strings openAtEnd;   // the stack once the load has ended
     std::string lowerAtEnd;
 };
 
 TEST_F(ViewsTest, TheLoadSequenceByStackAndKindOfLoad) {
     const std::vector<LoadCase> cases = {
         {"normal view over an empty stack: no fade-out, shown at once, then faded in",
-         nullptr, [](ViewController& c) -> View* { return c.LoadView<GameView>(true, false); },
-         {"GameView"}, true, 0.0f, {"GameView"}, "1.00/on"},
+         nullptr,
+         [](ViewController& c) -> View* { return c.LoadView<GameView>(true, false); },
+         {"GameView"},
+         true,
+         0.0f,
+         {"GameView"},
+         "1.00/on"},
         {"overlay over an empty stack: pushed without a fade-out",
-         nullptr, [](ViewController& c) -> View* { return c.LoadView<PopupView>(true, false); },
-         {"PopupView"}, true, 0.0f, {"PopupView"}, "1.00/on"},
+         nullptr,
+         [](ViewController& c) -> View* { return c.LoadView<PopupView>(true, false); },
+         {"PopupView"},
+         true,
+         0.0f,
+         {"PopupView"},
+         "1.00/on"},
         {"instant normal view without buttons over two views: all closed within the call",
-         [](ViewController& c) { c.LoadView<GameView>(false, true); c.LoadView<StartupView>(true, true); },
+         [](ViewController& c) {
+             c.LoadView<GameView>(false, true);
+             c.LoadView<StartupView>(true, true);
+         },
          [](ViewController& c) -> View* { return c.LoadView<GameView>(false, true); },
-         {"GameView"}, true, 1.0f, {"GameView"}, "0.00/off"},
+         {"GameView"},
+         true,
+         1.0f,
+         {"GameView"},
+         "0.00/off"},
         {"instant overlay with buttons: pushed and complete within the call",
          [](ViewController& c) { c.LoadView<GameView>(true, true); },
          [](ViewController& c) -> View* { return c.LoadView<PopupView>(true, true); },
-         {"GameView", "PopupView"}, true, 1.0f, {"GameView", "PopupView"}, "1.00/on"},
+         {"GameView", "PopupView"},
+         true,
+         1.0f,
+         {"GameView", "PopupView"},
+         "1.00/on"},
         {"faded overlay over an open view: shown at once, faded in",
          [](ViewController& c) { c.LoadView<GameView>(false, true); },
          [](ViewController& c) -> View* { return c.LoadView<StartupView>(true, false); },
-         {"GameView", "StartupView"}, true, 0.0f, {"GameView", "StartupView"}, "1.00/on"},
+         {"GameView", "StartupView"},
+         true,
+         0.0f,
+         {"GameView", "StartupView"},
+         "1.00/on"},
         {"faded normal view over an open view: shown only after the fade-out",
          [](ViewController& c) { c.LoadView<GameView>(true, true); },
          [](ViewController& c) -> View* { return c.LoadView<LoadingView>(false, false); },
-         {"GameView"}, false, 0.0f, {"LoadingView"}, "no bar"},
+         {"GameView"},
+         false,
+         0.0f,
+         {"LoadingView"},
+         "no bar"},
     };
     for (const LoadCase& test : cases) {
         SCOPED_TRACE(test.name);
@@ -87,7 +117,8 @@ TEST_F(ViewsTest, TheLoadSequenceByStackAndKindOfLoad) {
         if (test.shownInCall) EXPECT_FLOAT_EQ(MainAlpha(*view), test.mainInCall);
         // Every view that was open loses its lower bar at once; those that stay keep their content shown.
         for (View* open : controller->currentViews) {
-            if (open != view && open->lowerPanel != nullptr) EXPECT_EQ(Lower(*open), "0.00/off") << open->Node().Name();
+            if (open != view && open->lowerPanel != nullptr)
+                EXPECT_EQ(Lower(*open), "0.00/off") << open->Node().Name();
             if (open != view) EXPECT_FLOAT_EQ(MainAlpha(*open), 1.0f) << open->Node().Name();
         }
         if (view->lowerPanel != nullptr && test.shownInCall && test.mainInCall < 1.0f)
@@ -99,7 +130,8 @@ TEST_F(ViewsTest, TheLoadSequenceByStackAndKindOfLoad) {
         EXPECT_FLOAT_EQ(MainAlpha(*view), 1.0f);
         EXPECT_EQ(view->lowerPanel != nullptr ? Lower(*view) : "no bar", test.lowerAtEnd);
         for (const std::string& name : before) {
-            const bool stillOpen = std::find(test.openAtEnd.begin(), test.openAtEnd.end(), name) != test.openAtEnd.end();
+            const bool stillOpen =
+                std::find(test.openAtEnd.begin(), test.openAtEnd.end(), name) != test.openAtEnd.end();
             if (!stillOpen) {
                 EXPECT_FALSE(controller->Node().OwnerScene().FindNode(name)) << name << " was closed";
             }
@@ -168,7 +200,8 @@ TEST_F(ViewsTest, HideTopViewKeepsTheLastViewAndGivesTheNewTopItsLowerBar) {
     controller->HideTopView();
     EXPECT_EQ(Open(), Strings{"GameView"});
     EXPECT_FALSE(views.popupView->Node().ActiveSelf());
-    EXPECT_EQ(Lower(*views.gameView), "1.00/on") << "the new top view's bar, even though loaded without buttons";
+    EXPECT_EQ(Lower(*views.gameView), "1.00/on")
+        << "the new top view's bar, even though loaded without buttons";
     EXPECT_FLOAT_EQ(MainAlpha(*views.gameView), 1.0f);
 }
 
@@ -181,7 +214,8 @@ TEST_F(ViewsTest, ReloadingTheTopGameViewFadesItOutHidesItAndShowsItAgain) {
     engine.RunFrames(kFadeFrames - 2);
     EXPECT_LT(MainAlpha(*views.gameView), 0.1f) << "faded out";
     EXPECT_FALSE(Paused()) << "still open while fading out";
-    ASSERT_TRUE(engine.RunUntil([&] { return MainAlpha(*views.gameView) == 0.0f; }, 4));  // hidden, shown again
+    ASSERT_TRUE(
+        engine.RunUntil([&] { return MainAlpha(*views.gameView) == 0.0f; }, 4));  // hidden, shown again
     EXPECT_TRUE(views.gameView->Node().ActiveSelf());
     EXPECT_FALSE(Paused());
     EXPECT_FLOAT_EQ(Cutoff(), GameView::kOpenCutoff);
@@ -194,12 +228,14 @@ TEST_F(ViewsTest, ReloadingTheTopGameViewFadesItOutHidesItAndShowsItAgain) {
 TEST_F(ViewsTest, AnOverlayLoadedWhileOpenIsKeptOnceSoOneHideTopViewClosesIt) {
     controller->LoadView<GameView>(true, true);
     PopupView* first = controller->LoadView<PopupView>(true, true);
-    first->Init("first", [] {}, nullptr, false);
+    first->Init(
+        "first", [] {}, nullptr, false);
     PopupView* second = controller->LoadView<PopupView>(true, true);
     ASSERT_EQ(first, second);
     EXPECT_EQ(Open(), (Strings{"GameView", "PopupView"}));
     EXPECT_FALSE(second->frame->ActiveSelf()) << "shown again: cleared for its new Init";
-    second->Init("second", [] {}, nullptr, false);
+    second->Init(
+        "second", [] {}, nullptr, false);
 
     controller->HideTopView();
     EXPECT_EQ(Open(), Strings{"GameView"});

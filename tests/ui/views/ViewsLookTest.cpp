@@ -49,15 +49,16 @@ protected:
         assets = folder / "assets";
         std::filesystem::create_directories(assets);
         Platform::AssetPackage::SetStreamingAssetsRoot(assets);
-        TestSupport::WriteSkinPackage(assets / "classic",
-                                      TestSupport::FullSkin(STACKRISE_SOURCE_DIR, 0.3f, TestSupport::PictureStyle::Flat, 8));
+        TestSupport::WriteSkinPackage(
+            assets / "classic",
+            TestSupport::FullSkin(STACKRISE_SOURCE_DIR, 0.3f, TestSupport::PictureStyle::Flat, 8));
     }
     ~ViewsLookTest() override { Platform::AssetPackage::SetStreamingAssetsRoot({}); }
 
     void LoadSkin() {
         auto& skins = engine.CreateNode("Skins").AddComponent<Stackrise::SkinsController>();
-        skins.skins = {Platform::Sprite::Create(Platform::Texture::Solid("Classic", 2, 2, Color::White()), {0, 0, 2, 2},
-                                                {0.5f, 0.5f}, 100.0f, "Classic")};
+        skins.skins = {Platform::Sprite::Create(Platform::Texture::Solid("Classic", 2, 2, Color::White()),
+                                                {0, 0, 2, 2}, {0.5f, 0.5f}, 100.0f, "Classic")};
         skins.SetSkin(0);
         EventDispatcher::Raise(SkinModifiedEvent());
     }
@@ -94,13 +95,14 @@ TEST_F(ViewsLookTest, TheSkinsPicturesAndColoursReplaceThemAndFollowTheSkin) {
     EXPECT_EQ(SpriteOf(*views.newLineButton), "button_forward");
     EXPECT_FALSE(GlyphShown(*views.undoButton));
     auto* popup = controller->LoadView<Stackrise::PopupView>(true, true);
-    popup->Init("Hint", [] {}, [] {}, false);
+    popup->Init(
+        "Hint", [] {}, [] {}, false);
     EXPECT_EQ(SpriteOf(*popup->positiveButton), "button_yes");
     EXPECT_EQ(SpriteOf(*popup->negativeButton), "button_no");
     EXPECT_EQ(popup->frame->GetComponent<Platform::UIImage>()->Color(), colors->popupBackground);
-    EXPECT_GE(SkinnedText::Contrast(popup->bodyText->Color(),
-                                    Color::Lerp(colors->cameraBackground, colors->popupBackground,
-                                                colors->popupBackground.a)),
+    EXPECT_GE(SkinnedText::Contrast(
+                  popup->bodyText->Color(),
+                  Color::Lerp(colors->cameraBackground, colors->popupBackground, colors->popupBackground.a)),
               SkinnedText::kMinimumContrast);
 }
 
