@@ -23,6 +23,7 @@ Registry& Shaders() {
         built.sprites[ShaderRegistry::AdditiveSprite] = [](const SpriteDraw& draw) {
             draw.renderer.DrawQuad(draw.texture, draw.quad, SDL_BLENDMODE_ADD);
         };
+        built.sprites[ShaderRegistry::ComboGlow] = DrawComboGlow;
         built.passes[ShaderRegistry::ScreenUndoFX] = DrawScreenUndoFX;
         return built;
     }();

@@ -7,6 +7,8 @@
 //   "FX/ScreenUndoFX"   the undo distortion: the frame drawn as a grid mesh whose texture coordinates are
 //                       shifted by "_DispTex" (red/green around 0.5) or, without one, by moving waves,
 //                       scaled by "_Magnitude" (UndoFxShader.cpp)
+//   "Stackrise/ComboGlow"  the sprite with an added halo growing with "Vector1_63FAD1E2", the combo
+//                       factor of the in-game indicator (ComboShader.cpp)
 // The registry is process-wide and survives Engine::Reset (shaders are code, not scene state). Unknown
 // shader names draw with "Sprites/Default" and are logged once. Depends on SDL2, render/Material.h.
 #pragma once
@@ -54,6 +56,7 @@ public:
     static constexpr const char* DefaultSprite = "Sprites/Default";
     static constexpr const char* AdditiveSprite = "Sprites/Additive";
     static constexpr const char* ScreenUndoFX = "FX/ScreenUndoFX";
+    static constexpr const char* ComboGlow = "Stackrise/ComboGlow";
 
     // Registers or replaces a routine; true when one was replaced. Empty routines are refused
     // (std::invalid_argument).
@@ -67,5 +70,7 @@ public:
 
 // The built-in undo distortion pass.
 void DrawScreenUndoFX(const PassDraw& draw);
+// The built-in combo sprite glow.
+void DrawComboGlow(const SpriteDraw& draw);
 
 }  // namespace Platform::Sdl

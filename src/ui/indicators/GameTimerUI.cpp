@@ -1,0 +1,42 @@
+// The game timer label and meter; see GameTimerUI.h.
+#include "ui/indicators/GameTimerUI.h"
+
+#include "game/DataCenter.h"
+#include "game/GameData.h"
+#include "platform/core/ui/Text.h"
+#include "ui/indicators/ValueBarController.h"
+
+namespace Stackrise {
+
+void GameTimerUI::Start() {
+    _started = true;
+    _timerTask = StartTask(TimerLoop());
+}
+
+void GameTimerUI::OnEnable() {
+    // Deactivation stopped the task; the timer is meant to run for the whole run of the application.
+    if (_started && !_timerTask.Running()) _timerTask = StartTask(TimerLoop());
+}
+
+void GameTimerUI::UpdateTimer() {
+    const auto game = DataCenter::GameData();
+    if (game == nullptr) return;
+    const float remaining = game->matchTime - game->gameTime;  // seconds
+    if (timerText != nullptr) timerText->SetText(DataCenter::TimeAttackString(remaining));
+    if (valueBarController != nullptr && game->matchTime > 0.0f)
+        valueBarController->SetValue(remaining / game->matchTime);
+}
+
+Platform::Task GameTimerUI::TimerLoop() {
+    const Platform::WaitSeconds refresh{kRefreshInterval};
+    for (;;) {
+        if (DataCenter::PlayerData() != nullptr && DataCenter::GameData() != nullptr) {
+            UpdateTimer();
+            co_await refresh;
+        } else {
+            co_await Platform::WaitFrame{};
+        }
+    }
+}
+
+}  // namespace Stackrise

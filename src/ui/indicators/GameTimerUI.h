@@ -1,0 +1,42 @@
+// GameTimerUI: the remaining time of the running game as a label ("1:05", DataCenter's time format) and
+// as the time meter's falling fraction, refreshed every half second of game time while a profile and a
+// game are loaded. The refresh task starts when the component first starts and runs for as long as the
+// application does; when the game view is hidden and shown again (which stops a component's tasks) it
+// is started again.
+// Depends on game (DataCenter) and platform/core (Text).
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/core/Task.h"
+
+namespace Platform {
+class Text;
+}
+
+namespace Stackrise {
+
+class ValueBarController;
+
+class GameTimerUI : public Platform::Behaviour {
+public:
+    static constexpr float kRefreshInterval = 0.5f;  // seconds of game time between refreshes
+
+    Platform::Text* timerText = nullptr;               // the label (own subtree)
+    ValueBarController* valueBarController = nullptr;  // the time meter (own subtree)
+
+    // The label and meter from the running game's remaining time (nothing without a game).
+    void UpdateTimer();
+    [[nodiscard]] bool IsRunning() const { return _timerTask.Running(); }
+
+protected:
+    void Start() override;
+    void OnEnable() override;
+
+private:
+    Platform::Task TimerLoop();
+
+    Platform::TaskHandle _timerTask;
+    bool _started = false;
+};
+
+}  // namespace Stackrise
