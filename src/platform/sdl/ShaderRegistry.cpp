@@ -24,6 +24,7 @@ Registry& Shaders() {
             draw.renderer.DrawQuad(draw.texture, draw.quad, SDL_BLENDMODE_ADD);
         };
         built.passes[ShaderRegistry::ScreenUndoFX] = DrawScreenUndoFX;
+        built.sprites[ShaderRegistry::DangerZone] = DrawDangerZone;
         return built;
     }();
     return registry;

@@ -7,6 +7,8 @@
 //   "FX/ScreenUndoFX"   the undo distortion: the frame drawn as a grid mesh whose texture coordinates are
 //                       shifted by "_DispTex" (red/green around 0.5) or, without one, by moving waves,
 //                       scaled by "_Magnitude" (UndoFxShader.cpp)
+//   "FX/DangerZone"     the danger glow: the sprite added on, revealed from its top and brightened by
+//                       "Vector1_326CFC7D" from 0 (nothing) to 1 (all) (DangerZoneShader.cpp)
 // The registry is process-wide and survives Engine::Reset (shaders are code, not scene state). Unknown
 // shader names draw with "Sprites/Default" and are logged once. Depends on SDL2, render/Material.h.
 #pragma once
@@ -54,6 +56,7 @@ public:
     static constexpr const char* DefaultSprite = "Sprites/Default";
     static constexpr const char* AdditiveSprite = "Sprites/Additive";
     static constexpr const char* ScreenUndoFX = "FX/ScreenUndoFX";
+    static constexpr const char* DangerZone = "FX/DangerZone";
 
     // Registers or replaces a routine; true when one was replaced. Empty routines are refused
     // (std::invalid_argument).
@@ -67,5 +70,7 @@ public:
 
 // The built-in undo distortion pass.
 void DrawScreenUndoFX(const PassDraw& draw);
+// The built-in danger glow sprite shader.
+void DrawDangerZone(const SpriteDraw& draw);
 
 }  // namespace Platform::Sdl
