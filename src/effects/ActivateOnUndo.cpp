@@ -11,11 +11,13 @@ using namespace Nuvik::EventsService;
 
 void ActivateOnUndo::Awake() {
     EventDispatcher::RegisterEventHandler<UndoStartEvent>(this, &ActivateOnUndo::HandleExecuteUndoStartEvent);
-    EventDispatcher::RegisterEventHandler<UndoFinishEvent>(this,
-                                                           std::function<void()>([this] { HandleExecuteUndoFinishEvent(); }));
+    EventDispatcher::RegisterEventHandler<UndoFinishEvent>(
+        this, std::function<void()>([this] { HandleExecuteUndoFinishEvent(); }));
     // An undo cut off by a new game or the end of the game never finishes: the picture must come to rest.
-    EventDispatcher::RegisterEventHandler<GameDataLoadedEvent>(this, std::function<void()>([this] { SetEffect(false); }));
-    EventDispatcher::RegisterEventHandler<LevelFailedEvent>(this, std::function<void()>([this] { SetEffect(false); }));
+    EventDispatcher::RegisterEventHandler<GameDataLoadedEvent>(
+        this, std::function<void()>([this] { SetEffect(false); }));
+    EventDispatcher::RegisterEventHandler<LevelFailedEvent>(
+        this, std::function<void()>([this] { SetEffect(false); }));
     if (effectProfile != nullptr) undoFX = effectProfile->undoFX;
     SetEffect(false);
 }

@@ -43,8 +43,10 @@ void BurstLook::ApplyTo(Platform::ParticleSystem& system) const {
     system.main.gravity = gravity;
     system.main.maxParticles = sparks;
     // The burst's first entry is the one the look sizes (the template's single burst at time 0).
-    if (system.emission.bursts.empty()) system.emission.bursts.push_back({0.0f, sparks});
-    else system.emission.bursts.front().count = sparks;
+    if (system.emission.bursts.empty())
+        system.emission.bursts.push_back({0.0f, sparks});
+    else
+        system.emission.bursts.front().count = sparks;
 }
 
 }  // namespace Stackrise

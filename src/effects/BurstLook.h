@@ -15,12 +15,12 @@ namespace Stackrise {
 
 // The particle look of one tile colour.
 struct BurstLook {
-    Platform::Color color;                 // the tile colour the look belongs to
-    int sparks = 12;                       // particles per burst
-    Platform::ParticleRange startSize;     // world units (cells)
-    Platform::ParticleRange startSpeed;    // cells per second
-    Platform::ParticleRange startLifetime; // seconds
-    float gravity = 4.0f;                  // cells per second squared
+    Platform::Color color;                  // the tile colour the look belongs to
+    int sparks = 12;                        // particles per burst
+    Platform::ParticleRange startSize;      // world units (cells)
+    Platform::ParticleRange startSpeed;     // cells per second
+    Platform::ParticleRange startLifetime;  // seconds
+    float gravity = 4.0f;                   // cells per second squared
 
     // The looks of the built-in tile colours (red, green, blue, yellow, blank).
     [[nodiscard]] static std::vector<BurstLook> Defaults();

@@ -15,9 +15,9 @@ namespace Stackrise {
 // Sets the clouds' line budgets from the combo factor.
 class ComboVFX : public Platform::Behaviour {
 public:
-    static constexpr int kMaxLevel = 10;           // combo levels above 1 that still add lines
-    static constexpr int kSlowLinesPerLevel = 3;   // lines
-    static constexpr int kFastLinesPerLevel = 4;   // lines
+    static constexpr int kMaxLevel = 10;          // combo levels above 1 that still add lines
+    static constexpr int kSlowLinesPerLevel = 3;  // lines
+    static constexpr int kFastLinesPerLevel = 4;  // lines
 
     Platform::ComponentRef<ParticlePlexus> slowParticles;
     Platform::ComponentRef<ParticlePlexus> fastParticles;

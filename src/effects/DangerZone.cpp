@@ -45,11 +45,13 @@ Platform::Task DangerZone::Glide(float target) {
     while (t < smoothUpdateTime) {
         renderer = dangerZone.Get();
         if (renderer == nullptr) co_return;  // the glow was taken down with its scene part
-        renderer->MaterialInstance().SetFloat(kDangerParameter, Platform::Lerp(start, target, t / smoothUpdateTime));
+        renderer->MaterialInstance().SetFloat(kDangerParameter,
+                                              Platform::Lerp(start, target, t / smoothUpdateTime));
         co_await Platform::WaitFrame{};
         t += Platform::Time::DeltaTime();
     }
-    if ((renderer = dangerZone.Get()) != nullptr) renderer->MaterialInstance().SetFloat(kDangerParameter, target);
+    if ((renderer = dangerZone.Get()) != nullptr)
+        renderer->MaterialInstance().SetFloat(kDangerParameter, target);
 }
 
 }  // namespace Stackrise

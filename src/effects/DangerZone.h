@@ -18,7 +18,7 @@ namespace Stackrise {
 class DangerZone : public Platform::Behaviour {
 public:
     static constexpr const char* kDangerParameter = "Vector1_326CFC7D";  // 0 and below: no glow, 1: full
-    static constexpr const char* kShaderName = "FX/DangerZone";         // the danger shader's name
+    static constexpr const char* kShaderName = "FX/DangerZone";          // the danger shader's name
 
     Platform::ComponentRef<Platform::SpriteRenderer> dangerZone;  // the danger glow
     float smoothUpdateTime = 0.5f;                                // seconds of one glide

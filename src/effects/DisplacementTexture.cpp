@@ -26,7 +26,8 @@ float NextPhase(std::uint32_t& state) {
 std::array<Wave, kWaves> MakeWaves(std::uint32_t& state, int offset) {
     std::array<Wave, kWaves> waves{};
     for (int i = 0; i < kWaves; ++i)
-        waves[static_cast<std::size_t>(i)] = {1 + (i + offset) % 3, 1 + (2 * i + offset) % 4, NextPhase(state)};
+        waves[static_cast<std::size_t>(i)] = {1 + (i + offset) % 3, 1 + (2 * i + offset) % 4,
+                                              NextPhase(state)};
     return waves;
 }
 
@@ -34,8 +35,9 @@ std::array<Wave, kWaves> MakeWaves(std::uint32_t& state, int offset) {
 float Sample(const std::array<Wave, kWaves>& waves, float u, float v) {
     float sum = 0.0f;
     for (const Wave& wave : waves)
-        sum += std::sin(kTwoPi * (static_cast<float>(wave.cyclesX) * u + static_cast<float>(wave.cyclesY) * v) +
-                        wave.phase);
+        sum +=
+            std::sin(kTwoPi * (static_cast<float>(wave.cyclesX) * u + static_cast<float>(wave.cyclesY) * v) +
+                     wave.phase);
     return sum / static_cast<float>(kWaves);
 }
 

@@ -20,7 +20,8 @@ public:
     DisplacementTexture() = delete;
 
     // A size × size tile (size at least 1); the same seed gives the same picture.
-    [[nodiscard]] static std::shared_ptr<Platform::Texture> Make(int size = kDefaultSize, std::uint32_t seed = 7);
+    [[nodiscard]] static std::shared_ptr<Platform::Texture> Make(int size = kDefaultSize,
+                                                                 std::uint32_t seed = 7);
 };
 
 }  // namespace Stackrise

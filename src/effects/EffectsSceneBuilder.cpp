@@ -16,11 +16,11 @@
 namespace Stackrise {
 namespace {
 
-constexpr int kSparkleSize = 32;             // pixels per side of the decoration picture
-constexpr float kSparkleFalloff = 6.0f;      // how thin the star's arms are (higher: thinner)
-constexpr int kAttractorCapacity = 64;       // particles one recharge may fly at once
-constexpr float kAttractorLifetime = 1.2f;   // seconds a recharge particle lives
-constexpr float kAttractorSize = 0.15f;      // cells
+constexpr int kSparkleSize = 32;            // pixels per side of the decoration picture
+constexpr float kSparkleFalloff = 6.0f;     // how thin the star's arms are (higher: thinner)
+constexpr int kAttractorCapacity = 64;      // particles one recharge may fly at once
+constexpr float kAttractorLifetime = 1.2f;  // seconds a recharge particle lives
+constexpr float kAttractorSize = 0.15f;     // cells
 
 // A soft four-armed star, white with the shape in its alpha: the decorations tint it.
 std::shared_ptr<Platform::Sprite> SparkleSprite() {
@@ -40,7 +40,8 @@ std::shared_ptr<Platform::Sprite> SparkleSprite() {
             }
         }
         auto texture = Platform::Texture::Create("Sparkle", std::move(image));
-        return Platform::Sprite::Create(texture, Platform::Rect{0.0f, 0.0f, float(kSparkleSize), float(kSparkleSize)},
+        return Platform::Sprite::Create(texture,
+                                        Platform::Rect{0.0f, 0.0f, float(kSparkleSize), float(kSparkleSize)},
                                         {0.5f, 0.5f}, static_cast<float>(kSparkleSize), "Sparkle");
     }();
     return sprite;
@@ -64,7 +65,8 @@ ParticlePlexus& BuildCloud(Platform::Scene& scene, Platform::SceneNode& parent, 
     system.shape.radius = cloud.radius;
     system.randomSeed = cloud.randomSeed;
     // Particles fade in and out, so lines never pop at a cloud's edge of life.
-    system.colorOverLifetime = Platform::Gradient::Between(Platform::Color::White(), Platform::Color::Clear());
+    system.colorOverLifetime =
+        Platform::Gradient::Between(Platform::Color::White(), Platform::Color::Clear());
     system.SetSortingOrder(sortingOrder);
     auto& plexus = node.AddComponent<ParticlePlexus>();
     plexus.maxDistance = cloud.maxDistance;
@@ -121,8 +123,10 @@ EffectsScene EffectsSceneBuilder::Build(Platform::SceneNode* parent, const Effec
     }
     built.danger = &danger;
 
-    built.slowParticles = &BuildCloud(scene, root, "SlowParticles", settings.slowCloud, settings.sortingOrder);
-    built.fastParticles = &BuildCloud(scene, root, "FastParticles", settings.fastCloud, settings.sortingOrder);
+    built.slowParticles =
+        &BuildCloud(scene, root, "SlowParticles", settings.slowCloud, settings.sortingOrder);
+    built.fastParticles =
+        &BuildCloud(scene, root, "FastParticles", settings.fastCloud, settings.sortingOrder);
     auto& combo = root.AddComponent<ComboVFX>();
     combo.slowParticles = built.slowParticles;
     combo.fastParticles = built.fastParticles;

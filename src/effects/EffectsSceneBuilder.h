@@ -28,15 +28,15 @@ namespace Stackrise {
 
 // One particle cloud of the combo web.
 struct ComboCloudSettings {
-    Platform::Vector3 position;              // cloud centre, board cells
-    float radius = 3.5f;                     // cells: particles start anywhere within
-    int maxParticles = 36;                   // particles alive at once (the web's buffer)
-    float rate = 12.0f;                      // particles per second
+    Platform::Vector3 position;                    // cloud centre, board cells
+    float radius = 3.5f;                           // cells: particles start anywhere within
+    int maxParticles = 36;                         // particles alive at once (the web's buffer)
+    float rate = 12.0f;                            // particles per second
     Platform::ParticleRange lifetime{2.5f, 3.5f};  // seconds
     Platform::ParticleRange speed{0.2f, 0.5f};     // cells per second
     Platform::ParticleRange size{0.05f, 0.1f};     // cells
-    float maxDistance = 1.6f;                // cells: longest line
-    int maxConnections = 3;                  // lines from one particle
+    float maxDistance = 1.6f;                      // cells: longest line
+    int maxConnections = 3;                        // lines from one particle
     Platform::Color color = Platform::Color::White();
     std::uint32_t randomSeed = 1;
 };
@@ -65,14 +65,22 @@ struct EffectsSceneSettings {
     float dangerSmoothTime = 0.5f;
     std::string dangerShader = DangerZone::kShaderName;
     // Combo clouds and their lines.
-    ComboCloudSettings slowCloud{.position = {3.0f, 6.0f, 0.0f}, .rate = 8.0f, .speed = {0.1f, 0.3f},
-                                 .maxDistance = 1.8f, .randomSeed = 11};
-    ComboCloudSettings fastCloud{.position = {3.0f, 6.0f, 0.0f}, .maxParticles = 30, .rate = 14.0f,
-                                 .lifetime = {1.5f, 2.5f}, .speed = {0.6f, 1.2f}, .maxDistance = 1.4f,
-                                 .maxConnections = 2, .randomSeed = 23};
-    float lineWidth = 0.03f;                                              // cells
+    ComboCloudSettings slowCloud{.position = {3.0f, 6.0f, 0.0f},
+                                 .rate = 8.0f,
+                                 .speed = {0.1f, 0.3f},
+                                 .maxDistance = 1.8f,
+                                 .randomSeed = 11};
+    ComboCloudSettings fastCloud{.position = {3.0f, 6.0f, 0.0f},
+                                 .maxParticles = 30,
+                                 .rate = 14.0f,
+                                 .lifetime = {1.5f, 2.5f},
+                                 .speed = {0.6f, 1.2f},
+                                 .maxDistance = 1.4f,
+                                 .maxConnections = 2,
+                                 .randomSeed = 23};
+    float lineWidth = 0.03f;                                               // cells
     Platform::Color lineColor = Platform::Color{1.0f, 1.0f, 1.0f, 0.35f};  // straight alpha
-    int sortingOrder = 5;                                                 // clouds, lines, decorations
+    int sortingOrder = 5;                                                  // clouds, lines, decorations
     // Decorations: a few slow spinners around the board (empty: none).
     std::vector<DecorationSettings> decorations = {
         {{-0.9f, 11.6f, 0.0f}, {0.0f, 0.0f, 40.0f}, 0.5f, Platform::Color{1.0f, 1.0f, 1.0f, 0.5f}},
@@ -107,7 +115,8 @@ public:
     // Registers "PlexusLine" (a thin two-point line in settings' colour and width) unless it exists.
     static void RegisterTemplates(const EffectsSceneSettings& settings = {});
     // Builds the effects under parent (nullptr: a root).
-    static EffectsScene Build(Platform::SceneNode* parent = nullptr, const EffectsSceneSettings& settings = {});
+    static EffectsScene Build(Platform::SceneNode* parent = nullptr,
+                              const EffectsSceneSettings& settings = {});
 };
 
 }  // namespace Stackrise

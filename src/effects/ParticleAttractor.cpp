@@ -41,14 +41,17 @@ Platform::Task ParticleAttractor::Recharge(std::vector<Platform::Vector3> source
     const bool world = system->main.simulationSpace == Platform::ParticleSimulationSpace::World;
     while (system->ParticleCount() > 0) {
         // The target in the particles' own space.
-        const Platform::Vector3 target = world ? targetPosition : system->SimulationToWorld().InverseAffine().MultiplyPoint(targetPosition);
+        const Platform::Vector3 target =
+            world ? targetPosition
+                  : system->SimulationToWorld().InverseAffine().MultiplyPoint(targetPosition);
         const int n = system->GetParticles(_buffer);
         const float pull = attractorSpeed * Platform::Time::DeltaTime();
         for (int i = 0; i < n; ++i) {
             Platform::Particle& particle = _buffer[static_cast<std::size_t>(i)];
             particle.position = particle.position + (target - particle.position) * pull;
         }
-        system->SetParticles(std::span<const Platform::Particle>(_buffer.data(), static_cast<std::size_t>(n)));
+        system->SetParticles(
+            std::span<const Platform::Particle>(_buffer.data(), static_cast<std::size_t>(n)));
         co_await Platform::WaitFrame{};
     }
     system->Stop();

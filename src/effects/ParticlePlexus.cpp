@@ -20,7 +20,8 @@ void ParticlePlexus::LateUpdate() {
 
 Platform::SceneNode* ParticlePlexus::LineParent() const {
     const auto& main = particleSystem->main;
-    if (main.simulationSpace == Platform::ParticleSimulationSpace::Custom && main.customSimulationSpace != nullptr)
+    if (main.simulationSpace == Platform::ParticleSimulationSpace::Custom &&
+        main.customSimulationSpace != nullptr)
         return main.customSimulationSpace;
     return _transform != nullptr ? _transform : &Node();
 }

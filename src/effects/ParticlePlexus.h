@@ -29,10 +29,10 @@ public:
     int maxLineRenderers = 0;  // most lines in total
     std::string lineRendererTemplate = kDefaultLineTemplate;
 
-    Platform::ParticleSystem* particleSystem = nullptr;   // taken from the own node when it starts
-    std::vector<Platform::Particle> particles;            // the system's capacity, never shrunk
-    std::vector<Platform::LineRenderer*> lineRenderers;   // the lines made so far, reused by index
-    Platform::SceneNode* _transform = nullptr;            // parent for new lines
+    Platform::ParticleSystem* particleSystem = nullptr;  // taken from the own node when it starts
+    std::vector<Platform::Particle> particles;           // the system's capacity, never shrunk
+    std::vector<Platform::LineRenderer*> lineRenderers;  // the lines made so far, reused by index
+    Platform::SceneNode* _transform = nullptr;           // parent for new lines
 
     // One rebuild of the web from the particles' current positions (LateUpdate runs it every frame).
     void RebuildWeb();

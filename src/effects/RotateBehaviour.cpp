@@ -7,7 +7,8 @@ namespace Stackrise {
 
 void RotateBehaviour::FixedUpdate() {
     Platform::Transform& transform = GetTransform();
-    transform.SetLocalEulerAngles(transform.LocalEulerAngles() + _rotationDelta * Platform::Time::FixedDeltaTime());
+    transform.SetLocalEulerAngles(transform.LocalEulerAngles() +
+                                  _rotationDelta * Platform::Time::FixedDeltaTime());
 }
 
 }  // namespace Stackrise

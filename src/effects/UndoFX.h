@@ -14,7 +14,7 @@ namespace Stackrise {
 struct UndoFX {
     static constexpr float kDefaultBlend = 0.5f;  // 0..1: 1 shifts the picture by the pass's full reach
 
-    float blend = kDefaultBlend;                      // strength of the distortion
+    float blend = kDefaultBlend;                // strength of the distortion
     std::shared_ptr<Platform::Texture> DisTex;  // displacement: red/green around 0.5 push x/y; none: waves
 };
 

@@ -36,7 +36,9 @@ protected:
         start.isShortUndo = isShort;
         EventDispatcher::Raise(start);
     }
-    static const Platform::PostProcessPass* Pass() { return Platform::PostProcessing::Find(UndoFXRenderer::kPassName); }
+    static const Platform::PostProcessPass* Pass() {
+        return Platform::PostProcessing::Find(UndoFXRenderer::kPassName);
+    }
 
     Stackrise::EffectsScene effects;
 };

@@ -19,7 +19,8 @@ protected:
 
     // Makes the running game (without a board driver) on the given rows: the last string is row 0,
     // '.' is empty and '0'-'4' a tile.
-    std::shared_ptr<Stackrise::GameData> SetGame(const std::vector<std::string>& rows, int32_t comboFactor = 1);
+    std::shared_ptr<Stackrise::GameData> SetGame(const std::vector<std::string>& rows,
+                                                 int32_t comboFactor = 1);
     // Names of the effects the sound manager has started since the last call.
     std::vector<std::string> TakeClips();
 

@@ -4,8 +4,8 @@
 // the effects are taken down.
 #include <gtest/gtest.h>
 
-#include "effects/EffectsFixture.h"
 #include "effects/DisplacementTexture.h"
+#include "effects/EffectsFixture.h"
 #include "effects/EffectsSceneBuilder.h"
 #include "events/EventDispatcher.h"
 #include "events/Events.h"
@@ -68,11 +68,13 @@ TEST(DisplacementTexture, IsASeamlessDeterministicRippleAroundTheMiddle) {
         highest = std::max<int>(highest, pixels[i]);
         sum += pixels[i];
     }
-    EXPECT_LT(lowest, 90);    // it pushes both ways...
+    EXPECT_LT(lowest, 90);  // it pushes both ways...
     EXPECT_GT(highest, 166);
     EXPECT_NEAR(sum / (pixels.size() / 4), 127.5, 20.0);  // ...around no push at all
     // Seamless: the last column leads into the first as smoothly as neighbours inside do.
-    auto red = [&](int x, int y) { return static_cast<int>(pixels[static_cast<std::size_t>((y * 32 + x) * 4)]); };
+    auto red = [&](int x, int y) {
+        return static_cast<int>(pixels[static_cast<std::size_t>((y * 32 + x) * 4)]);
+    };
     for (int y = 0; y < 32; ++y) EXPECT_LE(std::abs(red(31, y) - red(0, y)), 40) << y;
 }
 

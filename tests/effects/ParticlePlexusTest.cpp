@@ -23,6 +23,12 @@ namespace {
 std::atomic<long> allocations{0};
 }  // namespace
 
+// The address sanitizer owns operator new in its builds; there the counter stays at 0 and the web is
+// checked through its buffers and line list only.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kCountsAllocations = false;
+#else
+constexpr bool kCountsAllocations = true;
 // Every allocation of this test program is counted; the counter is read around the web's rebuild only.
 // The replacements pair malloc with free, which the compiler cannot see through inlined new-expressions.
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
@@ -37,6 +43,7 @@ void operator delete(void* memory) noexcept {
 void operator delete(void* memory, std::size_t) noexcept {
     std::free(memory);
 }
+#endif
 
 namespace EffectsTests {
 namespace {
@@ -85,11 +92,19 @@ protected:
 TEST_F(ParticlePlexusTest, EachParticleLinksToItsFirstNeighboursInOrder) {
     ParticlePlexus& plexus = MakeCloud(16, 2, 100, 1.0f);
     // Particle 0 has five neighbours in range (1..5); 6 is out of everyone's reach.
-    Place(plexus, {{0.0f, 0, 0}, {0.1f, 0, 0}, {0.2f, 0, 0}, {0.3f, 0, 0}, {0.4f, 0, 0}, {0.5f, 0, 0}, {9.0f, 0, 0}});
+    Place(plexus,
+          {{0.0f, 0, 0}, {0.1f, 0, 0}, {0.2f, 0, 0}, {0.3f, 0, 0}, {0.4f, 0, 0}, {0.5f, 0, 0}, {9.0f, 0, 0}});
     engine.RunFrames(2);
     using L = std::pair<float, float>;
-    EXPECT_EQ(Lines(plexus), (std::vector<L>{{0.0f, 0.1f}, {0.0f, 0.2f}, {0.1f, 0.2f}, {0.1f, 0.3f}, {0.2f, 0.3f},
-                                             {0.2f, 0.4f}, {0.3f, 0.4f}, {0.3f, 0.5f}, {0.4f, 0.5f}}));
+    EXPECT_EQ(Lines(plexus), (std::vector<L>{{0.0f, 0.1f},
+                                             {0.0f, 0.2f},
+                                             {0.1f, 0.2f},
+                                             {0.1f, 0.3f},
+                                             {0.2f, 0.3f},
+                                             {0.2f, 0.4f},
+                                             {0.3f, 0.4f},
+                                             {0.3f, 0.5f},
+                                             {0.4f, 0.5f}}));
 
     // A budget of 3 goes to the lowest particles: 0 gets both its lines, 1 only its first.
     plexus.maxLineRenderers = 3;
@@ -179,6 +194,7 @@ TEST_F(ParticlePlexusTest, AWarmedUpWebAllocatesNothingPerFrame) {
         EXPECT_EQ(slow.lineRenderers.capacity(), lineCapacity);
     }
     EXPECT_EQ(during, 0) << "allocations while rebuilding warmed-up webs";
+    if (!kCountsAllocations) GTEST_LOG_(INFO) << "allocation count not available in this build";
 }
 
 }  // namespace

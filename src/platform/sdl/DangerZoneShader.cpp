@@ -35,7 +35,8 @@ void DrawDangerZone(const SpriteDraw& draw) {
     }
     const float strength = MinimumStrength + (1.0f - MinimumStrength) * shown;
     for (SDL_Vertex& vertex : quad)
-        vertex.color.a = static_cast<Uint8>(std::clamp(static_cast<float>(vertex.color.a) * strength, 0.0f, 255.0f));
+        vertex.color.a =
+            static_cast<Uint8>(std::clamp(static_cast<float>(vertex.color.a) * strength, 0.0f, 255.0f));
     draw.renderer.DrawQuad(draw.texture, quad, SDL_BLENDMODE_ADD);
 }
 
