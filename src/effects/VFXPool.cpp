@@ -40,8 +40,10 @@ void VFXPool::ShowVFX(Platform::Vector3 postion, Platform::Quaternion rotation, 
     availableVFX.pop_back();
     instance->GetTransform().SetPosition(postion);
     instance->GetTransform().SetRotation(rotation);
-    if (auto* particles = instance->GetComponentInChildren<Platform::ParticleSystem>(true))
+    if (auto* particles = instance->GetComponentInChildren<Platform::ParticleSystem>(true)) {
+        if (const BurstLook* look = BurstLook::Nearest(looks, color)) look->ApplyTo(*particles);
         particles->main.startColor = color;
+    }
     instance->SetActive(true);
     _busy.push_back(instance);
     StartTask(ReturnAfter(instance, aliveTime));

@@ -1,13 +1,15 @@
 // VFXPool: the removal bursts, made once from a template and lent out for aliveTime seconds each, so no
 // effect is created while tiles are removed. When every instance is busy the pool grows by one (it never
 // shrinks). Settings: effectTemplate (template name), poolSize (instances made up front), aliveTime
-// (game seconds an effect stays out). Depends on platform/core (scene, templates, frame tasks, particle
+// (game seconds an effect stays out), looks (the particle look per tile colour; empty: the template's own
+// look for every colour). Depends on platform/core (scene, templates, frame tasks, particle
 // systems, log).
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "effects/BurstLook.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 
@@ -25,6 +27,7 @@ public:
     std::string effectTemplate = "RemovalBurst";  // template every instance is made from
     int poolSize = 100;                           // instances made when the pool is created
     float aliveTime = 3.0f;                       // seconds a shown effect stays out of the pool
+    std::vector<BurstLook> looks;                 // chosen by the nearest colour; empty: the template's
 
     std::vector<Platform::SceneNode*> availableVFX;  // idle instances, inactive; the last is used next
     Platform::SceneNode* root = nullptr;             // parent of every instance

@@ -1,6 +1,8 @@
-// VFXPool: instances made up front, shown where asked in the colour asked, back after aliveTime, and a
-// pool that grows when every instance is out.
+// VFXPool: instances made up front, shown where asked in the colour asked and with the look of that tile
+// colour, back after aliveTime, and a pool that grows when every instance is out (past the default 100).
 #include <gtest/gtest.h>
+
+#include <set>
 
 #include "effects/VFXPool.h"
 #include "platform/core/BuildScope.h"
@@ -80,6 +82,42 @@ TEST_F(VFXPoolTest, GrowsInsteadOfReusingABusyInstance) {
     engine.RunSeconds(3.1f);
     EXPECT_EQ(pool.BusyCount(), 0);
     EXPECT_EQ(pool.availableVFX.size(), 5u);  // it never shrinks
+}
+
+TEST_F(VFXPoolTest, MoreThanAHundredRemovalsWithinAliveTimeGrowTheDefaultPool) {
+    VFXPool& pool = MakePool(100);
+    ASSERT_EQ(pool.InstanceCount(), 100);
+    std::set<Platform::SceneNode*> shown;
+    for (int i = 0; i < 101; ++i) {
+        Platform::SceneNode* next = pool.availableVFX.empty() ? nullptr : pool.availableVFX.back();
+        pool.ShowVFX({float(i % 7), float(i / 7), 0.0f}, {}, Platform::Color::White());
+        if (next != nullptr) shown.insert(next);
+        engine.RunFrames(1);  // well within aliveTime
+    }
+    EXPECT_EQ(pool.InstanceCount(), 101);
+    EXPECT_EQ(pool.BusyCount(), 101);  // no busy burst was taken back early
+    EXPECT_EQ(shown.size(), 100u);
+    engine.RunSeconds(3.1f);
+    EXPECT_EQ(pool.availableVFX.size(), 101u);
+}
+
+TEST_F(VFXPoolTest, EachTileColourBurstsWithItsOwnLook) {
+    VFXPool& pool = MakePool(5);
+    pool.looks = Stackrise::BurstLook::Defaults();
+    for (const Stackrise::BurstLook& look : pool.looks) {
+        Platform::SceneNode* next = pool.availableVFX.back();
+        // A tile's main colour close to (not exactly) the look's colour still picks it.
+        const Platform::Color tile{look.color.r * 0.95f, look.color.g * 0.95f, look.color.b * 0.95f, 1.0f};
+        pool.ShowVFX({}, {}, tile);
+        const auto* sparks = next->GetComponentInChildren<Platform::ParticleSystem>(true);
+        EXPECT_EQ(sparks->main.maxParticles, look.sparks);
+        EXPECT_EQ(sparks->emission.bursts.front().count, look.sparks);
+        EXPECT_FLOAT_EQ(sparks->main.gravity, look.gravity);
+        EXPECT_EQ(sparks->main.startColor, tile);  // the colour is always the tile's own
+    }
+    std::set<int> sparkCounts;
+    for (const auto& look : pool.looks) sparkCounts.insert(look.sparks);
+    EXPECT_EQ(sparkCounts.size(), pool.looks.size());  // five colours, five looks
 }
 
 TEST_F(VFXPoolTest, SwitchingThePoolOffTakesEveryInstanceBack) {

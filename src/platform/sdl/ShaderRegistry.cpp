@@ -25,6 +25,7 @@ Registry& Shaders() {
         };
         built.sprites[ShaderRegistry::ComboGlow] = DrawComboGlow;
         built.passes[ShaderRegistry::ScreenUndoFX] = DrawScreenUndoFX;
+        built.sprites[ShaderRegistry::DangerZone] = DrawDangerZone;
         return built;
     }();
     return registry;

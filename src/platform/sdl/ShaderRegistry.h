@@ -9,6 +9,8 @@
 //                       scaled by "_Magnitude" (UndoFxShader.cpp)
 //   "Stackrise/ComboGlow"  the sprite with an added halo growing with "Vector1_63FAD1E2", the combo
 //                       factor of the in-game indicator (ComboShader.cpp)
+//   "FX/DangerZone"     the danger glow: the sprite added on, revealed from its top and brightened by
+//                       "Vector1_326CFC7D" from 0 (nothing) to 1 (all) (DangerZoneShader.cpp)
 // The registry is process-wide and survives Engine::Reset (shaders are code, not scene state). Unknown
 // shader names draw with "Sprites/Default" and are logged once. Depends on SDL2, render/Material.h.
 #pragma once
@@ -57,6 +59,7 @@ public:
     static constexpr const char* AdditiveSprite = "Sprites/Additive";
     static constexpr const char* ScreenUndoFX = "FX/ScreenUndoFX";
     static constexpr const char* ComboGlow = "Stackrise/ComboGlow";
+    static constexpr const char* DangerZone = "FX/DangerZone";
 
     // Registers or replaces a routine; true when one was replaced. Empty routines are refused
     // (std::invalid_argument).
@@ -72,5 +75,7 @@ public:
 void DrawScreenUndoFX(const PassDraw& draw);
 // The built-in combo sprite glow.
 void DrawComboGlow(const SpriteDraw& draw);
+// The built-in danger glow sprite shader.
+void DrawDangerZone(const SpriteDraw& draw);
 
 }  // namespace Platform::Sdl

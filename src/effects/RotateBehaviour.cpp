@@ -1,0 +1,14 @@
+// RotateBehaviour: a steady spin per physics step.
+#include "effects/RotateBehaviour.h"
+
+#include "platform/core/Time.h"
+
+namespace Stackrise {
+
+void RotateBehaviour::FixedUpdate() {
+    Platform::Transform& transform = GetTransform();
+    transform.SetLocalEulerAngles(transform.LocalEulerAngles() +
+                                  _rotationDelta * Platform::Time::FixedDeltaTime());
+}
+
+}  // namespace Stackrise
