@@ -157,8 +157,10 @@ TEST(LocFile, LongKeysAreFoundWhereverTheTableComesFrom) {
     const std::string absent = std::string(299, 'k') + "c";
     for (const auto& [what, file] : sources) {
         file->LoadLocale("en-US", true);
-        for (const auto& [key, text] : pairs) EXPECT_EQ(file->GetString(key), text) << what << ", " << key.size();
-        EXPECT_EQ(file->GetString(absent), absent) << what;
+        // Compared as booleans: a failure names the key's length instead of printing the key.
+        for (const auto& [key, text] : pairs)
+            EXPECT_TRUE(file->GetString(key) == text) << what << ": the " << key.size() << "-byte key gave no text";
+        EXPECT_TRUE(file->GetString(absent) == absent) << what;
         EXPECT_EQ(file->GetKeys().size(), pairs.size()) << what;
     }
 
