@@ -6,8 +6,8 @@
 #include <array>
 #include <atomic>
 #include <cstdlib>
-#include <new>
 #include <memory>
+#include <new>
 #include <set>
 #include <thread>
 #include <vector>
@@ -72,8 +72,8 @@ void* CountedAllocate(std::size_t bytes, std::size_t alignment) {
     while (bytes > largest && !largestHeapRequest.compare_exchange_weak(largest, bytes)) {
     }
     const std::size_t rounded = (std::max<std::size_t>(bytes, 1) + alignment - 1) / alignment * alignment;
-    void* block = alignment > alignof(std::max_align_t) ? std::aligned_alloc(alignment, rounded)
-                                                        : std::malloc(rounded);
+    void* block =
+        alignment > alignof(std::max_align_t) ? std::aligned_alloc(alignment, rounded) : std::malloc(rounded);
     if (!block) throw std::bad_alloc();
     return block;
 }

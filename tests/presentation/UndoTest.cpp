@@ -78,9 +78,9 @@ TEST_F(UndoTest, AFullUndoRestoresGridScoreAndVisuals) {
     // The undo is logged with the play time since the turn ended, to the hundredth of a second.
     ASSERT_GT(undoLogged, turnEnd);
     ASSERT_GT(turnEnd, 0.0f);
-    EXPECT_EQ(game->moves.back(), (Stackrise::MoveData{-1, -1, 1, 100,
-                                                       Stackrise::RoundingUtils::RoundToHundredths(
-                                                           undoLogged - turnEnd)}));
+    EXPECT_EQ(game->moves.back(),
+              (Stackrise::MoveData{-1, -1, 1, 100,
+                                   Stackrise::RoundingUtils::RoundToHundredths(undoLogged - turnEnd)}));
     EventDispatcher::UnregisterEventHandler<EndOfTurnEvent>(this);
     EventDispatcher::UnregisterEventHandler<MoveDataEvent>(this);
     for (TilePrefab* visual : scene.tilePool->gridTiles) EXPECT_EQ(visual->State(), TilePrefabState::Normal);
