@@ -122,4 +122,8 @@ TEST(TileAllocator, TilesComeFromThePoolAndLargeRequestsFromTheHeap) {
     (*big)[499] = 'x';
     EXPECT_EQ((*big)[499], 'x');
 }
+#else
+TEST(TileAllocator, TilesComeFromThePoolAndLargeRequestsFromTheHeap) {
+    GTEST_SKIP() << "the pool is off under AddressSanitizer, which checks every tile on the heap instead";
+}
 #endif
