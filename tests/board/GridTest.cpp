@@ -263,6 +263,35 @@ TEST(Grid, ConnectedTilesFollowEdgesBreadthFirstAboveThePreviewRows) {
     EXPECT_THROW((void)grid->GetConnectedTiles(Tile(1, 4, 4)), std::invalid_argument);
 }
 
+TEST(Grid, ConnectedTilesStopAtTheSideEdgesInsteadOfWrappingOntoTheNextRow) {
+    // Cells are stored row after row, so a neighbour bound off by one at a side edge reads the first
+    // cell of the row above (or the last cell of the row below), which here holds the group's colour.
+    struct Case {
+        const char* what;
+        Picture rowsTopFirst;
+        IntVector2 start;
+        CellList group;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"a member in the last column", {
+             "1...",  // row 5: (0, 5) follows (3, 4) in storage
+             "..11",  // row 4
+             "....", "....", "....", "...."},
+         {3, 4}, {{3, 4}, {2, 4}}},
+        {"a member in the first column", {
+             "11..",  // row 5
+             "...1",  // row 4: (3, 4) precedes (0, 5) in storage
+             "....", "....", "....", "...."},
+         {0, 5}, {{0, 5}, {1, 5}}},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        const auto grid = MakeGrid(c.rowsTopFirst, 4, 8);
+        EXPECT_EQ(Cells(grid->GetConnectedTiles(*grid->Item(c.start))), c.group) << c.what;
+    }
+}
+
 TEST(Grid, ConnectedTilesAreListedLevelByLevelBelowLeftRightAbove) {
     // clang-format off
     const auto grid = MakeGrid({

@@ -244,6 +244,48 @@ TEST_F(EventDispatcherTest, ClearingDuringADispatchLetsThatDispatchFinish) {
     EXPECT_TRUE(log.empty());
 }
 
+TEST_F(EventDispatcherTest, ChangesDuringADispatchNeverReachTheListItWalks) {
+    // The second handler takes out the first and adds a fourth. Edited in place, the walked list would
+    // shift the third into the second's slot (skipping it) and bring the fourth within reach.
+    const auto first = Logging(nullptr, "first");
+    EventDispatcher::RegisterEventHandler<PingEvent>(nullptr, [&] {
+        log.push_back("second");
+        EventDispatcher::UnregisterEventHandler<PingEvent>(first);
+        Logging(nullptr, "fourth");
+    });
+    Logging(nullptr, "third");
+
+    RaisePing();
+    EXPECT_EQ(log, (Log{"first", "second", "third"}));
+    log.clear();
+    RaisePing();
+    EXPECT_EQ(log, (Log{"second", "third", "fourth"}));
+}
+
+// Registered for only from a destructor that runs while the whole registry is being emptied.
+struct FirstSeenWhileClearingEvent : IEvent {};
+
+TEST_F(EventDispatcherTest, HandlerDestroyedWhileEmptyingTheRegistryMayRegisterANewType) {
+    struct RegistersWhenDestroyed {
+        explicit RegistersWhenDestroyed(bool& ran) : ran(ran) {}
+        ~RegistersWhenDestroyed() {
+            EventDispatcher::RegisterEventHandler<FirstSeenWhileClearingEvent>(nullptr, [] {});
+            ran = true;
+        }
+        bool& ran;
+    };
+    bool ran = false;
+    auto guard = std::make_shared<RegistersWhenDestroyed>(ran);
+    EventDispatcher::RegisterEventHandler<PingEvent>(nullptr, [guard] {});
+    guard.reset();  // the registered handler is now its only owner
+
+    EventDispatcher::RemoveAllHandlers();
+    EXPECT_TRUE(ran);
+    // The type met during the clearing is cleared with the rest: the registry ends empty.
+    EXPECT_FALSE(EventDispatcher::HasHandlerList<FirstSeenWhileClearingEvent>());
+    EXPECT_FALSE(EventDispatcher::HasHandlerList<PingEvent>());
+}
+
 TEST_F(EventDispatcherTest, HandlerWritesAResultTheRaiserReads) {
     EventDispatcher::RegisterEventHandler<ColumnSelectedEvent>(
         this, [](ColumnSelectedEvent& e) { e.SetIsColumnSelected(e.columnId == 2); });

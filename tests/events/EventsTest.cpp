@@ -1,4 +1,4 @@
-// The event catalogue: constructors set their fields, the others start empty.
+// The event catalogue: every event can be raised, and the defaults its raisers rely on.
 #include <gtest/gtest.h>
 
 #include "events/Events.h"
@@ -18,22 +18,15 @@ static_assert(RaisableEvent<StaticDataLoadedEvent> && RaisableEvent<PlayerDataLo
               RaisableEvent<ColumnDropEvent> && RaisableEvent<PressNewLineButtonEvent> &&
               RaisableEvent<InputBlockEvent> && RaisableEvent<InputDownEvent>);
 
-TEST(Events, ConstructorsSetTheirFieldsAndTheRestStartEmpty) {
-    EXPECT_EQ(ScoreAccumulateEvent(12).deletedTilesCount, 12);
-    EXPECT_EQ(ColumnSelectedEvent(3).columnId, 3);
-    EXPECT_FALSE(ColumnSelectedEvent(3).IsColumnSelected());
-
-    const ColumnSlideEvent slide(1, 4);
-    const ColumnDropEvent drop(6, 0);
-    EXPECT_EQ(slide.sourceColumnId, 1);
-    EXPECT_EQ(slide.destColumnId, 4);
-    EXPECT_EQ(drop.sourceColumnId, 6);
-    EXPECT_EQ(drop.destColumnId, 0);
-
-    EXPECT_TRUE(InputBlockEvent(true).block);
-    EXPECT_FALSE(InputBlockEvent(false).block);
+// Defaults that raisers rely on: a column selection nobody answers leaves the column unselected
+// (touch input then ignores the hold), and the revival after an overflow raises its undo start without
+// setting anything, which must read as a full undo, not a pass taken back.
+TEST(Events, DefaultsTheRaisersRelyOn) {
+    ColumnSelectedEvent unanswered(3);
+    EventDispatcher::RemoveAllHandlers<ColumnSelectedEvent>();
+    EventDispatcher::Raise(unanswered);
+    EXPECT_FALSE(unanswered.IsColumnSelected());
     EXPECT_FALSE(UndoStartEvent().isShortUndo);
-    EXPECT_EQ(MoveDataEvent().moveData, nullptr);
 }
 
 }  // namespace

@@ -62,8 +62,11 @@ TEST_F(GameStateTest, NewGameDataPublishesAFreshGameAfterMakingItCurrent) {
     EXPECT_EQ(seen->grid->height, 20);
     EXPECT_EQ(seen->grid->MaxHeight(), -1);
 
+    const std::shared_ptr<GameData> first = seen;
     DataCenter::NewGameData(-1, false);  // a negative level takes the frame counter
-    EXPECT_NE(seen, nullptr);
+    // The second game is published too, already current when its handlers run.
+    EXPECT_NE(seen, first);
+    EXPECT_EQ(seen, DataCenter::GameData());
     EXPECT_EQ(DataCenter::GameData()->seed, Platform::Time::FrameCount());
     EXPECT_FALSE(DataCenter::GameData()->IsTutorial());
 }

@@ -135,6 +135,43 @@ TEST(LocFile, ReadsBlocksFromItsPathLazily) {
               std::string::npos);
 }
 
+TEST(LocFile, LongKeysAreFoundWhereverTheTableComesFrom) {
+    // Key lengths around the one-byte length prefix (128 bytes and up take two or three bytes) and around
+    // the 16 bytes that short lookups compare word-wise; two long keys differ only in their last byte.
+    KeyValuePairs pairs;
+    for (const std::size_t length : {16u, 17u, 127u, 128u, 129u, 300u, 16384u}) {
+        pairs.emplace_back(std::string(length - 1, 'k') + "a", "text of " + std::to_string(length));
+    }
+    pairs.emplace_back(std::string(299, 'k') + "b", "the other 300");
+    const Bytes bytes = Built({{"en-US", pairs}})->ToBytes();
+    const auto path = LocTest::TempFolder("long-keys") / "file.bytes";
+    {
+        std::ofstream out(path, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    const std::pair<const char*, std::unique_ptr<LocFile>> sources[] = {
+        {"built", Built({{"en-US", pairs}})},
+        {"from memory", Open(bytes)},
+        {"from its path", LocFileUtils::ReadFrom(path.string())},
+    };
+    const std::string absent = std::string(299, 'k') + "c";
+    for (const auto& [what, file] : sources) {
+        file->LoadLocale("en-US", true);
+        // Compared as booleans: a failure names the key's length instead of printing the key.
+        for (const auto& [key, text] : pairs)
+            EXPECT_TRUE(file->GetString(key) == text) << what << ": the " << key.size() << "-byte key gave no text";
+        EXPECT_TRUE(file->GetString(absent) == absent) << what;
+        EXPECT_EQ(file->GetKeys().size(), pairs.size()) << what;
+    }
+
+    // A long key added twice keeps its first text, as a short one does.
+    LocaleData data;
+    data.Add(pairs[3].first, "first");
+    data.Add(pairs[3].first, "second");
+    EXPECT_EQ(data.GetString(pairs[3].first), "first");
+    EXPECT_EQ(data.GetAllStrings().size(), 1u);
+}
+
 TEST(LocFile, LoadLocaleSwitchingRules) {
     auto file = Open(Built({{"en-US", {{"k", "en"}}}, {"fr-FR", {{"k", "fr"}}}})->ToBytes());
     file->LoadLocale("en-US", true);

@@ -165,7 +165,8 @@ TEST_F(TurnTest, ATurnWithOneRemovalScoresShowsBurstsAndStacksItsCommands) {
     EXPECT_EQ(game->lineNumber, 5);
     EXPECT_EQ(game->LinesCleared(), 1);
     ASSERT_EQ(game->moves.size(), 1u);
-    EXPECT_EQ(game->moves[0], (Stackrise::MoveData{4, 2, 1, 3, game->moves[0].moveTime}));
+    // The clock starts with the first line cleared, which this turn brings in after logging itself.
+    EXPECT_EQ(game->moves[0], (Stackrise::MoveData{4, 2, 1, 3, 0.0f}));
     // Three visuals went back to the pool, seven came out for the new line.
     EXPECT_EQ(int(scene.tilePool->availableTiles.size()), freeBefore + 3 - 7);
     ExpectVisualsOnCells();

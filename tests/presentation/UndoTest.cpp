@@ -2,14 +2,20 @@
 // nothing (an empty stack, a turn still running). The grid, the score and the visuals come back exactly.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
+
+#include "board/ScoreCommand.h"
 #include "events/Events.h"
 #include "game/DataCenter.h"
+#include "game/RoundingUtils.h"
 #include "presentation/BoardSceneFixture.h"
 #include "presentation/TilePool.h"
 
 namespace PresentationTests {
 namespace {
 
+using namespace Nuvik::EventsService;
 using Stackrise::TilePrefab;
 using Stackrise::TilePrefabState;
 
@@ -46,6 +52,9 @@ TEST_F(UndoTest, AFullUndoRestoresGridScoreAndVisuals) {
     const auto game = LoadGame(kCombo);
     game->score = 100;
     const auto before = Rows(*game->grid);
+    // The clock readings at the end of the turn and when the undo is logged.
+    float turnEnd = -1.0f, undoLogged = -1.0f;
+    EventDispatcher::RegisterEventHandler<EndOfTurnEvent>(this, [&] { turnEnd = game->gameTime; });
     ASSERT_TRUE(Drag(5, 2));
     RunUntilIdle();
     ASSERT_EQ(game->score, 112);
@@ -53,6 +62,7 @@ TEST_F(UndoTest, AFullUndoRestoresGridScoreAndVisuals) {
     events.clear();
     ClearClips();
 
+    EventDispatcher::RegisterEventHandler<MoveDataEvent>(this, [&] { undoLogged = game->gameTime; });
     Undo();
     EXPECT_TRUE(controller->IsExecutingCommands());
     RunUntilIdle();
@@ -65,7 +75,14 @@ TEST_F(UndoTest, AFullUndoRestoresGridScoreAndVisuals) {
     EXPECT_EQ(game->comboFactor, 1);
     EXPECT_EQ(game->lineNumber, 4);
     EXPECT_TRUE(controller->allCommands.empty());
-    EXPECT_EQ(game->moves.back(), (Stackrise::MoveData{-1, -1, 1, 100, game->moves.back().moveTime}));
+    // The undo is logged with the play time since the turn ended, to the hundredth of a second.
+    ASSERT_GT(undoLogged, turnEnd);
+    ASSERT_GT(turnEnd, 0.0f);
+    EXPECT_EQ(game->moves.back(),
+              (Stackrise::MoveData{-1, -1, 1, 100,
+                                   Stackrise::RoundingUtils::RoundToHundredths(undoLogged - turnEnd)}));
+    EventDispatcher::UnregisterEventHandler<EndOfTurnEvent>(this);
+    EventDispatcher::UnregisterEventHandler<MoveDataEvent>(this);
     for (TilePrefab* visual : scene.tilePool->gridTiles) EXPECT_EQ(visual->State(), TilePrefabState::Normal);
     ExpectVisualsOnCells();
 
@@ -74,6 +91,32 @@ TEST_F(UndoTest, AFullUndoRestoresGridScoreAndVisuals) {
     RunUntilIdle();
     EXPECT_EQ(game->score, 112);
     ExpectVisualsOnCells();
+}
+
+TEST_F(UndoTest, AnUndoAtTheScoreCeilingTakesBackOnlyThePointsAdded) {
+    // The turn would add 12 points (6 tiles at combo factor 2); the score stops at its ceiling.
+    constexpr int32_t kCeiling = std::numeric_limits<int32_t>::max();  // points
+    struct Case {
+        int32_t scoreBefore;
+        int32_t added;
+    };
+    for (const Case c : {Case{kCeiling - 5, 5}, Case{kCeiling, 0}}) {
+        const auto game = LoadGame(kCombo);
+        game->score = c.scoreBefore;
+        ASSERT_TRUE(Drag(5, 2));
+        RunUntilIdle();
+        EXPECT_EQ(game->score, kCeiling);
+        std::shared_ptr<ScoreCommand> points;
+        for (const auto& command : controller->allCommands) {
+            if (auto score = std::dynamic_pointer_cast<ScoreCommand>(command)) points = score;
+        }
+        ASSERT_NE(points, nullptr);
+        EXPECT_EQ(points->score, c.added) << "from " << c.scoreBefore;
+
+        Undo();
+        RunUntilIdle();
+        EXPECT_EQ(game->score, c.scoreBefore);
+    }
 }
 
 TEST_F(UndoTest, UndoesGoBackTurnByTurn) {

@@ -22,12 +22,6 @@ protected:
     SerializableDictionary& map;
 };
 
-TEST_F(SerializableDictionaryTest, StartsEmpty) {
-    EXPECT_TRUE(map.keys.empty());
-    EXPECT_TRUE(map.values.empty());
-    EXPECT_TRUE(map.dictionary.empty());
-}
-
 TEST_F(SerializableDictionaryTest, AfterDeserialisationPairsAsManyEntriesAsBothListsHold) {
     map.dictionary = {{"stale", "x"}};
     map.keys = {"a", "b", "c"};

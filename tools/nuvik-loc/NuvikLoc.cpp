@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <cctype>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -39,16 +40,58 @@ constexpr std::string_view Usage = R"(Usage: nuvik-loc <command> [arguments]
   culture TEXT...                   the name of the culture parsed from each TEXT
   check FOLDER --reference CULTURE  compares every *.json of FOLDER with the reference culture's file:
                                     missing or extra keys, differing {0} placeholders, invalid UTF-8;
-                                    one line per finding, exit status 1 when there is any
+                                    one line per finding, exit status 1 when there is any; a clean
+                                    check prints one line saying what it compared
   resolve --device C FILE...        the culture the game picks on a device set to C with these loc files
   --help                            this text
 
 Exit status: 0 success, 1 error (its message on standard error; nothing is written), 2 bad arguments.
+A JSON source is named after its culture (fr-FR.json); a name that is not a culture is refused.
 )";
 
 struct BadArguments {
     std::string what;
 };
+
+// A failure about one file or folder the user named, reported as "nuvik-loc: <path>: <what>".
+struct FileError {
+    std::string path;
+    std::string what;
+};
+
+// The tool's own description of a failure followed by the library's message, which says the detail.
+std::string Because(const std::string& what, const std::exception& error) {
+    return what + " (" + error.what() + ")";
+}
+
+// Opens a loc file from its path; a missing or unreadable file is reported against that path.
+std::unique_ptr<Data::LocFile> OpenLocFile(const std::string& path) {
+    std::error_code error;
+    const fs::file_status status = fs::status(path, error);
+    if (status.type() == fs::file_type::not_found) throw FileError{path, "no such file"};
+    if (status.type() == fs::file_type::directory) throw FileError{path, "is a folder, not a loc file"};
+    try {
+        return Data::LocFileUtils::ReadFrom(path);
+    } catch (const std::exception& failure) {
+        throw FileError{path, Because("not a loc file", failure)};
+    }
+}
+
+// The culture a command line names. Text that reads as no culture is refused unless it names the
+// unknown culture itself ("und"), so a typing error never silently selects an und-XX locale.
+CultureDefinition TypedCulture(const std::string& typed) {
+    CultureDefinition culture(typed);
+    if (!(culture == CultureDefinition::UnknownCulture())) return culture;
+    std::string lower;
+    for (const char c : typed) lower += c == '_' ? '-' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (lower != "und" && lower != "und-xx") throw FileError{typed, "not a culture name"};
+    return culture;
+}
+
+// How an error names a culture: as typed, with the name it was read as when that differs.
+std::string AsTyped(const std::string& typed, const CultureDefinition& culture) {
+    return typed == culture.Name() ? typed : typed + " (read as " + culture.Name() + ")";
+}
 
 // The value after `flag` in `args` (removed with it), if present.
 std::optional<std::string> TakeOption(Args& args, const std::string& flag) {
@@ -89,9 +132,8 @@ void ExpectReplaceable(const fs::path& output) {
     std::error_code error;
     const fs::file_status status = fs::symlink_status(output, error);
     if (status.type() == fs::file_type::not_found || status.type() == fs::file_type::regular) return;
-    if (error) throw LocalizationError("Could not write '" + output.string() + "': " + error.message() + ".");
-    throw LocalizationError("Could not write '" + output.string() + "': it is " + KindOf(status.type()) +
-                            ", not a regular file.");
+    if (error) throw FileError{output.string(), "cannot be written: " + error.message()};
+    throw FileError{output.string(), "cannot be replaced: it is " + KindOf(status.type()) + ", not a regular file"};
 }
 
 // Saves through `save` to a temporary file beside `output`, then renames it into place, so a failure
@@ -101,9 +143,15 @@ void WriteAtomically(const fs::path& output, Save save) {
     ExpectReplaceable(output);
     const fs::path temp = output.string() + ".tmp-" + std::to_string(::getpid());
     try {
-        save(temp);
+        try {
+            save(temp);
+        } catch (const std::exception& failure) {
+            throw FileError{output.string(), Because("cannot be written", failure)};
+        }
         ExpectReplaceable(output);  // again, as the save may have taken a while
-        fs::rename(temp, output);
+        std::error_code error;
+        fs::rename(temp, output, error);
+        if (error) throw FileError{output.string(), "cannot be written: " + error.message()};
     } catch (...) {
         std::error_code ignored;
         fs::remove(temp, ignored);
@@ -126,18 +174,69 @@ void EnsureData(Data::Locale& locale, const std::string& path) {
     if (!locale.Data()) locale.SetData(Data::LocaleDataUtils::ReadFrom(path, locale.Definition()));
 }
 
+// Makes the culture's locale current with its texts; a damaged block is reported against the file.
+Data::LocaleData& LoadTexts(Data::LocFile& file, const CultureDefinition& culture, Data::Locale& locale,
+                            const std::string& path, bool unloadPrevious) {
+    try {
+        file.LoadLocale(culture, unloadPrevious);
+        EnsureData(locale, path);
+    } catch (const std::exception& failure) {
+        throw FileError{path, Because("the " + culture.Name() + " texts cannot be read", failure)};
+    }
+    return *locale.Data();
+}
+
+// The locale of the culture named on the command line; a file without it is reported against the file.
+Data::Locale& TypedLocale(Data::LocFile& file, const std::string& path, const std::string& typed,
+                          CultureDefinition& culture) {
+    culture = TypedCulture(typed);
+    std::unique_ptr<Data::Locale>* found = file.GetLocaleMap().Find(culture);
+    if (!found) throw FileError{path, "has no locale for " + AsTyped(typed, culture)};
+    return **found;
+}
+
+// The JSON sources a transcode reads: the file itself or the folder's *.json files. Each must be named
+// after its culture (the loc file would otherwise hold an und-XX locale that no device ever selects), and
+// no two of a folder may name the same culture.
+void CheckSourceNames(const fs::path& input) {
+    std::vector<fs::path> sources;
+    if (fs::is_directory(input)) {
+        sources = Transcoder::JsonTranscoder::ListSources(input);
+    } else {
+        sources.push_back(input);
+    }
+    std::map<std::string, std::string> cultureFiles;  // culture name -> first file
+    for (const fs::path& source : sources) {
+        const CultureDefinition culture(source.stem().string());
+        if (culture == CultureDefinition::UnknownCulture())
+            throw FileError{source.string(), "its name is not a culture (read as " + culture.Name() +
+                                                 "); name each source after its culture, as in fr-FR.json"};
+        const auto [first, fresh] = cultureFiles.emplace(culture.Name(), source.filename().string());
+        if (!fresh)
+            throw FileError{source.string(), "names the culture of " + first->second + " (" + culture.Name() + ")"};
+    }
+}
+
 int Transcode(Args args, std::ostream&) {
     ExpectCount(args, 2, "transcode");
     const fs::path input = args[0], output = args[1];
     Transcoder::JsonTranscoder folderTranscoder;
     std::unique_ptr<Data::LocFile> file;
     std::unique_ptr<Transcoder::IFileTranscoder> transcoder;
-    if (fs::is_directory(input)) {
-        file = folderTranscoder.ParseDirectoryToLocFile(input);
-    } else {
-        if (!fs::exists(input)) throw LocalizationError("Could not find file '" + input.string() + "'.");
-        transcoder = Transcoder::FileTranscoderFactory::GetTranscoder(input);
-        file = transcoder->ParseToLocFile(input);
+    const bool folder = fs::is_directory(input);
+    if (!folder) {
+        if (!fs::exists(input)) throw FileError{input.string(), "no such file or folder"};
+        try {
+            transcoder = Transcoder::FileTranscoderFactory::GetTranscoder(input);
+        } catch (const std::exception& failure) {
+            throw FileError{input.string(), Because("not a source this tool reads", failure)};
+        }
+    }
+    CheckSourceNames(input);
+    try {
+        file = folder ? folderTranscoder.ParseDirectoryToLocFile(input) : transcoder->ParseToLocFile(input);
+    } catch (const std::exception& failure) {
+        throw FileError{input.string(), Because("cannot be transcoded", failure)};
     }
     WriteAtomically(output, [&](const fs::path& temp) {
         Transcoder::ITranscoder& exporter = transcoder ? static_cast<Transcoder::ITranscoder&>(*transcoder)
@@ -149,7 +248,7 @@ int Transcode(Args args, std::ostream&) {
 
 int Header(Args args, std::ostream& out) {
     ExpectCount(args, 1, "header");
-    auto file = Data::LocFileUtils::ReadFrom(args[0]);
+    auto file = OpenLocFile(args[0]);
     const Data::LocFileHeader& header = file->Header();
     out << "version " << header.Version << '\n';
     out << "tag" << (header.VersionTag && !header.VersionTag->empty() ? " " + *header.VersionTag : "") << '\n';
@@ -161,36 +260,33 @@ int Header(Args args, std::ostream& out) {
 int Dump(Args args, std::ostream& out) {
     const std::optional<std::string> only = TakeOption(args, "--culture");
     ExpectCount(args, 1, "dump");
-    auto file = Data::LocFileUtils::ReadFrom(args[0]);
+    auto file = OpenLocFile(args[0]);
     std::optional<CultureDefinition> wanted;
     if (only) {
-        wanted = CultureDefinition(*only);
-        if (!file->GetLocaleMap().Contains(*wanted)) throw LocalizationError("Locale not found for " + wanted->Name());
+        CultureDefinition culture = CultureDefinition::UnknownCulture();
+        (void)TypedLocale(*file, args[0], *only, culture);
+        wanted = culture;
     }
     for (const auto& [culture, locale] : Locales(*file)) {
         if (wanted && !(culture == *wanted)) continue;
-        file->LoadLocale(culture, true);
-        EnsureData(*locale, args[0]);
-        out << '[' << culture.Name() << "]\n" << locale->Data()->OutputEntries();
+        out << '[' << culture.Name() << "]\n" << LoadTexts(*file, culture, *locale, args[0], true).OutputEntries();
     }
     return ExitOk;
 }
 
 int Get(Args args, std::ostream& out) {
     ExpectCount(args, 3, "get");
-    auto file = Data::LocFileUtils::ReadFrom(args[0]);
-    file->LoadLocale(args[1], true);
-    out << file->GetString(args[2]) << '\n';
+    auto file = OpenLocFile(args[0]);
+    CultureDefinition culture = CultureDefinition::UnknownCulture();
+    Data::Locale& locale = TypedLocale(*file, args[0], args[1], culture);
+    out << LoadTexts(*file, culture, locale, args[0], true).GetString(args[2]) << '\n';
     return ExitOk;
 }
 
 int Upgrade(Args args, std::ostream&) {
     ExpectCount(args, 2, "upgrade");
-    auto file = Data::LocFileUtils::ReadFrom(args[0]);
-    for (const auto& [culture, locale] : Locales(*file)) {
-        file->LoadLocale(culture, false);
-        EnsureData(*locale, args[0]);
-    }
+    auto file = OpenLocFile(args[0]);
+    for (const auto& [culture, locale] : Locales(*file)) (void)LoadTexts(*file, culture, *locale, args[0], false);
     WriteAtomically(args[1], [&](const fs::path& temp) { file->Save(temp); });
     return ExitOk;
 }
@@ -210,8 +306,17 @@ struct Source {
 
 constexpr std::string_view InvalidMarker = "\xEF\xB7\x90";  // U+FDD0, a noncharacter no source uses
 
-std::vector<std::string> CheckFolder(const fs::path& folder, const CultureDefinition& reference) {
+// What a check found, and what it compared.
+struct CheckReport {
     std::vector<std::string> findings;
+    std::size_t sources = 0;        // JSON files read
+    std::size_t referenceKeys = 0;  // keys of the reference culture's source
+};
+
+CheckReport CheckFolder(const fs::path& folder, const CultureDefinition& reference) {
+    if (!fs::is_directory(folder)) throw FileError{folder.string(), "no such folder"};
+    CheckReport report;
+    std::vector<std::string>& findings = report.findings;
     std::vector<Source> sources;
     std::map<std::string, std::string> cultureFiles;  // culture name -> first file
     for (const fs::path& path : Transcoder::JsonTranscoder::ListSources(folder)) {
@@ -234,7 +339,8 @@ std::vector<std::string> CheckFolder(const fs::path& folder, const CultureDefini
     for (const Source& s : sources)
         if (s.culture == reference && s.content) ref = &s;
     if (!ref && std::none_of(sources.begin(), sources.end(), [&](const Source& s) { return s.culture == reference; }))
-        throw LocalizationError("No source of the reference culture " + reference.Name() + " in " + folder.string());
+        throw FileError{folder.string(), "has no source of the reference culture " + reference.Name()};
+    report.sources = sources.size();
 
     auto printable = [](const std::string& text) {
         std::string out;
@@ -253,6 +359,7 @@ std::vector<std::string> CheckFolder(const fs::path& folder, const CultureDefini
     std::map<std::string, std::string> refTexts;
     if (ref)
         for (const auto& [key, text] : ref->content->pairs) refTexts.emplace(key, text);
+    report.referenceKeys = refTexts.size();
 
     for (const Source& source : sources) {
         if (!source.content) continue;
@@ -293,16 +400,21 @@ std::vector<std::string> CheckFolder(const fs::path& folder, const CultureDefini
             if (!keys.contains(rawKey) && rawKey.find(InvalidMarker) == std::string::npos)
                 findings.push_back(file + ": missing " + rawKey);
     }
-    return findings;
+    return report;
 }
 
 int Check(Args args, std::ostream& out) {
     const std::optional<std::string> reference = TakeOption(args, "--reference");
     if (!reference) throw BadArguments{"check needs --reference CULTURE"};
     ExpectCount(args, 1, "check");
-    const std::vector<std::string> findings = CheckFolder(args[0], CultureDefinition(*reference));
-    for (const std::string& finding : findings) out << finding << '\n';
-    return findings.empty() ? ExitOk : ExitFailure;
+    const CultureDefinition culture = TypedCulture(*reference);
+    const CheckReport report = CheckFolder(args[0], culture);
+    for (const std::string& finding : report.findings) out << finding << '\n';
+    if (!report.findings.empty()) return ExitFailure;
+    out << "checked " << report.sources << (report.sources == 1 ? " source" : " sources") << " in " << args[0]
+        << " against " << culture.Name() << " (" << report.referenceKeys
+        << (report.referenceKeys == 1 ? " key" : " keys") << "): no findings\n";
+    return ExitOk;
 }
 
 int Resolve(Args args, std::ostream& out) {
@@ -316,7 +428,7 @@ int Resolve(Args args, std::ostream& out) {
         [deviceCulture] { return Culture::LanguageCodeEngineExtensions::ToISOString(deviceCulture.LanguageCode()); },
         [deviceCulture] { return Culture::ToString(deviceCulture.CountryCode()); });
     Localization::SetLocFilesManager(std::make_shared<Data::LocFilesManager>());  // a fresh facade
-    for (const std::string& path : args) Localization::Load(path);
+    for (const std::string& path : args) Localization::Load([&path] { return OpenLocFile(path); }, path);
     out << Localization::ResolveDeviceCulture().Name() << '\n';
     Culture::Platform::DeviceLocale::SetProvider(nullptr, nullptr);
     return ExitOk;
@@ -348,8 +460,11 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     } catch (const BadArguments& bad) {
         err << "nuvik-loc: " << bad.what << "\n\n" << Usage;
         return ExitBadArguments;
+    } catch (const FileError& error) {
+        err << "nuvik-loc: " << error.path << ": " << error.what << '\n';
+        return ExitFailure;
     } catch (const std::exception& error) {
-        err << error.what() << '\n';
+        err << "nuvik-loc: " << error.what() << '\n';
         return ExitFailure;
     }
 }

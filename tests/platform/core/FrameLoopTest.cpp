@@ -157,8 +157,7 @@ TEST_F(FrameLoopTest, RunFrameAndResetAreRefusedFromInsideAFrame) {
 }
 
 TEST(Application, VersionIsTheProjectVersion) {
-    EXPECT_FALSE(Platform::Application::Version().empty());
-    EXPECT_NE(Platform::Application::Version(), "0.0.0");
+    EXPECT_EQ(Platform::Application::Version(), STACKRISE_PROJECT_VERSION);
 }
 
 }  // namespace

@@ -118,8 +118,12 @@ TEST_F(SceneGraphTest, SetParentKeepsWorldPlacementOrLocalOnRequest) {
     EXPECT_EQ(to.Child(0), &node);
     EXPECT_EQ(from.ChildCount(), 0u);
 
+    const Vector3 localUnderTo = node.GetTransform().LocalPosition();
     node.SetParent(&from, false);
-    ExpectNear(node.GetTransform().LocalPosition(), node.GetTransform().LocalPosition(), "local kept");
+    ExpectNear(node.GetTransform().LocalPosition(), localUnderTo, "local kept");
+    ExpectNear(node.GetTransform().LocalScale(), {0.5f, 0.5f, 1}, "local scale kept");
+    ExpectNear(node.GetTransform().Position(), Vector3{10, 0, 0} + localUnderTo,
+               "placed from the new parent");
     node.GetTransform().SetLocalPosition({1, 0, 0});
     node.SetParent(&to, false);
     // Rotated 90° about z and scaled by 2: local (1, 0) lands 2 units above the parent.

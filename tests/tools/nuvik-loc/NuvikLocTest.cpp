@@ -1,9 +1,11 @@
-// nuvik-loc: every command's output, its errors and exit codes, and the check of translations.
+// nuvik-loc: every command's output, its errors (naming the program and the file) and exit codes, and the
+// check of translations.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +14,7 @@
 
 #include "NuvikLoc.h"
 #include "localization/LocTestBytes.h"
+#include "localization/transcoder/JsonSource.h"
 
 namespace fs = std::filesystem;
 
@@ -56,26 +59,81 @@ TEST(NuvikLoc, TranscodeThenInspect) {
     EXPECT_EQ(Tool({"header", single}).out, "version 2\ntag v2\nlocales 1\nfr-FR 32\n");
 }
 
-TEST(NuvikLoc, ErrorsPrintTheLibraryMessageAndWriteNothing) {
+TEST(NuvikLoc, ErrorsNameTheProgramAndTheFileAndWriteNothing) {
     const fs::path folder = Sources("errors");
-    LocTest::WriteText(folder / "en_US.json", R"({"TITLE": "Hi again"})");
-    const std::string out = (folder / "out.bytes").string();
-    const Result duplicate = Tool({"transcode", folder.string(), out});
-    EXPECT_EQ(duplicate.code, 1);
-    EXPECT_EQ(duplicate.err, "An item with the same key has already been added. Key: en-US\n");
-    EXPECT_FALSE(fs::exists(out));
-
-    const Result extension = Tool({"transcode", (folder / "x.txt").string(), out});
-    EXPECT_EQ(extension.code, 1);
-    EXPECT_NE(extension.err.find("Could not find file"), std::string::npos);
-    LocTest::WriteText(folder / "x.txt", "{}");
-    EXPECT_EQ(Tool({"transcode", (folder / "x.txt").string(), out}).err, "txt is not a supported file extention\n");
-
+    const std::string dir = folder.string();
+    const std::string file = (folder / "loc.bytes").string();
+    ASSERT_EQ(Tool({"transcode", dir, file}).code, 0);
+    fs::create_directory(folder / "twins");
+    LocTest::WriteText(folder / "twins" / "en-US.json", R"({"TITLE": "Hi"})");
+    LocTest::WriteText(folder / "twins" / "en_US.json", R"({"TITLE": "Hi again"})");
+    fs::create_directory(folder / "broken");
+    LocTest::WriteText(folder / "broken" / "en-US.json", "{ broken");
     LocTest::WriteText(folder / "zero.bytes", std::string("\0\0", 2));
-    EXPECT_EQ(Tool({"header", (folder / "zero.bytes").string()}).err,
-              "Loc file version 0  is not supported. Please re-import.\n");
-    EXPECT_EQ(Tool({"dump", (folder / "zero.bytes").string(), "--culture"}).code, 2);
+    LocTest::WriteText(folder / "x.txt", "{}");
+    const std::string out = (folder / "out.bytes").string();
+
+    struct Row {
+        std::vector<std::string> args;
+        std::string err;  // after "nuvik-loc: "
+    };
+    const Row rows[] = {
+        {{"header", dir + "/fr-FR.json"},
+         dir + "/fr-FR.json: not a loc file (Unable to read beyond the end of the stream.)"},
+        {{"header", dir + "/zero.bytes"}, dir + "/zero.bytes: not a loc file (Loc file version 0  is not supported. Please re-import.)"},
+        {{"dump", dir + "/none.bytes"}, dir + "/none.bytes: no such file"},
+        {{"get", dir, "fr-FR", "TITLE"}, dir + ": is a folder, not a loc file"},
+        {{"dump", file, "--culture", "zz-ZZ"}, "zz-ZZ: not a culture name"},
+        {{"dump", file, "--culture", "de_DE"}, file + ": has no locale for de_DE (read as de-DE)"},
+        {{"get", file, "de-DE", "TITLE"}, file + ": has no locale for de-DE"},
+        {{"transcode", dir + "/twins", out}, dir + "/twins/en_US.json: names the culture of en-US.json (en-US)"},
+        {{"transcode", dir + "/x.json", out}, dir + "/x.json: no such file or folder"},
+        {{"transcode", dir + "/x.txt", out}, dir + "/x.txt: not a source this tool reads (txt is not a supported file extention)"},
+        {{"check", dir + "/none", "--reference", "en-US"}, dir + "/none: no such folder"},
+        {{"check", dir, "--reference", "ja-JP"}, dir + ": has no source of the reference culture ja-JP"},
+        {{"upgrade", dir + "/zero.bytes", out},
+         dir + "/zero.bytes: not a loc file (Loc file version 0  is not supported. Please re-import.)"},
+    };
+    for (const Row& row : rows) {
+        const Result result = Tool(row.args);
+        EXPECT_EQ(result.code, 1) << row.err;
+        EXPECT_EQ(result.err, "nuvik-loc: " + row.err + "\n");
+        EXPECT_EQ(result.out, "") << row.err;
+    }
+    // A source the JSON reader refuses: the folder is named, then the reader's message with the file.
+    const Result broken = Tool({"transcode", dir + "/broken", out});
+    EXPECT_EQ(broken.code, 1);
+    EXPECT_TRUE(broken.err.starts_with("nuvik-loc: " + dir + "/broken: cannot be transcoded (en-US.json: ")) << broken.err;
     EXPECT_FALSE(fs::exists(out));
+    EXPECT_EQ(Tool({"dump", file, "--culture"}).code, 2);
+}
+
+TEST(NuvikLoc, TranscodeRefusesASourceWhoseNameIsNotACulture) {
+    // Such a source would be stored as und-XX, a locale no device ever resolves to.
+    const fs::path folder = Sources("not-a-culture");
+    LocTest::WriteText(folder / "notes.json", R"({"TITLE": "kept"})");
+    const std::string out = (folder / "out.bytes").string();
+    const std::string refusal = "its name is not a culture (read as und-XX); name each source after its culture, "
+                                "as in fr-FR.json\n";
+    for (const fs::path& input : {folder / "notes.json", folder}) {
+        const Result result = Tool({"transcode", input.string(), out});
+        EXPECT_EQ(result.code, 1) << input;
+        EXPECT_EQ(result.err, "nuvik-loc: " + (folder / "notes.json").string() + ": " + refusal) << input;
+        EXPECT_FALSE(fs::exists(out)) << input;
+    }
+}
+
+TEST(NuvikLoc, GetFindsTheTextOfALongKey) {
+    // Keys of 128 bytes and more are stored with a longer length prefix and compared on another path.
+    const fs::path folder = LocTest::TempFolder("long-keys");
+    const std::string key127(127, 'K'), key128(128, 'K'), key400 = std::string(399, 'K') + "Z";
+    LocTest::WriteText(folder / "en-US.json", "{\"" + key127 + "\": \"short\", \"" + key128 + "\": \"long\", \"" +
+                                                  key400 + "\": \"longer\"}");
+    const std::string file = (folder / "loc.bytes").string();
+    ASSERT_EQ(Tool({"transcode", (folder / "en-US.json").string(), file}).code, 0);
+    EXPECT_TRUE(Tool({"get", file, "en-US", key127}).out == "short\n");
+    EXPECT_TRUE(Tool({"get", file, "en-US", key128}).out == "long\n");
+    EXPECT_TRUE(Tool({"get", file, "en-US", key400}).out == "longer\n");
 }
 
 TEST(NuvikLoc, BadArgumentsExitTwo) {
@@ -117,7 +175,8 @@ TEST(NuvikLoc, KeptBadFilesFailEveryCommandAndUpgradeKeepsCultures) {
         const Result result = Tool(args);
         EXPECT_EQ(result.code, 1) << args[0];
         EXPECT_EQ(result.out, "") << args[0];
-        EXPECT_EQ(result.err, "Invalid LocFileHeader. Locales count -1 is negative\n") << args[0];
+        EXPECT_EQ(result.err, "nuvik-loc: " + negative + ": not a loc file (Invalid LocFileHeader. Locales count -1 is negative)\n")
+            << args[0];
     }
     EXPECT_TRUE(fs::is_empty(folder));
 
@@ -167,8 +226,8 @@ TEST(NuvikLoc, WritesOnlyOverNothingOrARegularFile) {
             const auto kind = fs::symlink_status(out).type();
             const Result result = transcode ? Tool({"transcode", json, out.string()}) : Tool({"upgrade", good, out.string()});
             EXPECT_EQ(result.code, 1) << row.name;
-            EXPECT_EQ(result.err, "Could not write '" + out.string() + "': it is " + row.kind +
-                                      ", not a regular file.\n")
+            EXPECT_EQ(result.err, "nuvik-loc: " + out.string() + ": cannot be replaced: it is " + row.kind +
+                                      ", not a regular file\n")
                 << row.name;
             EXPECT_EQ(fs::symlink_status(out).type(), kind) << row.name;
             EXPECT_EQ(std::distance(fs::directory_iterator(place), fs::directory_iterator()), 1) << row.name;
@@ -180,15 +239,16 @@ TEST(NuvikLoc, WritesOnlyOverNothingOrARegularFile) {
 }
 
 TEST(NuvikLoc, DumpAndUpgradeShowAFileWhoseFirstLocaleIsTheUnknownCulture) {
-    // A source whose name is no culture is stored as und-XX, the culture a file reports while no locale is
-    // current; making it current first loads nothing, yet the tool must show and keep its texts.
+    // A file made elsewhere may hold und-XX, the culture a file reports while no locale is current;
+    // making it current first loads nothing, yet the tool must show and keep its texts.
     const fs::path folder = LocTest::TempFolder("unknown-culture");
-    fs::create_directories(folder / "src");
-    LocTest::WriteText(folder / "src" / "notes.json", R"({"NOTE": "kept"})");
-    LocTest::WriteText(folder / "src" / "pt-BR.json", R"({"NOTE": "guardado"})");
+    const LocTest::Bytes bytes = LocTest::File(2, {{"und-XX", LocTest::Block({{"NOTE", "kept"}})},
+                                                  {"pt-BR", LocTest::Block({{"NOTE", "guardado"}})}});
     const std::string file = (folder / "loc.bytes").string();
-    ASSERT_EQ(Tool({"transcode", (folder / "src").string(), file}).code, 0);
+    LocTest::WriteText(file, std::string(bytes.begin(), bytes.end()));
     EXPECT_EQ(Tool({"dump", file}).out, "[und-XX]\nNOTE : kept\n[pt-BR]\nNOTE : guardado\n");
+    EXPECT_EQ(Tool({"dump", file, "--culture", "und"}).out, "[und-XX]\nNOTE : kept\n");
+    EXPECT_EQ(Tool({"get", file, "und-XX", "NOTE"}).out, "kept\n");
     const std::string upgraded = (folder / "upgraded.bytes").string();
     const Result upgrade = Tool({"upgrade", file, upgraded});
     EXPECT_EQ(upgrade.code, 0) << upgrade.err;
@@ -214,8 +274,9 @@ TEST(NuvikLoc, CheckReportsEveryFinding) {
               "fr-FR.json: E has a malformed placeholder\n");
 
     const fs::path clean = Sources("clean");
-    EXPECT_EQ(Tool({"check", clean.string(), "--reference", "en-US"}).out, "");
-    EXPECT_EQ(Tool({"check", clean.string(), "--reference", "en-US"}).code, 0);
+    const Result passed = Tool({"check", clean.string(), "--reference", "en_US"});
+    EXPECT_EQ(passed.code, 0);
+    EXPECT_EQ(passed.out, "checked 2 sources in " + clean.string() + " against en-US (2 keys): no findings\n");
     EXPECT_EQ(Tool({"check", clean.string(), "--reference", "ja-JP"}).code, 1);
 }
 
@@ -252,9 +313,17 @@ TEST(NuvikLoc, ShippedToolAndTranslations) {
     EXPECT_EQ(run("").first, 2);
     EXPECT_EQ(run("header /nonexistent.bytes").first, 1);
     const fs::path content = fs::path(STACKRISE_SOURCE_DIR) / "content" / "localization";
-    EXPECT_EQ(run("check " + content.string() + " --reference en-US"), std::make_pair(0, std::string()));
+    const auto check = run("check " + content.string() + " --reference en-US");
+    EXPECT_EQ(check.first, 0) << check.second;
+    EXPECT_TRUE(check.second.starts_with("checked 8 sources in " + content.string() + " against en-US (")) << check.second;
     EXPECT_EQ(run("header " + resource.string()).second.substr(0, 30), "version 2\ntag v2\nlocales 8\nde-");
-    EXPECT_EQ(run("get " + resource.string() + " fr-FR REWARDS_REMAINING").second, "Encore {0} lignes\n");
+    // The shipped text is the source's, whatever its wording.
+    const auto french = Nuvik::Localization::Transcoder::JsonSource::Read(
+        Nuvik::Localization::Transcoder::JsonSource::ReadFileText((content / "fr-FR.json").string()));
+    const auto remaining = std::find_if(french.begin(), french.end(),
+                                        [](const auto& pair) { return pair.first == "REWARDS_REMAINING"; });
+    ASSERT_NE(remaining, french.end());
+    EXPECT_EQ(run("get " + resource.string() + " fr-FR REWARDS_REMAINING").second, remaining->second + "\n");
     EXPECT_EQ(run("resolve --device fr-BE " + resource.string()).second, "fr-FR\n");
     EXPECT_EQ(run("resolve --device pt-PT " + resource.string()).second, "pt-BR\n");
 }
