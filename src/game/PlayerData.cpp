@@ -20,6 +20,12 @@ using Nuvik::EventsService::SoundDataModifiedEvent;
 
 namespace {
 
+// The largest float, and the first double above it that no longer rounds to it (half a unit in the last
+// place, 2^103, further): the shortest text of the largest float (3.4028235e+38) lies between the two,
+// so a stored maximum must read back as the maximum rather than as a wrong type.
+constexpr float kFloatMax = std::numeric_limits<float>::max();
+const double kFloatRoundsToMax = double(kFloatMax) + std::ldexp(1.0, 103);
+
 // A float as the double with the same shortest decimal form, so 0.1f is stored as 0.1 rather than
 // 0.10000000149011612; it reads back to the same float.
 double StoredFloat(float value) {
@@ -82,8 +88,8 @@ public:
     void Read(const char* member, float& target) {
         if (const auto* value = Find(member)) {
             const double number = value->is_number() ? value->get<double>() : NAN;
-            if (std::isfinite(number) && std::fabs(number) <= std::numeric_limits<float>::max())
-                target = float(number);
+            if (std::isfinite(number) && std::fabs(number) < kFloatRoundsToMax)
+                target = float(std::clamp(number, -double(kFloatMax), double(kFloatMax)));
             else
                 Wrong(member);
         }

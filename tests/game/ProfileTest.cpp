@@ -2,6 +2,8 @@
 // the settings and statistics operations, unreadable texts and missing or mistyped members.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <nlohmann/json.hpp>
 
 #include "game/DataCenter.h"
@@ -66,6 +68,22 @@ TEST_F(GameStateTest, ProfileRoundTripKeepsEveryFieldAndTheMemberOrder) {
     DataCenter::ResetData();
     DataCenter::LoadPlayerData();
     EXPECT_EQ(*DataCenter::PlayerData(), saved);
+}
+
+TEST_F(GameStateTest, TheLargestFloatsSurviveASaveAndALoad) {
+    for (const float value : {std::numeric_limits<float>::max(), -std::numeric_limits<float>::max()}) {
+        PlayerData p;
+        p.totalRevenue = value;
+        p.statsData.timeAttack = value;
+        const auto read = PlayerData::FromJson(p.ToJson());
+        ASSERT_TRUE(read.profile) << read.error;
+        EXPECT_TRUE(read.wrongTypeMembers.empty()) << p.ToJson();
+        EXPECT_EQ(read.profile->totalRevenue, value);
+        EXPECT_EQ(read.profile->statsData.timeAttack, value);
+    }
+    const auto beyond = PlayerData::FromJson(R"({"totalRevenue": 3.41e38})");
+    ASSERT_TRUE(beyond.profile);
+    EXPECT_EQ(beyond.wrongTypeMembers, std::vector<std::string>{"totalRevenue"});
 }
 
 TEST_F(GameStateTest, AFirstStartStoresNothingUntilTheFirstSave) {
