@@ -267,6 +267,8 @@ TEST(AudioClipWav, MalformedFilesAreRefusedWithTheirFault) {
         {Wav(1, 9, Rate, 16, sample), "unsupported channel count 9"},
         {Wav(1, 1, 0, 16, sample), "unsupported sample rate 0"},
         {noData, "no data chunk"},
+        // 4 KB claiming one frame per second: 34 minutes, gigabytes once converted to the mixer's rate
+        {Wav(1, 1, 1, 16, std::vector<std::uint8_t>(4096, 0)), "longer than 600 seconds"},
     };
     for (const auto& c : cases) {
         try {

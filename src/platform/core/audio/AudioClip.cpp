@@ -16,6 +16,9 @@ constexpr std::uint16_t FormatFloat = 3;
 constexpr std::uint16_t FormatExtensible = 0xFFFE;
 constexpr int MaxChannels = 8;
 constexpr int MaxSampleRate = 384000;  // frames per second
+// Seconds a clip may last: decoding converts to the mixer's rate, so a few bytes that claim a very low
+// rate (1 Hz) would otherwise decode to gigabytes of samples.
+constexpr double MaxClipSeconds = 600.0;
 
 [[noreturn]] void Fail(const std::string& name, const std::string& what) {
     throw std::runtime_error("AudioClip '" + name + "': " + what);
@@ -167,6 +170,8 @@ std::shared_ptr<const AudioClip> AudioClip::FromWav(std::span<const std::uint8_t
     const std::size_t bytesPerSample = static_cast<std::size_t>(bits / 8);
     const std::size_t frameBytes = bytesPerSample * static_cast<std::size_t>(channels);
     const std::size_t frames = dataSize / frameBytes;  // a partial last frame is dropped
+    if (static_cast<double>(frames) / rate > MaxClipSeconds)
+        Fail(name, "longer than " + std::to_string(static_cast<int>(MaxClipSeconds)) + " seconds");
     std::vector<float> samples(frames * static_cast<std::size_t>(channels));
     for (std::size_t i = 0; i < samples.size(); ++i)
         samples[i] = DecodeSample(data + i * bytesPerSample, format, bits);
