@@ -118,6 +118,11 @@ void SkinAssetsBundle::ReadSprites(float pixelsPerUnit) {
     for (Picture& picture : pictures) picture.bytes = _package->LoadBytes(picture.entry);
     std::stable_sort(pictures.begin(), pictures.end(),
                      [](const Picture& a, const Picture& b) { return PixelsOf(a.bytes) > PixelsOf(b.bytes); });
+    // The headers say what decoding will allocate: refuse before the threads allocate it all at once.
+    std::uint64_t claimedBytes = 0;
+    for (const Picture& picture : pictures) claimedBytes += PixelsOf(picture.bytes) * 4;  // RGBA8
+    if (claimedBytes > kMaxPixelBytes)
+        Fail("*.png", "the pictures decode to more than the limit of " + std::to_string(kMaxPixelBytes) + " bytes");
     std::atomic<std::size_t> next{0};
     auto decode = [&pictures, &next] {
         for (std::size_t i = next++; i < pictures.size(); i = next++) {

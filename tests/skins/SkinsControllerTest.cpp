@@ -334,6 +334,17 @@ TEST_F(SkinsTest, APackageThatCannotBeReadWholeLeavesNothingOfItself) {
              TestSupport::WriteSkinPackage(file, content);
          },
          "pictures is more than the limit"},
+        {"picture headers claiming more pixels than the limit",
+         [&](const auto& file) {
+             auto content = full;
+             // Two 8192 x 8192 RGBA headers (256 MiB each) without the pixels: refused before decoding.
+             const Bytes huge{0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 13, 'I', 'H', 'D', 'R',
+                              0, 0, 0x20, 0, 0, 0, 0x20, 0, 8, 6, 0, 0, 0, 0, 0, 0, 0};
+             content.extra["huge_1.png"] = huge;
+             content.extra["huge_2.png"] = huge;
+             TestSupport::WriteSkinPackage(file, content);
+         },
+         "the pictures decode to more than the limit"},
     };
     WriteSkin("classic", kClassic);
     WriteSkin("neon", kNeon);
