@@ -1,0 +1,80 @@
+// The first-game hints; see TutorialController.h.
+#include "tutorial/TutorialController.h"
+
+#include "events/DataEvents.h"
+#include "events/EventDispatcher.h"
+#include "events/TurnEvents.h"
+#include "events/UndoEvents.h"
+#include "game/DataCenter.h"
+#include "game/GameData.h"
+#include "game/PlayerData.h"
+#include "localization/Localization.h"
+#include "platform/core/StoredSettings.h"
+#include "ui/views/PopupView.h"
+#include "ui/views/ViewController.h"
+
+namespace Stackrise {
+
+using Nuvik::EventsService::EventDispatcher;
+using Nuvik::EventsService::GameDataLoadedEvent;
+using Nuvik::EventsService::ScoreUpdateEvent;
+using Nuvik::EventsService::UndoStartEvent;
+
+void TutorialController::Awake() {
+    EventDispatcher::RegisterEventHandler<GameDataLoadedEvent>(
+        this, &TutorialController::HandleGameDataLoadedEvent);
+    EventDispatcher::RegisterEventHandler<ScoreUpdateEvent>(this,
+                                                            &TutorialController::HandleScoreUpdateEvent);
+    EventDispatcher::RegisterEventHandler<UndoStartEvent>(this, &TutorialController::HandleUndoStartEvent);
+}
+
+void TutorialController::OnDestroy() {
+    const void* target = static_cast<const void*>(this);
+    EventDispatcher::UnregisterEventHandler<GameDataLoadedEvent>(target);
+    EventDispatcher::UnregisterEventHandler<ScoreUpdateEvent>(target);
+    EventDispatcher::UnregisterEventHandler<UndoStartEvent>(target);
+}
+
+bool TutorialController::IsPending(const Hint& hint) {
+    return Platform::StoredSettings::GetInt(hint.settingsKey, hint.notShown) == hint.notShown;
+}
+
+bool TutorialController::HintsApply() {
+    const auto profile = DataCenter::PlayerData();
+    const auto game = DataCenter::GameData();
+    return profile != nullptr && profile->isNewPlayer && game != nullptr && !game->IsTutorial();
+}
+
+void TutorialController::HandleGameDataLoadedEvent() {
+    if (HintsApply() && IsPending(kFirstGame)) Show(kFirstGame);
+}
+
+void TutorialController::HandleScoreUpdateEvent() {
+    if (!HintsApply()) return;
+    if (IsPending(kFirstMove))
+        Show(kFirstMove);
+    else if (IsPending(kSecondMove))
+        Show(kSecondMove);
+}
+
+void TutorialController::HandleUndoStartEvent() {
+    if (HintsApply() && IsPending(kUndo)) Show(kUndo);
+}
+
+void TutorialController::Show(const Hint& hint) {
+    if (ViewController* views = ViewController::Instance()) {
+        if (PopupView* popup = views->LoadView<PopupView>(true, true)) {
+            popup->Init(
+                Nuvik::Localization::Localization::GetString(hint.textKey),
+                [] {
+                    if (ViewController* open = ViewController::Instance()) open->HideTopView();
+                },
+                nullptr, true);
+        }
+    }
+    // Kept at once: a hint is shown once per installation, even if the game ends before the next save.
+    Platform::StoredSettings::SetInt(hint.settingsKey, hint.shown);
+    (void)Platform::StoredSettings::Save();
+}
+
+}  // namespace Stackrise

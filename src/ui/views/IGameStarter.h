@@ -1,0 +1,20 @@
+// IGameStarter: how a view starts a counted game. The game controller, a floor above the views,
+// implements it; the title's start control and the loading view's time-out popup find it in the scene
+// (Scene::FindFirstObjectImplementing, which wakes it first if needed) at the moment they need it.
+// Standard library only.
+#pragma once
+
+namespace Stackrise {
+
+// Starts a new counted game.
+class IGameStarter {
+public:
+    virtual ~IGameStarter() = default;
+    virtual void StartGame() = 0;
+
+    // Finds the scene's implementer and starts a game; logs "VIEWS: no game starter in the scene -> no
+    // game started" when there is none.
+    static void StartGameInScene();
+};
+
+}  // namespace Stackrise
