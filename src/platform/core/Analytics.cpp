@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -13,6 +14,7 @@
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
+#include <type_traits>
 
 #include "platform/core/DataFolder.h"
 #include "platform/core/HttpRequest.h"
@@ -55,11 +57,39 @@ std::string UtcNow() {
     return withMillis;
 }
 
-nlohmann::ordered_json NumberJson(double value) {
-    if (!std::isfinite(value)) return nullptr;
-    if (value == std::trunc(value) && std::fabs(value) < ExactIntegerLimit)
+// An untyped number: whole values as integers.
+Analytics::Value UntypedValue(double value) {
+    if (std::isfinite(value) && value == std::trunc(value) && std::fabs(value) < ExactIntegerLimit)
         return static_cast<std::int64_t>(value);
     return value;
+}
+
+// A float as the double with the same shortest decimal form, so 0.1f is written 0.1 rather than
+// 0.10000000149011612.
+double ShortestDouble(float value) {
+    char buffer[32];
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, value);
+    double result = value;
+    std::from_chars(buffer, written.ptr, result);
+    return result;
+}
+
+// Integers stay JSON integers; floats are JSON floats (nlohmann writes 2.0 for a whole double).
+nlohmann::ordered_json NumberJson(const Analytics::Value& value) {
+    return std::visit(
+        [](auto number) -> nlohmann::ordered_json {
+            using T = decltype(number);
+            if constexpr (std::is_integral_v<T>) {
+                return number;
+            } else {
+                if (!std::isfinite(number)) return nullptr;
+                if constexpr (std::is_same_v<T, float>)
+                    return ShortestDouble(number);
+                else
+                    return number;
+            }
+        },
+        value);
 }
 
 // Appends the line with a single write() so that even another process appending to the file cannot
@@ -128,7 +158,10 @@ bool Analytics::CustomEvent(std::string_view name, const Parameters& parameters)
 }
 
 bool Analytics::CustomEvent(std::string_view name, const std::map<std::string, double>& parameters) {
-    return CustomEvent(name, Parameters(parameters.begin(), parameters.end()));
+    Parameters typed;
+    typed.reserve(parameters.size());
+    for (const auto& [key, value] : parameters) typed.emplace_back(key, UntypedValue(value));
+    return CustomEvent(name, typed);
 }
 
 void Analytics::SetEndpoint(std::string url) {

@@ -37,6 +37,7 @@ void SdlInput::Handle(const SDL_Event& event) {
             Application::Quit();
             break;
         case SDL_APP_WILLENTERBACKGROUND:
+        case SDL_APP_DIDENTERBACKGROUND:
             Application::Pause();
             break;
         case SDL_APP_DIDENTERFOREGROUND:
@@ -57,6 +58,10 @@ void SdlInput::Handle(const SDL_Event& event) {
                     break;
                 case SDL_WINDOWEVENT_FOCUS_LOST:
                     PointerRouter::CancelAll();
+                    break;
+                case SDL_WINDOWEVENT_CLOSE:
+                    // Not only through the SDL_QUIT of the last window: the window's close is the quit.
+                    Application::Quit();
                     break;
                 default:
                     break;

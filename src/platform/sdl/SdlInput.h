@@ -2,8 +2,9 @@
 // the core PointerRouter in canvas reference pixels through the display's Viewport, the same mapping
 // the drawing uses: the left mouse button plays one finger (pointer id −1; no hover without a press),
 // touches keep one pointer id per finger. Window size and density changes refresh the display; minimise
-// and background pause the application, restore and foreground resume it; focus loss releases every
-// pointer without clicks; closing the window quits. A render-device reset calls onDeviceReset so lost
+// and the app going to the background (will or did enter) pause the application, restore and foreground
+// resume it (a second pause or resume does nothing); focus loss releases every pointer without clicks;
+// closing the window, SDL_QUIT and the app being terminated quit. A render-device reset calls onDeviceReset so lost
 // textures are made again. Depends on SDL2, Display.h, input/PointerRouter.h, Application.h.
 #pragma once
 

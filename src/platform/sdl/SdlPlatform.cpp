@@ -17,6 +17,8 @@ namespace {
 constexpr int DefaultFrameRate = 60;  // frames per second when the target is the platform's default
 
 SdlRuntime::Options RuntimeOptions(const SdlPlatform::Options& options) {
+    // SIGTERM and SIGINT are QuitSignals' to handle; SDL's own handlers would only stand in the way.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // A headless run plays its audio into SDL's dummy driver: consumed in real time, never heard.
     if (options.display.headless && options.audio) SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
     return {.video = !options.display.headless, .audio = options.audio};
@@ -38,7 +40,7 @@ SdlPlatform::~SdlPlatform() {
 }
 
 void SdlPlatform::InstallHooks() {
-    Engine::SetInputHook([this] { _input->Poll(); });
+    Engine::SetInputHook([this] { PollInput(); });
     Engine::SetRenderHook([this] { RenderFrame(); });
     if (!_display->Headless()) {
         _lastCounter = SDL_GetPerformanceCounter();
@@ -53,6 +55,12 @@ void SdlPlatform::RemoveHooks() {
     Engine::SetRenderHook({});
     Engine::SetFrameStepSource({});
     _hooksInstalled = false;
+}
+
+void SdlPlatform::PollInput() {
+    // On the main thread, inside the frame, like every other lifecycle notification.
+    if (QuitSignals::TakePending()) Application::Quit();
+    _input->Poll();
 }
 
 float SdlPlatform::MeasureFrameStep() {

@@ -3,14 +3,16 @@
 // (SceneRenderer, then any requested screenshot, then Present) and, in a window, a measured frame step.
 // Run() drives Engine::RunFrame until the application quits or a frame budget is spent; in a window it
 // also holds each frame to the application's target frame rate when vsync does not already.
+// While it lives, SIGTERM and SIGINT quit the application at the next frame's input step (QuitSignals),
+// like closing the window: OnApplicationQuit runs and Run() returns after that frame.
 //
 //   Platform::Sdl::SdlPlatform platform({.display = {.width = 720, .height = 1280, .headless = true}});
 //   platform.InstallHooks();
 //   BuildScene();
 //   platform.RequestScreenshot("shot.png");   // taken from the next frame drawn
 //   platform.Run(60);
-// Depends on SdlRuntime, Display, SceneRenderer, SdlInput, AudioDevice, platform/core (Engine, Time,
-// Application, audio/AudioMixer).
+// Depends on SdlRuntime, Display, SceneRenderer, SdlInput, AudioDevice, QuitSignals, platform/core (Engine,
+// Time, Application, audio/AudioMixer).
 #pragma once
 
 #include <filesystem>
@@ -19,6 +21,7 @@
 
 #include "platform/sdl/AudioDevice.h"
 #include "platform/sdl/Display.h"
+#include "platform/sdl/QuitSignals.h"
 #include "platform/sdl/SceneRenderer.h"
 #include "platform/sdl/SdlInput.h"
 #include "platform/sdl/SdlRuntime.h"
@@ -62,8 +65,12 @@ public:
 private:
     float MeasureFrameStep();
     void Pace();
+    // The input hook's work: a quit signal, then SDL's event queue.
+    void PollInput();
 
     SdlRuntime _runtime;
+    // After the runtime, so it is put back before SDL shuts down (and SDL finds its own state).
+    QuitSignals _quitSignals;
     std::unique_ptr<Display> _display;
     std::unique_ptr<SceneRenderer> _renderer;
     std::unique_ptr<SdlInput> _input;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
+#include <limits>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <regex>
@@ -63,6 +65,24 @@ TEST_F(AnalyticsTest, AppendsOneJsonLinePerEventWithParametersInOrder) {
     ASSERT_NE(strptime(time.c_str(), "%Y-%m-%dT%H:%M:%S", &parsed), nullptr);
     const auto age = std::time(nullptr) - timegm(&parsed);
     EXPECT_LE(std::abs(age), 5) << "the time is not the current UTC time";
+}
+
+TEST_F(AnalyticsTest, NumbersKeepTheTypeTheyWereSentWith) {
+    const Analytics::Parameters typed = {{"int32", std::int32_t{90}},
+                                         {"int64", std::int64_t{1} << 40},
+                                         {"float", 0.1f},
+                                         {"wholeFloat", 2.0f},
+                                         {"double", 1.75},
+                                         {"wholeDouble", 3.0},
+                                         {"infinite", std::numeric_limits<float>::infinity()}};
+    ASSERT_TRUE(Analytics::CustomEvent("Game", typed));
+    const auto lines = Lines();
+    ASSERT_EQ(lines.size(), 1u);
+    // As written, so that a float is told from an integer by its fraction.
+    EXPECT_TRUE(lines[0].ends_with(
+        R"("params":{"int32":90,"int64":1099511627776,"float":0.1,"wholeFloat":2.0,"double":1.75,)"
+        R"("wholeDouble":3.0,"infinite":null}})"))
+        << lines[0];
 }
 
 TEST_F(AnalyticsTest, EventsFromManyThreadsNeverInterleave) {
