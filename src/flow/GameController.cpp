@@ -7,6 +7,7 @@
 #include "game/DataCenter.h"
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
+#include "platform/core/RemoteSettings.h"
 #include "platform/core/SceneNode.h"
 #include "platform/core/Templates.h"
 #include "ui/views/GameView.h"
@@ -37,6 +38,9 @@ void GameController::Start() {
 Platform::Task GameController::StartUp() {
     DataCenter::LoadStaticData();
     DataCenter::LoadPlayerData();
+    // The data center listens for the remote settings from LoadStaticData on: fetched any earlier, a
+    // quick answer (a file, the cache) could complete before anyone listens and its message be lost.
+    Platform::RemoteSettings::Fetch();
     co_await Platform::WaitFrame{};
     if (ViewController* views = ViewController::Instance()) {
         views->LoadView<GameView>(false, true);

@@ -1,6 +1,7 @@
 // GameController: the game's top-level flow, one per scene (SingletonBehaviour). When it wakes it
 // switches multi-touch off, aims at 60 frames per second and listens for the end of a game
-// (LevelFailedEvent); when it starts it loads the tuning record and the profile, waits a frame, opens
+// (LevelFailedEvent); when it starts it loads the tuning record and the profile, fetches the remote
+// settings (the data center listens from then on, so no startup message is missed), waits a frame, opens
 // the game view and the title over it (whose automatic player starts its own uncounted game), starts
 // the music and the minute counter. It starts counted games (IGameStarter, for the title's start
 // control and the loading view's time-out; OnMatchEnd for the menu), opens the menu in its game-over
