@@ -47,6 +47,7 @@ Platform::Task MovePlayer::PressStart() {
     waited = 0;
     while (!CountedGameOn() && waited++ < kIdleTimeoutFrames) co_await Platform::WaitFrame{};
     _started = CountedGameOn();
+    for (int i = 0; i < kReadFrames && _started; ++i) co_await Platform::WaitFrame{};
 }
 
 Platform::Task MovePlayer::PlayMoves() {

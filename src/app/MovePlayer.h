@@ -30,6 +30,8 @@ public:
     static constexpr int kHoldFrames = 8;            // frames the finger rests on the source column first
     static constexpr int kFramesPerColumn = 5;       // frames the finger takes from one column to the next
     static constexpr int kIdleTimeoutFrames = 3600;  // frames: a minute of waiting for the board
+    static constexpr int kReadFrames = 45;           // frames after the start control before the first
+                                                     // move: the board rises, a first hint is read
 
     std::vector<std::pair<int32_t, int32_t>> moves;
     BoardLayout layout;
