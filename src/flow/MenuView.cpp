@@ -112,6 +112,18 @@ MenuView& MenuView::Build(SceneNode& viewsRoot, const MenuSettings& settings) {
     // The shade takes every touch: the board under the menu is not played.
     Picture(Stretch("Shade", main), "", settings.shade, 0.0f, true, false);
 
+    // A light rim around the card: the skins' popup colours are dark and would melt into the shade.
+    const Vector2 rim = settings.cardSize + Vector2{2.0f, 2.0f} * settings.outlineWidth;
+    SceneNode& outline = RectNode("Outline", main, {0.5f, 0.0f}, {0.0f, settings.cardCentreY}, rim);
+    auto& edge = outline.AddComponent<Platform::UIImage>();
+    edge.SetColor(settings.outline);
+    edge.SetCornerRadius(settings.cornerRadius + settings.outlineWidth);
+    edge.SetRaycastTarget(false);
+    SceneNode& backing = RectNode("Backing", main, {0.5f, 0.0f}, {0.0f, settings.cardCentreY}, settings.cardSize);
+    auto& under = backing.AddComponent<Platform::UIImage>();
+    under.SetColor(settings.backing);
+    under.SetCornerRadius(settings.cornerRadius);
+    under.SetRaycastTarget(false);
     SceneNode& card = RectNode("Card", main, {0.5f, 0.0f}, {0.0f, settings.cardCentreY}, settings.cardSize);
     Picture(card, "", settings.fallbackCard, settings.cornerRadius, true, true);
     const float height = settings.cardSize.y;

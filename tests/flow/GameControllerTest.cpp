@@ -151,6 +151,8 @@ TEST_F(GameFlow, TheStartControlsGameEndsOnTimeAndTheMenuIsAskedForOneFrameLater
     engine.RunFrames(1);
     EXPECT_EQ(menu.Requests(MenuView::Mode::GameOver), 1) << "one frame after the event";
     EXPECT_EQ(menu.GetMode(), MenuView::Mode::GameOver);
+    EXPECT_EQ(DataCenter::PlayerData()->statsData.totalGames, 1) << "the statistics counted the game";
+    EXPECT_TRUE(ProfileStored()) << "and the profile was saved at its end";
 
     // The menu fades in over the game view and closes into the next game.
     ASSERT_TRUE(engine.RunUntil([&] { return menu.playAgainButton->IsInteractable() &&
