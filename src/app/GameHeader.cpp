@@ -38,7 +38,8 @@ void GameHeader::RefreshScore() {
 
 void GameHeader::RefreshTime() {
     const auto game = DataCenter::GameData();
-    if (timeText != nullptr) timeText->SetText(DataCenter::TimeAttackString(game ? game->matchTime - game->gameTime : 0.0f));
+    if (timeText != nullptr)
+        timeText->SetText(DataCenter::TimeAttackString(game ? game->matchTime - game->gameTime : 0.0f));
 }
 
 }  // namespace Stackrise

@@ -150,8 +150,8 @@ void BuildBackdrop(const BoardLayout& layout, const BackdropSettings& settings, 
     targets.boardBackground = &WorldSprite("BoardBackground", &backdrop, {centreX, centreY, 0}, nullptr,
                                            Color::White(), skins.boardBackgroundOrder);
     targets.boardBackground->SetDrawSize(skins.boardBackgroundSize * (1.0f / BoardLayout::kCellPixels));
-    targets.dangerZone = &WorldSprite("DangerZone", &backdrop, {centreX, rows - 1.0f, 0}, nullptr, Color::White(),
-                                      skins.dangerZoneOrder);
+    targets.dangerZone = &WorldSprite("DangerZone", &backdrop, {centreX, rows - 1.0f, 0}, nullptr,
+                                      Color::White(), skins.dangerZoneOrder);
     // One lane per column, alternating in shade.
     const auto even = TileArt::Solid(settings.stripeEven);
     const auto odd = TileArt::Solid(settings.stripeOdd);
@@ -275,7 +275,7 @@ Platform::Text& HeaderValue(SceneNode& header, const char* name, const char* pla
                             SkinTextRole role, Color fallback, const HeaderSettings& settings,
                             Platform::NodeRef& placed) {
     const auto size = [&](float w, float h) { return Vector2{w, h} * settings.plateScale; };
-    const Vector2 plateSize = std::string(plate) == "text_score" ? size(560, 150)
+    const Vector2 plateSize = std::string(plate) == "text_score"  ? size(560, 150)
                               : std::string(plate) == "text_time" ? size(320, 110)
                                                                   : size(240, 110);
     SceneNode& caption = RectNode(std::string(name) + "Caption", &header, {0.5f, 1.0f}, {0.5f, 0.5f},
@@ -305,12 +305,15 @@ void BuildHeader(GameView& view, const HeaderSettings& settings, GameScene& buil
     const float time = 320.0f * settings.plateScale * 0.5f;
     const float combo = 240.0f * settings.plateScale * 0.5f;
     const float side = score + settings.plateGap + std::max(time, combo);  // the outer plates' centres
-    values.timeText = &HeaderValue(header, "TIME", "text_time", -side, settings.valueFontSize,
-                                   SkinTextRole::TimeCombo, settings.fallbackAccent, settings, targets.timeText);
-    values.scoreText = &HeaderValue(header, "SCORE", "text_score", 0.0f, settings.scoreFontSize,
-                                    SkinTextRole::Normal, settings.fallbackValue, settings, targets.scoreText);
-    values.comboText = &HeaderValue(header, "COMBO", "text_combo", side, settings.valueFontSize,
-                                    SkinTextRole::TimeCombo, settings.fallbackAccent, settings, targets.comboText);
+    values.timeText =
+        &HeaderValue(header, "TIME", "text_time", -side, settings.valueFontSize, SkinTextRole::TimeCombo,
+                     settings.fallbackAccent, settings, targets.timeText);
+    values.scoreText =
+        &HeaderValue(header, "SCORE", "text_score", 0.0f, settings.scoreFontSize, SkinTextRole::Normal,
+                     settings.fallbackValue, settings, targets.scoreText);
+    values.comboText =
+        &HeaderValue(header, "COMBO", "text_combo", side, settings.valueFontSize, SkinTextRole::TimeCombo,
+                     settings.fallbackAccent, settings, targets.comboText);
     built.header = &values;
 }
 
@@ -360,7 +363,8 @@ void GameSceneBuilder::RegisterTileTemplate(const TileSettings& settings) {
     });
 }
 
-GameScene GameSceneBuilder::Build(const SceneSettings& settings, std::vector<std::pair<int32_t, int32_t>> moves) {
+GameScene GameSceneBuilder::Build(const SceneSettings& settings,
+                                  std::vector<std::pair<int32_t, int32_t>> moves) {
     Platform::Scene& scene = Platform::Engine::ActiveScene();
     GameScene built;
     SkinTargets skinTargets;

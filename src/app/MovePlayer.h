@@ -1,10 +1,10 @@
 // MovePlayer: plays a list of moves through the real touch input, as a finger would — first it taps the
 // title's start control once it can be pressed (a counted game begins), then, once the board is
-// idle, for each move it presses on the source column, rests there a moment, slides across every column to the
-// destination at a finger's pace, lets go, and waits for the turn to finish before the next move. Headless
-// demos and tests use it to play real turns. Settings: moves (source, destination columns), layout (where the
-// columns are), startButton (the title's start control). Depends on BoardController, BoardLayout, game
-// (DataCenter), platform/core (pointer router, UI layout, frame tasks).
+// idle, for each move it presses on the source column, rests there a moment, slides across every column to
+// the destination at a finger's pace, lets go, and waits for the turn to finish before the next move.
+// Headless demos and tests use it to play real turns. Settings: moves (source, destination columns), layout
+// (where the columns are), startButton (the title's start control). Depends on BoardController, BoardLayout,
+// game (DataCenter), platform/core (pointer router, UI layout, frame tasks).
 #pragma once
 
 #include <cstdint>

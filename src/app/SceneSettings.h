@@ -36,9 +36,9 @@ struct CameraSettings {
 };
 
 struct LightSettings {
-    float globalIntensity = 1.0f;     // 0..1: the world at its own colours
-    float columnLightRadius = 0.9f;   // cells across the held column's glow's half width
-    float columnLightStretch = 8.0f;  // the glow is this many times taller than wide
+    float globalIntensity = 1.0f;        // 0..1: the world at its own colours
+    float columnLightRadius = 0.9f;      // cells across the held column's glow's half width
+    float columnLightStretch = 8.0f;     // the glow is this many times taller than wide
     float columnLightIntensity = 0.35f;  // colour added at the glow's centre, 0..1
 };
 
@@ -49,12 +49,12 @@ struct BackdropSettings {
     Platform::Color previewShade = Platform::Color::FromBytes(14, 18, 27, 110);
     Platform::Color separator = Platform::Color::FromBytes(255, 255, 255, 60);
     Platform::Color dangerLine = Platform::Color::FromBytes(231, 76, 60, 150);
-    int stripeOrder = -20;       // sorting: behind everything
-    int previewShadeOrder = 5;   // sorting: over the tiles of the preview rows
-    int lineOrder = 6;           // sorting: separators over the shade
-    float boardPadding = 0.08f;  // cells of shade beyond the outer lanes
-    float stripeWidth = 0.94f;   // cells
-    float lineWidth = 0.035f;    // cells
+    int stripeOrder = -20;        // sorting: behind everything
+    int previewShadeOrder = 5;    // sorting: over the tiles of the preview rows
+    int lineOrder = 6;            // sorting: separators over the shade
+    float boardPadding = 0.08f;   // cells of shade beyond the outer lanes
+    float stripeWidth = 0.94f;    // cells
+    float lineWidth = 0.035f;     // cells
     float previewCorner = 0.25f;  // cells of the preview shade's corner radius
 };
 
@@ -64,11 +64,11 @@ struct TileSettings {
 
 // The header in the game view's upper band: one text plate of the skin per value, a caption above it.
 struct HeaderSettings {
-    float plateScale = 0.8f;        // of the skins' plate pictures (text_time 320 x 110, text_score
-                                    // 560 x 150, text_combo 240 x 110 reference pixels)
-    float plateGap = 30.0f;         // reference pixels between the score's plate and the others
-    float plateCentreY = -170.0f;   // reference pixels from the canvas's top to the plates' centres
-    float captionY = -62.0f;        // reference pixels from the canvas's top to the captions' centres
+    float plateScale = 0.8f;       // of the skins' plate pictures (text_time 320 x 110, text_score
+                                   // 560 x 150, text_combo 240 x 110 reference pixels)
+    float plateGap = 30.0f;        // reference pixels between the score's plate and the others
+    float plateCentreY = -170.0f;  // reference pixels from the canvas's top to the plates' centres
+    float captionY = -62.0f;       // reference pixels from the canvas's top to the captions' centres
     int captionFontSize = 34;
     int valueFontSize = 56;
     int scoreFontSize = 66;
@@ -88,13 +88,13 @@ struct SkinsSettings {
     // The skins in menu order; a skin's number is its index, its package and icon are named after it.
     std::vector<std::string> names = {"Classic", "Neon", "Paper", "Contrast"};
     std::filesystem::path iconFolder;  // <name>.png icons; empty: <streaming data folder>/icons
-    float pixelsPerUnit = 124.0f;  // package sprites: picture pixels per cell (a tile picture is 140)
+    float pixelsPerUnit = 124.0f;      // package sprites: picture pixels per cell (a tile picture is 140)
     // Reference pixels the board background covers, whatever the resolution of the skin's picture (the
     // backgrounds are smooth and drawn at half resolution, which keeps a skin change quick).
     Platform::Vector2 boardBackgroundSize = {1080.0f, 1360.0f};
-    int boardBackgroundOrder = -30;                  // sorting: behind the lanes
-    int dangerZoneOrder = -10;                       // sorting: over the lanes, under the tiles
-    int backgroundCanvasOrder = 0;                   // among the canvases drawn behind the world
+    int boardBackgroundOrder = -30;  // sorting: behind the lanes
+    int dangerZoneOrder = -10;       // sorting: over the lanes, under the tiles
+    int backgroundCanvasOrder = 0;   // among the canvases drawn behind the world
 };
 
 // The scene values of the game scene.

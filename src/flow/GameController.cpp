@@ -103,7 +103,8 @@ void GameController::ShowStartupMessage(const std::string& msg, bool block) {
     }
     // A newer message takes the place of the one shown: notices never pile up.
     if (RemoteNotificationPopup* shown = _notice.Get()) Platform::DestroyImmediate(&shown->Node());
-    Platform::SceneNode* node = Platform::Templates::Instantiate(RemoteNotificationPopup::kTemplateName, &views->Node());
+    Platform::SceneNode* node =
+        Platform::Templates::Instantiate(RemoteNotificationPopup::kTemplateName, &views->Node());
     auto* notice = node != nullptr ? node->GetComponent<RemoteNotificationPopup>() : nullptr;
     if (notice == nullptr) {
         Platform::Log::Warning("FLOW: no \"RemoteNotificationPopup\" template -> startup message not shown");

@@ -30,8 +30,8 @@ class GameController : public SingletonBehaviour<GameController>,
                        public IGameStarter,
                        public IStartupMessagePresenter {
 public:
-    static constexpr int kFramesPerSecond = 60;         // target frame rate
-    static constexpr float kPlayTimeInterval = 60.0f;   // seconds of game time per counted minute
+    static constexpr int kFramesPerSecond = 60;        // target frame rate
+    static constexpr float kPlayTimeInterval = 60.0f;  // seconds of game time per counted minute
 
     SoundManager::AudioClipPtr music;  // played from start-up; none: silence
 

@@ -119,7 +119,8 @@ MenuView& MenuView::Build(SceneNode& viewsRoot, const MenuSettings& settings) {
     edge.SetColor(settings.outline);
     edge.SetCornerRadius(settings.cornerRadius + settings.outlineWidth);
     edge.SetRaycastTarget(false);
-    SceneNode& backing = RectNode("Backing", main, {0.5f, 0.0f}, {0.0f, settings.cardCentreY}, settings.cardSize);
+    SceneNode& backing =
+        RectNode("Backing", main, {0.5f, 0.0f}, {0.0f, settings.cardCentreY}, settings.cardSize);
     auto& under = backing.AddComponent<Platform::UIImage>();
     under.SetColor(settings.backing);
     under.SetCornerRadius(settings.cornerRadius);
@@ -127,20 +128,23 @@ MenuView& MenuView::Build(SceneNode& viewsRoot, const MenuSettings& settings) {
     SceneNode& card = RectNode("Card", main, {0.5f, 0.0f}, {0.0f, settings.cardCentreY}, settings.cardSize);
     Picture(card, "", settings.fallbackCard, settings.cornerRadius, true, true);
     const float height = settings.cardSize.y;
-    SceneNode& title = RectNode("Title", card, {0.5f, 1.0f}, {0.0f, -height * 0.16f},
-                                {settings.cardSize.x - 60.0f, 120.0f});
-    view.titleText = &Label(title, settings.titleFontSize, true, SkinTextRole::OnPopup, settings.fallbackText);
+    SceneNode& title =
+        RectNode("Title", card, {0.5f, 1.0f}, {0.0f, -height * 0.16f}, {settings.cardSize.x - 60.0f, 120.0f});
+    view.titleText =
+        &Label(title, settings.titleFontSize, true, SkinTextRole::OnPopup, settings.fallbackText);
     SceneNode& caption = RectNode("ScoreCaption", card, {0.5f, 1.0f}, {0.0f, -height * 0.33f},
                                   {settings.cardSize.x - 60.0f, 60.0f});
     Label(caption, settings.scoreCaptionFontSize, false, SkinTextRole::OnPopup, settings.fallbackText);
     Localize(caption, "SCORE");
-    SceneNode& score = RectNode("Score", card, {0.5f, 1.0f}, {0.0f, -height * 0.47f},
-                                {settings.cardSize.x - 60.0f, 140.0f});
-    view.scoreText = &Label(score, settings.scoreFontSize, true, SkinTextRole::TimeCombo, settings.fallbackAccent);
+    SceneNode& score =
+        RectNode("Score", card, {0.5f, 1.0f}, {0.0f, -height * 0.47f}, {settings.cardSize.x - 60.0f, 140.0f});
+    view.scoreText =
+        &Label(score, settings.scoreFontSize, true, SkinTextRole::TimeCombo, settings.fallbackAccent);
 
     SceneNode& button = RectNode("PlayAgainButton", card, {0.5f, 0.0f},
                                  {0.0f, settings.buttonSize.y * 0.5f + 60.0f}, settings.buttonSize);
-    auto& plate = Picture(button, "button_text", settings.fallbackAccent, settings.buttonSize.y * 0.5f, true, false);
+    auto& plate =
+        Picture(button, "button_text", settings.fallbackAccent, settings.buttonSize.y * 0.5f, true, false);
     view.playAgainButton = &button.AddComponent<Platform::Button>();
     view.playAgainButton->SetTargetGraphic(&plate);
     MenuView* menu = &view;  // the button lives on the view's own subtree

@@ -30,23 +30,23 @@ struct MenuSettings {
     int scoreCaptionFontSize = 40;
     int scoreFontSize = 110;
     int buttonFontSize = 54;
-    Platform::Color shade{0.0f, 0.0f, 0.0f, 0.5f};            // over the board, under the card
-    Platform::Color outline{1.0f, 1.0f, 1.0f, 0.22f};         // the card's rim, seen on every skin
-    float outlineWidth = 5.0f;                                // reference pixels
-    Platform::Color backing{0.02f, 0.025f, 0.04f, 1.0f};      // under the card: the board never shows
-                                                              // through the skins' see-through popup colour
+    Platform::Color shade{0.0f, 0.0f, 0.0f, 0.5f};             // over the board, under the card
+    Platform::Color outline{1.0f, 1.0f, 1.0f, 0.22f};          // the card's rim, seen on every skin
+    float outlineWidth = 5.0f;                                 // reference pixels
+    Platform::Color backing{0.02f, 0.025f, 0.04f, 1.0f};       // under the card: the board never shows
+                                                               // through the skins' see-through popup colour
     Platform::Color fallbackCard{0.04f, 0.06f, 0.11f, 0.92f};  // the card without a skin
     Platform::Color fallbackText = Platform::Color::White();
     Platform::Color fallbackAccent{0.97f, 0.81f, 0.24f, 1.0f};  // score, and the button without a skin
-    Platform::Color buttonText{0.08f, 0.08f, 0.1f, 1.0f};      // on the fallback button
+    Platform::Color buttonText{0.08f, 0.08f, 0.1f, 1.0f};       // on the fallback button
 };
 
 class MenuView : public View {
 public:
     enum class Mode { Options = 0, Replay = 1, GameOver = 2 };
 
-    Platform::Text* titleText = nullptr;  // own subtree
-    Platform::Text* scoreText = nullptr;  // own subtree
+    Platform::Text* titleText = nullptr;          // own subtree
+    Platform::Text* scoreText = nullptr;          // own subtree
     Platform::Button* playAgainButton = nullptr;  // own subtree
 
     // Set by the caller right after loading the view.

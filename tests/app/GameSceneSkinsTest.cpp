@@ -27,7 +27,8 @@ class GameSceneSkins : public AppTests::GameSceneTest {
 protected:
     void WriteSkin(const std::string& file, float shade) {
         TestSupport::WriteSkinPackage(
-            assets / file, TestSupport::FullSkin(STACKRISE_SOURCE_DIR, shade, TestSupport::PictureStyle::Flat, kDivisor));
+            assets / file,
+            TestSupport::FullSkin(STACKRISE_SOURCE_DIR, shade, TestSupport::PictureStyle::Flat, kDivisor));
     }
     // Every tile visual in use shows the current skin's picture of its colour.
     void ExpectTilesShowTheSkin() const {
@@ -73,7 +74,8 @@ TEST_F(GameSceneSkins, MissingAndCorruptPackagesPlayThroughOnTheBuiltInSkin) {
         RunUntilIdle();
         DataCenter::PlayerData()->SetSkin(corrupt ? 0 : 1);
         DataCenter::PlayerData()->SetSkin(1);
-        EXPECT_NE(std::dynamic_pointer_cast<Stackrise::BuiltInSkinAssets>(SkinsController::SkinAssets()), nullptr);
+        EXPECT_NE(std::dynamic_pointer_cast<Stackrise::BuiltInSkinAssets>(SkinsController::SkinAssets()),
+                  nullptr);
         ExpectTilesShowTheSkin();
         Drag(2, 5);
         engine.RunFrames(5);

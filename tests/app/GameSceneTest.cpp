@@ -4,15 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
 #include <cmath>
 
-#include "app/fixture/GameSceneFixture.h"
 #include "app/AudioOutRecorder.h"
 #include "app/GameHeader.h"
+#include "app/fixture/GameSceneFixture.h"
 #include "events/EventDispatcher.h"
 #include "events/TurnEvents.h"
-#include "skins/TileArt.h"
 #include "game/DataCenter.h"
 #include "localization/Localization.h"
 #include "platform/core/SceneNode.h"
@@ -25,6 +23,7 @@
 #include "platform/core/ui/Viewport.h"
 #include "presentation/BoardController.h"
 #include "presentation/TilePrefab.h"
+#include "skins/TileArt.h"
 
 using Stackrise::DataCenter;
 
@@ -160,7 +159,8 @@ TEST_F(GameScenePlay, TheHeaderCaptionsFollowTheCulture) {
     using Nuvik::Localization::CultureDefinition;
     using Nuvik::Localization::Localization;
     StartCountedGame();
-    const auto find = [](Platform::SceneNode& root, const std::string& name, auto& self) -> Platform::SceneNode* {
+    const auto find = [](Platform::SceneNode& root, const std::string& name,
+                         auto& self) -> Platform::SceneNode* {
         if (root.Name() == name) return &root;
         for (Platform::SceneNode* child : root.Children())
             if (Platform::SceneNode* found = self(*child, name, self)) return found;

@@ -91,7 +91,7 @@ TEST_F(GameFlow, StartUpOpensTheGameViewThenTheTitleOverItAndStartsTheMusic) {
 }
 
 TEST_F(GameFlow, TheMinuteCounterAddsAMinuteEverySixtySecondsOfGameTime) {
-    platform->RemoveHooks();  // nothing drawn: only game time matters here
+    platform->RemoveHooks();        // nothing drawn: only game time matters here
     constexpr float kStep = 0.25f;  // seconds per frame, exact in binary
     Platform::Engine::SetFrameStepSource([] { return kStep; });
     engine.RunFrames(1);
@@ -155,8 +155,9 @@ TEST_F(GameFlow, TheStartControlsGameEndsOnTimeAndTheMenuIsAskedForOneFrameLater
     EXPECT_TRUE(ProfileStored()) << "and the profile was saved at its end";
 
     // The menu fades in over the game view and closes into the next game.
-    ASSERT_TRUE(engine.RunUntil([&] { return menu.playAgainButton->IsInteractable() &&
-                                             menu.Node().ActiveInHierarchy(); }, kFrameBudget));
+    ASSERT_TRUE(engine.RunUntil(
+        [&] { return menu.playAgainButton->IsInteractable() && menu.Node().ActiveInHierarchy(); },
+        kFrameBudget));
     EXPECT_EQ(Open(), Strings{"MenuView"});
     EXPECT_EQ(menu.titleText->GetText(), "Time's up!");
     engine.RunFrames(30);
