@@ -139,7 +139,7 @@ MenuView& MenuView::Build(SceneNode& viewsRoot, const MenuSettings& settings) {
     SceneNode& score =
         RectNode("Score", card, {0.5f, 1.0f}, {0.0f, -height * 0.47f}, {settings.cardSize.x - 60.0f, 140.0f});
     view.scoreText =
-        &Label(score, settings.scoreFontSize, true, SkinTextRole::TimeCombo, settings.fallbackAccent);
+        &Label(score, settings.scoreFontSize, true, SkinTextRole::OnPopup, settings.fallbackText);
 
     SceneNode& button = RectNode("PlayAgainButton", card, {0.5f, 0.0f},
                                  {0.0f, settings.buttonSize.y * 0.5f + 60.0f}, settings.buttonSize);

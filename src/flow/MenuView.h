@@ -37,7 +37,7 @@ struct MenuSettings {
                                                                // through the skins' see-through popup colour
     Platform::Color fallbackCard{0.04f, 0.06f, 0.11f, 0.92f};  // the card without a skin
     Platform::Color fallbackText = Platform::Color::White();
-    Platform::Color fallbackAccent{0.97f, 0.81f, 0.24f, 1.0f};  // score, and the button without a skin
+    Platform::Color fallbackAccent{0.97f, 0.81f, 0.24f, 1.0f};  // the button without a skin
     Platform::Color buttonText{0.08f, 0.08f, 0.1f, 1.0f};       // on the fallback button
 };
 
