@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
 # What `./dev play` runs once the build is done. With a display ($DISPLAY or $WAYLAND_DISPLAY) it opens
 # the game in a window (extra arguments go to build/bin/stackrise, see its --help). Without one it runs
-# the game headless on the offscreen software renderer: a few moves played through the touch input,
-# screenshots of the first frames and of the last one in build/screenshots/, and a one-line summary.
+# the game headless on the offscreen software renderer, in a throw-away data folder, and writes to
+# build/screenshots/:
+#   title.png  the title with the automatic player's game running behind it;
+#   hint.png   the first game a new player starts (the start control), with its first hint;
+#   game.png   that player's counted game a few turns in, played through the touch input;
+# then prints the last run's one-line summary.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -16,7 +20,11 @@ mkdir -p "$shots"
 # A throw-away data folder: a demo never touches the player's profile.
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
+# Nearly six seconds of the title: the hand is showing a move.
+"$game" --headless --data-dir "$data/title" --frames 340 --screenshot "$shots/title.png" "$@" >/dev/null
+# A fresh profile: the start control's game opens with the first-game hint (before the first move).
+"$game" --headless --data-dir "$data/player" --frames 72 --moves '0>1' --screenshot "$shots/hint.png" "$@" >/dev/null
+# The same player again (the hint was seen): a counted game played move by move.
 moves='0>1,2>3,4>5,6>5,1>2,3>0,5>6,2>4'
-"$game" --headless --data-dir "$data" --frames 45 --screenshot "$shots/board.png" >/dev/null
-summary=$("$game" --headless --data-dir "$data" --frames 1200 --moves "$moves" --screenshot "$shots/after-moves.png" "$@")
-echo "play (headless, no display): $summary; first frames in $shots/board.png"
+summary=$("$game" --headless --data-dir "$data/player" --frames 1200 --moves "$moves" --screenshot "$shots/game.png" "$@")
+echo "play (headless, no display): $summary; the title in $shots/title.png, a first hint in $shots/hint.png"

@@ -23,7 +23,7 @@ void AppServices::Start() {
     Nuvik::Localization::Localization::OnAppLoad();
     if (const char* source = std::getenv(kRemoteSettingsVariable); source != nullptr && *source != '\0')
         Platform::RemoteSettings::SetSource(source);
-    Platform::RemoteSettings::Fetch();
+    // The fetch itself is the game controller's, once the data center listens for its answer.
 }
 
 void AppServices::Stop() {

@@ -1,5 +1,6 @@
 // BoardLayout: where the board stands on the portrait canvas — cells of kCellPixels reference pixels,
-// the columns centred, row 0 kBottomMargin above the bottom edge — and the camera that shows the board's
+// the columns centred, the rows between the views' upper and lower bands (kBandHeight each), row 0
+// kBottomMargin above the bottom edge — and the camera that shows the board's
 // world (one unit per cell, cell (0, 0) at the board node's origin) exactly there. The touch areas of
 // the columns use the same numbers, so a finger over a drawn column is over its area.
 // Depends on board/StaticData.h, platform/core/Math.h.
@@ -14,9 +15,9 @@ namespace Stackrise {
 
 // The geometry of the board on the canvas.
 struct BoardLayout {
-    static constexpr float kCellPixels = 124.0f;   // reference pixels per cell
-    static constexpr float kBottomMargin = 56.0f;  // reference pixels below row 0
-    static constexpr float kHudHeight = 250.0f;    // reference pixels at the top for the score and time
+    static constexpr float kCellPixels = 104.0f;    // reference pixels per cell: 13 rows in 1360
+    static constexpr float kBandHeight = 280.0f;    // reference pixels of the views' upper and lower bands
+    static constexpr float kBottomMargin = 284.0f;  // reference pixels below row 0: the lower band and 4
 
     int32_t columns = kDefaultStaticData.BoardWidth;
     int32_t rows = kDefaultStaticData.BoardTotalHeight();  // preview rows and playing rows

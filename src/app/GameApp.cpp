@@ -1,8 +1,8 @@
 // The game's entry point behind main(); see GameApp.h.
 #include "app/GameApp.h"
 
-#include <memory>
 #include <algorithm>
+#include <memory>
 #include <ostream>
 #include <stdexcept>
 
@@ -10,7 +10,7 @@
 #include "app/AudioOutRecorder.h"
 #include "app/GameSceneBuilder.h"
 #include "app/MovePlayer.h"
-#include "app/PlaySession.h"
+#include "flow/GameController.h"
 #include "game/DataCenter.h"
 #include "platform/core/Application.h"
 #include "platform/core/DataFolder.h"
@@ -102,8 +102,8 @@ int GameApp::Run(const AppOptions& options, std::ostream& out, std::ostream& err
     const auto game = DataCenter::GameData();
     out << "stackrise: " << frames << " frames " << (options.headless ? "headless" : "in a window") << " at "
         << options.Width() << "x" << options.Height() << " (" << platform->GetDisplay().RendererName() << ")"
-        << ", game " << scene.session->GamesStarted() << ", score " << (game ? game->score : 0) << ", lines "
-        << (game ? game->LinesCleared() : 0);
+        << ", game " << (scene.controller ? scene.controller->GamesStarted() : 0) << ", score "
+        << (game ? game->score : 0) << ", lines " << (game ? game->LinesCleared() : 0);
     if (scene.movePlayer != nullptr)
         out << ", moves " << scene.movePlayer->MovesPlayed() << "/" << scene.movePlayer->moves.size();
     if (options.screenshot) out << ", screenshot " << options.screenshot->string();

@@ -8,9 +8,12 @@
 //                  zone, the header's value texts, the game-over button, the three text materials)
 //   "Backgrounds"  a canvas drawn behind the world: the skin's upper, centre and lower backgrounds
 //   "SoundManager" the sound manager with its two effect players and the music player
-//   "Canvas"       the header (time, score, combo), the column touch areas (BoardInputTouch over a
-//                  HorizontalLayout covering the board's columns), the game-over panel
-//   "Session"      PlaySession (starts the game), and a MovePlayer when moves are scripted
+//   "Canvas"       the column touch areas (BoardInputTouch over a HorizontalLayout covering the board's
+//                  columns), the title's automatic player (BoardInputAI, its area over the board) and,
+//                  last, "Views": the ViewController with GameView (its header: GameHeader with time,
+//                  score and combo), StartupView, LoadingView, PopupView and MenuView
+//   "GameController"  GameController (the flow, with the music), StatsController, TutorialController,
+//                  and a MovePlayer when moves are scripted
 // Every reference is weak (SceneRef): it reads null once its object is destroyed.
 // Depends on BoardLayout, presentation (BoardScene), platform/core (SceneRef).
 #pragma once
@@ -18,6 +21,7 @@
 #include "app/BoardLayout.h"
 #include "platform/core/SceneRef.h"
 #include "presentation/BoardSceneBuilder.h"
+#include "ui/views/ViewsSceneBuilder.h"
 
 namespace Platform {
 class Camera;
@@ -26,9 +30,14 @@ class Light2D;
 
 namespace Stackrise {
 
+class BoardInputAI;
 class BoardInputTouch;
+class GameController;
+class GameHeader;
+class MenuView;
 class MovePlayer;
-class PlaySession;
+class StatsController;
+class TutorialController;
 class SkinsController;
 class SoundManager;
 
@@ -44,7 +53,13 @@ struct GameScene {
     Platform::NodeRef canvas;
     Platform::NodeRef touchZone;
     Platform::ComponentRef<BoardInputTouch> input;
-    Platform::ComponentRef<PlaySession> session;
+    Platform::ComponentRef<BoardInputAI> ai;
+    ViewsScene views;
+    Platform::ComponentRef<MenuView> menu;
+    Platform::ComponentRef<GameHeader> header;
+    Platform::ComponentRef<GameController> controller;
+    Platform::ComponentRef<StatsController> stats;
+    Platform::ComponentRef<TutorialController> tutorial;
     Platform::ComponentRef<MovePlayer> movePlayer;  // empty without scripted moves
 };
 

@@ -1,18 +1,23 @@
 // The game scene's assembly; see GameSceneBuilder.h.
 #include "app/GameSceneBuilder.h"
 
+#include <algorithm>
 #include <string>
 
+#include "app/GameHeader.h"
 #include "app/MovePlayer.h"
-#include "app/PlaySession.h"
-#include "app/UITextLabel.h"
 #include "audio/GameSounds.h"
 #include "audio/SoundSceneBuilder.h"
+#include "flow/GameController.h"
+#include "flow/MenuView.h"
+#include "game/StatsController.h"
+#include "input/BoardInputAI.h"
 #include "input/BoardInputTouch.h"
 #include "localization/engine/LocalizedText.h"
 #include "platform/core/AssetPackage.h"
 #include "platform/core/BuildScope.h"
 #include "platform/core/Engine.h"
+#include "platform/core/RectTransform.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Templates.h"
 #include "platform/core/render/Camera.h"
@@ -20,7 +25,6 @@
 #include "platform/core/render/LineRenderer.h"
 #include "platform/core/render/Material.h"
 #include "platform/core/render/SpriteRenderer.h"
-#include "platform/core/ui/Button.h"
 #include "platform/core/ui/Canvas.h"
 #include "platform/core/ui/FadeGroup.h"
 #include "platform/core/ui/HorizontalLayout.h"
@@ -30,6 +34,10 @@
 #include "skins/SkinIcon.h"
 #include "skins/SkinsController.h"
 #include "skins/TileArt.h"
+#include "tutorial/TutorialController.h"
+#include "ui/views/SkinnedImage.h"
+#include "ui/views/SkinnedText.h"
+#include "ui/views/ViewTextLabel.h"
 
 namespace Stackrise {
 namespace {
@@ -45,7 +53,6 @@ struct SkinTargets {
     Platform::ComponentRef<Platform::UIImage> upperBackground;
     Platform::ComponentRef<Platform::UIImage> centerBackground;
     Platform::ComponentRef<Platform::UIImage> lowerBackground;
-    Platform::ComponentRef<Platform::UIImage> textButton;
     Platform::NodeRef scoreText;
     Platform::NodeRef timeText;
     Platform::NodeRef comboText;
@@ -72,27 +79,25 @@ SceneNode& Stretch(const std::string& name, SceneNode* parent) {
     return node;
 }
 
-Platform::Text& Label(SceneNode& node, const std::string& text, int size, bool bold, Color color,
-                      Platform::TextAnchor alignment) {
+// A text of the views' kind: coloured by the current skin in its role (the fallback colour without one).
+Platform::Text& SkinnedLabel(SceneNode& node, int size, bool bold, SkinTextRole role, Color fallback) {
     auto& label = node.AddComponent<Platform::Text>();
-    label.SetText(text);
     label.SetFontSize(size);
     label.SetBold(bold);
-    label.SetColor(color);
-    label.SetAlignment(alignment);
+    label.SetColor(fallback);
+    label.SetAlignment(Platform::TextAnchor::MiddleCenter);
+    auto& colour = node.AddComponent<SkinnedText>();
+    colour.role = role;
+    colour.fallbackColor = fallback;
     return label;
 }
 
-// A label showing the text of a localization key, upper-cased when allCaps, refreshed when the culture
-// changes.
-Platform::Text& LocalizedLabel(SceneNode& node, const std::string& key, int size, bool bold, Color color,
-                               Platform::TextAnchor alignment, bool allCaps) {
-    Platform::Text& label = Label(node, "", size, bold, color, alignment);
-    node.AddComponent<UITextLabel>();
+// Shows the text of a localization key in the node's text, upper-cased, again when the culture changes.
+void Localize(SceneNode& node, const std::string& key) {
+    node.AddComponent<ViewTextLabel>();
     auto& localized = node.AddComponent<Nuvik::Localization::LocalizedText>();
     localized.SetLocalizationKey(key);
-    localized.SetAllCaps(allCaps);
-    return label;
+    localized.SetAllCaps(true);
 }
 
 Platform::SpriteRenderer& WorldSprite(const std::string& name, SceneNode* parent, Platform::Vector3 position,
@@ -144,9 +149,9 @@ void BuildBackdrop(const BoardLayout& layout, const BackdropSettings& settings, 
     // The skin's board background and danger zone: pictures only when the skin has them.
     targets.boardBackground = &WorldSprite("BoardBackground", &backdrop, {centreX, centreY, 0}, nullptr,
                                            Color::White(), skins.boardBackgroundOrder);
-    targets.boardBackground->SetDrawSize(skins.boardBackgroundSize * (1.0f / skins.pixelsPerUnit));
-    targets.dangerZone = &WorldSprite("DangerZone", &backdrop, {centreX, rows - 1.0f, 0}, nullptr, Color::White(),
-                                      skins.dangerZoneOrder);
+    targets.boardBackground->SetDrawSize(skins.boardBackgroundSize * (1.0f / BoardLayout::kCellPixels));
+    targets.dangerZone = &WorldSprite("DangerZone", &backdrop, {centreX, rows - 1.0f, 0}, nullptr,
+                                      Color::White(), skins.dangerZoneOrder);
     // One lane per column, alternating in shade.
     const auto even = TileArt::Solid(settings.stripeEven);
     const auto odd = TileArt::Solid(settings.stripeOdd);
@@ -179,8 +184,11 @@ void BuildBackgrounds(const SceneSettings& settings, GameScene& built, SkinTarge
     auto& canvas = canvasNode.AddComponent<Platform::Canvas>();
     canvas.SetDrawsBehindWorld(true);
     canvas.SetSortingOrder(settings.skins.backgroundCanvasOrder);
-    const Platform::Rect board = settings.layout.BoardRect();
+    // The bands lie where the views draw theirs; the centre band covers what is between them.
     const float width = Platform::Canvas::ReferenceWidth;
+    const float top = Platform::Canvas::ReferenceHeight;
+    const float upper = top - settings.views.upperBandHeight;
+    const float lower = settings.views.lowerBandHeight;
     auto band = [&](const char* name, float bottom, float top) -> Platform::ComponentRef<Platform::UIImage> {
         SceneNode& node = RectNode(name, &canvasNode, {0, 0}, {0, 0}, {0, bottom}, {width, top - bottom});
         auto& image = node.AddComponent<Platform::UIImage>();
@@ -188,9 +196,9 @@ void BuildBackgrounds(const SceneSettings& settings, GameScene& built, SkinTarge
         image.SetEnabled(false);  // until a skin gives it a picture
         return &image;
     };
-    targets.upperBackground = band("Upper", board.YMax(), Platform::Canvas::ReferenceHeight);
-    targets.centerBackground = band("Center", board.y, board.YMax());
-    targets.lowerBackground = band("Lower", 0.0f, board.y);
+    targets.upperBackground = band("Upper", upper, top);
+    targets.centerBackground = band("Center", lower, upper);
+    targets.lowerBackground = band("Lower", 0.0f, lower);
     built.backgrounds = &canvasNode;
 }
 
@@ -231,7 +239,6 @@ void BuildSkins(const SceneSettings& settings, const SkinTargets& targets, GameS
     skins.scoreText = targets.scoreText;
     skins.timeText = targets.timeText;
     skins.comboText = targets.comboText;
-    skins.textButton = targets.textButton;
     built.skins = &skins;
 }
 
@@ -246,84 +253,94 @@ void BuildInput(const BoardLayout& layout, GameScene& built) {
     built.input = &input;
 }
 
-void BuildHud(SceneNode& canvas, PlaySession& session, const HudSettings& settings, SkinTargets& targets) {
-    SceneNode& hud = RectNode("Hud", &canvas, {0.5f, 1.0f}, {0.5f, 1.0f}, {0, 0},
-                              {Platform::Canvas::ReferenceWidth, BoardLayout::kHudHeight});
-    SceneNode& title = RectNode("Title", &hud, {0.5f, 1.0f}, {0.5f, 1.0f}, {0, -18}, {800, 64});
-    Label(title, "STACKRISE", 46, true, settings.label, Platform::TextAnchor::MiddleCenter)
-        .SetSharedMaterial(targets.normalText);
-
-    const char* names[] = {"TIME", "SCORE", "COMBO"};
-    Platform::Text** values[] = {&session.timeText, &session.scoreText, &session.comboText};
-    Platform::NodeRef* placed[] = {&targets.timeText, &targets.scoreText, &targets.comboText};
-    const std::shared_ptr<Platform::Material> materials[] = {targets.timeComboText, targets.normalText,
-                                                             targets.timeComboText};
-    for (int i = 0; i < 3; ++i) {
-        const float x = (static_cast<float>(i) - 1.0f) * (settings.boxWidth + settings.boxGap);
-        SceneNode& box = RectNode(std::string(names[i]) + "Box", &hud, {0.5f, 1.0f}, {0.5f, 1.0f},
-                                  {x, -settings.boxTop}, {settings.boxWidth, settings.boxHeight});
-        auto& panel = box.AddComponent<Platform::UIImage>();
-        panel.SetColor(settings.box);
-        panel.SetCornerRadius(settings.corner);
-        panel.SetRaycastTarget(false);  // the column areas beneath keep the touches
-        SceneNode& label =
-            RectNode("Label", &box, {0.5f, 1.0f}, {0.5f, 1.0f}, {0, -10}, {settings.boxWidth, 36});
-        LocalizedLabel(label, names[i], 26, true, settings.label, Platform::TextAnchor::MiddleCenter, true)
-            .SetSharedMaterial(targets.normalText);
-        SceneNode& value =
-            RectNode("Value", &box, {0.5f, 0.0f}, {0.5f, 0.0f}, {0, 10}, {settings.boxWidth, 64});
-        // The text itself one node down: the skin moves it to the centre of its plate's picture.
-        SceneNode& text = Stretch("Text", &value);
-        *values[i] = &Label(text, "", 52, true, settings.value, Platform::TextAnchor::MiddleCenter);
-        (*values[i])->SetSharedMaterial(materials[i]);
-        *placed[i] = &text;
+// The title's automatic player, its area over the board's cells (the hand travels over the columns).
+void BuildAutomaticPlayer(const SceneSettings& settings, GameScene& built) {
+    BoardInputAISettings ai = settings.ai;
+    const Platform::Rect board = settings.layout.BoardRect();
+    ai.boardWidth = board.width;
+    ai.boardHeight = board.height;
+    BoardInputAI& player = BoardInputAI::Build(built.canvas.Get(), ai);
+    if (Platform::RectTransform* area = player.Node().GetRectTransform()) {
+        area->SetAnchorMin({0, 0});
+        area->SetAnchorMax({0, 0});
+        area->SetPivot({0.5f, 0.5f});
+        area->SetAnchoredPosition(board.Center());
     }
+    built.ai = &player;
 }
 
-void BuildGameOver(SceneNode& canvas, PlaySession& session, const GameOverSettings& settings,
-                   SkinTargets& targets) {
-    SceneNode& panel = Stretch("GameOver", &canvas);
-    session.gameOverPanel = &panel;
-    session.gameOverFade = &panel.AddComponent<Platform::FadeGroup>();
-    auto& shade = panel.AddComponent<Platform::UIImage>();  // catches every touch while shown
-    shade.SetColor(settings.shade);
-
-    SceneNode& card = RectNode("Card", &panel, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 40}, {780, 560});
-    auto& cardImage = card.AddComponent<Platform::UIImage>();
-    cardImage.SetColor(settings.card);
-    cardImage.SetCornerRadius(settings.cardCorner);
-    cardImage.SetSharedMaterial(targets.popupBackground);
-    SceneNode& title = RectNode("Title", &card, {0.5f, 1.0f}, {0.5f, 1.0f}, {0, -60}, {700, 110});
-    session.gameOverTitle =
-        &Label(title, "Game over", 78, true, settings.title, Platform::TextAnchor::MiddleCenter);
-    session.gameOverTitle->SetSharedMaterial(targets.normalText);
-    SceneNode& score = RectNode("Score", &card, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 10}, {700, 80});
-    session.gameOverScore = &Label(score, "", 50, false, settings.score, Platform::TextAnchor::MiddleCenter);
-    session.gameOverScore->SetSharedMaterial(targets.normalText);
-
-    SceneNode& button = RectNode("PlayAgain", &card, {0.5f, 0.0f}, {0.5f, 0.0f}, {0, 60}, {480, 124});
-    // The button's plate is the skin's text button picture (the built-in skin's is an accent pill).
-    auto& buttonImage = button.AddComponent<Platform::UIImage>();
-    buttonImage.SetCornerRadius(settings.buttonCorner);
-    targets.textButton = &buttonImage;
-    session.playAgain = &button.AddComponent<Platform::Button>();
-    session.playAgain->SetTargetGraphic(&buttonImage);
-    SceneNode& caption = Stretch("Caption", &button);
-    LocalizedLabel(caption, "PLAY_AGAIN", 48, true, settings.accentText, Platform::TextAnchor::MiddleCenter,
-                   true);
+// One value of the header: its caption, the skin's plate and the value's text one node down (the skin
+// moves the text to the centre of its plate's picture).
+Platform::Text& HeaderValue(SceneNode& header, const char* name, const char* plate, float x, int fontSize,
+                            SkinTextRole role, Color fallback, const HeaderSettings& settings,
+                            Platform::NodeRef& placed) {
+    const auto size = [&](float w, float h) { return Vector2{w, h} * settings.plateScale; };
+    const Vector2 plateSize = std::string(plate) == "text_score"  ? size(560, 150)
+                              : std::string(plate) == "text_time" ? size(320, 110)
+                                                                  : size(240, 110);
+    SceneNode& caption = RectNode(std::string(name) + "Caption", &header, {0.5f, 1.0f}, {0.5f, 0.5f},
+                                  {x, settings.captionY}, {plateSize.x + 40.0f, 50.0f});
+    SkinnedLabel(caption, settings.captionFontSize, true, SkinTextRole::Normal, settings.fallbackCaption);
+    Localize(caption, name);
+    SceneNode& box = RectNode(std::string(name) + "Plate", &header, {0.5f, 1.0f}, {0.5f, 0.5f},
+                              {x, settings.plateCentreY}, plateSize);
+    auto& image = box.AddComponent<Platform::UIImage>();
+    image.SetColor(settings.fallbackPlate);
+    image.SetCornerRadius(settings.fallbackCorner);
+    image.SetRaycastTarget(false);  // the column areas beneath keep the touches
+    auto& skinned = box.AddComponent<SkinnedImage>();
+    skinned.spriteName = plate;
+    skinned.fallbackColor = settings.fallbackPlate;
+    skinned.fallbackCornerRadius = settings.fallbackCorner;
+    SceneNode& text = Stretch("Text", &box);
+    placed = &text;
+    return SkinnedLabel(text, fontSize, true, role, fallback);
 }
 
-void BuildSession(const SceneSettings& settings, std::vector<std::pair<int32_t, int32_t>> moves,
-                  GameScene& built, SkinTargets& targets) {
-    SceneNode& sessionNode = Platform::Engine::ActiveScene().CreateNode("Session");
-    auto& session = sessionNode.AddComponent<PlaySession>();
-    built.session = &session;
-    BuildHud(*built.canvas, session, settings.hud, targets);
-    BuildGameOver(*built.canvas, session, settings.gameOver, targets);
+// The header in the game view's content panel: time, score, combo across the upper band.
+void BuildHeader(GameView& view, const HeaderSettings& settings, GameScene& built, SkinTargets& targets) {
+    SceneNode& header = Stretch("Header", &view.mainPanel->Node());
+    auto& values = header.AddComponent<GameHeader>();
+    const float score = 560.0f * settings.plateScale * 0.5f;
+    const float time = 320.0f * settings.plateScale * 0.5f;
+    const float combo = 240.0f * settings.plateScale * 0.5f;
+    const float side = score + settings.plateGap + std::max(time, combo);  // the outer plates' centres
+    values.timeText =
+        &HeaderValue(header, "TIME", "text_time", -side, settings.valueFontSize, SkinTextRole::TimeCombo,
+                     settings.fallbackAccent, settings, targets.timeText);
+    values.scoreText =
+        &HeaderValue(header, "SCORE", "text_score", 0.0f, settings.scoreFontSize, SkinTextRole::Normal,
+                     settings.fallbackValue, settings, targets.scoreText);
+    values.comboText =
+        &HeaderValue(header, "COMBO", "text_combo", side, settings.valueFontSize, SkinTextRole::TimeCombo,
+                     settings.fallbackAccent, settings, targets.comboText);
+    built.header = &values;
+}
+
+// The views over everything else on the canvas, the menu among them, and the header in the game view.
+void BuildViews(const SceneSettings& settings, GameScene& built, SkinTargets& targets) {
+    ViewsSceneSettings views = settings.views;
+    views.ai = built.ai;
+    built.views = ViewsSceneBuilder::Build(*built.canvas, views);
+    // Inside the scene's build scope: the controller has not collected its views yet.
+    built.menu = &MenuView::Build(*built.views.root, settings.menu);
+    BuildHeader(*built.views.gameView, settings.header, built, targets);
+}
+
+// The flow: the game controller with the music, the statistics and the hints, and the scripted finger.
+void BuildFlow(const SceneSettings& settings, const GameSounds& sounds,
+               std::vector<std::pair<int32_t, int32_t>> moves, GameScene& built) {
+    SceneNode& node = Platform::Engine::ActiveScene().CreateNode("GameController");
+    auto& controller = node.AddComponent<GameController>();
+    if (settings.sound.playMusic) controller.music = sounds.music;
+    built.controller = &controller;
+    built.stats = &node.AddComponent<StatsController>();
+    built.tutorial = &node.AddComponent<TutorialController>();
     if (!moves.empty()) {
-        auto& player = sessionNode.AddComponent<MovePlayer>();
+        auto& player = node.AddComponent<MovePlayer>();
         player.moves = std::move(moves);
         player.layout = settings.layout;
+        player.startButton = built.views.startButton;
         built.movePlayer = &player;
     }
 }
@@ -346,7 +363,8 @@ void GameSceneBuilder::RegisterTileTemplate(const TileSettings& settings) {
     });
 }
 
-GameScene GameSceneBuilder::Build(const SceneSettings& settings, std::vector<std::pair<int32_t, int32_t>> moves) {
+GameScene GameSceneBuilder::Build(const SceneSettings& settings,
+                                  std::vector<std::pair<int32_t, int32_t>> moves) {
     Platform::Scene& scene = Platform::Engine::ActiveScene();
     GameScene built;
     SkinTargets skinTargets;
@@ -362,9 +380,10 @@ GameScene GameSceneBuilder::Build(const SceneSettings& settings, std::vector<std
     canvas.AddComponent<Platform::Canvas>();
     built.canvas = &canvas;
     BuildInput(settings.layout, built);
-    BuildSession(settings, std::move(moves), built, skinTargets);
+    BuildAutomaticPlayer(settings, built);
+    BuildViews(settings, built, skinTargets);
+    BuildFlow(settings, sounds, std::move(moves), built);
     BuildSkins(settings, skinTargets, built);
-    if (settings.sound.playMusic && sounds.music) built.sound->PlayMusic(sounds.music);
     return built;
 }
 

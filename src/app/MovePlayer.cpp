@@ -1,11 +1,20 @@
 // A scripted finger on the board; see MovePlayer.h.
 #include "app/MovePlayer.h"
 
+#include "game/DataCenter.h"
+#include "platform/core/SceneNode.h"
 #include "platform/core/input/PointerRouter.h"
+#include "platform/core/ui/Button.h"
+#include "platform/core/ui/UILayout.h"
 #include "presentation/BoardController.h"
 
 namespace Stackrise {
 namespace {
+
+bool CountedGameOn() {
+    const auto game = DataCenter::GameData();
+    return game && !game->IsTutorial();
+}
 
 bool BoardIdle() {
     const BoardController* board = BoardController::Instance();
@@ -23,7 +32,32 @@ Platform::Vector2 MovePlayer::OverColumn(int32_t column) const {
     return layout.CellCentre(static_cast<float>(column), static_cast<float>(layout.rows) * 0.5f);
 }
 
+Platform::Task MovePlayer::PressStart() {
+    int waited = 0;
+    const auto pressable = [this] {
+        const Platform::Button* button = startButton.Get();
+        return button != nullptr && button->Node().ActiveInHierarchy() && button->IsInteractable();
+    };
+    while (!pressable() && waited++ < kIdleTimeoutFrames) co_await Platform::WaitFrame{};
+    if (!pressable()) co_return;
+    const Platform::Vector2 at = Platform::UILayout::CanvasRect(startButton->Node()).Center();
+    Platform::PointerRouter::Down(kPointerId, at);
+    co_await Platform::WaitFrame{};
+    Platform::PointerRouter::Up(kPointerId, at);
+    waited = 0;
+    while (!CountedGameOn() && waited++ < kIdleTimeoutFrames) co_await Platform::WaitFrame{};
+    _started = CountedGameOn();
+    for (int i = 0; i < kReadFrames && _started; ++i) co_await Platform::WaitFrame{};
+}
+
 Platform::Task MovePlayer::PlayMoves() {
+    if (startButton != nullptr) {
+        co_await StartTask(PressStart());
+        if (!_started) {
+            _finished = true;
+            co_return;
+        }
+    }
     for (const auto& [source, dest] : moves) {
         int waited = 0;
         while (!BoardIdle() && waited++ < kIdleTimeoutFrames) co_await Platform::WaitFrame{};

@@ -1,8 +1,10 @@
-// MovePlayer: plays a list of moves through the real touch input, as a finger would — once the board is
-// idle it presses on the source column, rests there a moment, slides across every column to the
-// destination at a finger's pace, lets go, and waits for the turn to finish before the next move. Headless
-// demos and tests use it to play real turns. Settings: moves (source, destination columns), layout (where the
-// columns are). Depends on BoardController, BoardLayout, platform/core (pointer router, frame tasks).
+// MovePlayer: plays a list of moves through the real touch input, as a finger would — first it taps the
+// title's start control once it can be pressed (a counted game begins), then, once the board is
+// idle, for each move it presses on the source column, rests there a moment, slides across every column to
+// the destination at a finger's pace, lets go, and waits for the turn to finish before the next move.
+// Headless demos and tests use it to play real turns. Settings: moves (source, destination columns), layout
+// (where the columns are), startButton (the title's start control). Depends on BoardController, BoardLayout,
+// game (DataCenter), platform/core (pointer router, UI layout, frame tasks).
 #pragma once
 
 #include <cstdint>
@@ -11,7 +13,12 @@
 
 #include "app/BoardLayout.h"
 #include "platform/core/Component.h"
+#include "platform/core/SceneRef.h"
 #include "platform/core/Task.h"
+
+namespace Platform {
+class Button;
+}
 
 namespace Stackrise {
 
@@ -23,9 +30,12 @@ public:
     static constexpr int kHoldFrames = 8;            // frames the finger rests on the source column first
     static constexpr int kFramesPerColumn = 5;       // frames the finger takes from one column to the next
     static constexpr int kIdleTimeoutFrames = 3600;  // frames: a minute of waiting for the board
+    static constexpr int kReadFrames = 45;           // frames after the start control before the first
+                                                     // move: the board rises, a first hint is read
 
     std::vector<std::pair<int32_t, int32_t>> moves;
     BoardLayout layout;
+    Platform::ComponentRef<Platform::Button> startButton;  // none: the moves go to the game already on
 
     [[nodiscard]] int MovesPlayed() const { return _played; }
     [[nodiscard]] bool Finished() const { return _finished; }
@@ -35,10 +45,13 @@ protected:
 
 private:
     Platform::Task PlayMoves();
+    // Taps the start control once it takes presses and waits for the counted game; false on time-out.
+    Platform::Task PressStart();
     [[nodiscard]] Platform::Vector2 OverColumn(int32_t column) const;
 
     int _played = 0;
     bool _finished = false;
+    bool _started = false;  // the start control was pressed and a counted game is on
 };
 
 }  // namespace Stackrise

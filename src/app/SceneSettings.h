@@ -6,12 +6,16 @@
 //   backdrop   the lanes, the preview shade and the lines behind the tiles
 //   board      the board presentation: pools, templates, clips (BoardSceneSettings)
 //   tiles      the tile visual's frame tint
-//   hud        the header boxes of time, score and combo
-//   gameOver   the game-over panel of the stand-in session
+//   header     the game view's header: time, score and combo on the skin's text plates
 //   skins      the skins controller: the skins by name (index = skin number), their icons, the
 //              backgrounds behind the world, the board background and the danger zone
-//   sound      the sound manager: where the clips are read from, whether the music starts
-// Depends on BoardLayout, presentation (BoardSceneSettings), platform/core (Color).
+//   sound      the sound manager: where the clips are read from, whether the game controller gets
+//              the music
+//   views      the view stack and its views (ViewsSceneSettings; the automatic player is wired in)
+//   ai         the title's automatic player (BoardInputAISettings; its area is the board's)
+//   menu       the menu view opened at game over (MenuSettings)
+// Depends on BoardLayout, presentation (BoardSceneSettings), input (BoardInputAISettings), ui/views
+// (ViewsSceneSettings), flow (MenuSettings), platform/core (Color).
 #pragma once
 
 #include <filesystem>
@@ -19,8 +23,11 @@
 #include <vector>
 
 #include "app/BoardLayout.h"
+#include "flow/MenuView.h"
+#include "input/BoardInputAI.h"
 #include "platform/core/Math.h"
 #include "presentation/BoardSceneBuilder.h"
+#include "ui/views/ViewsSceneBuilder.h"
 
 namespace Stackrise {
 
@@ -29,9 +36,9 @@ struct CameraSettings {
 };
 
 struct LightSettings {
-    float globalIntensity = 1.0f;     // 0..1: the world at its own colours
-    float columnLightRadius = 0.9f;   // cells across the held column's glow's half width
-    float columnLightStretch = 8.0f;  // the glow is this many times taller than wide
+    float globalIntensity = 1.0f;        // 0..1: the world at its own colours
+    float columnLightRadius = 0.9f;      // cells across the held column's glow's half width
+    float columnLightStretch = 8.0f;     // the glow is this many times taller than wide
     float columnLightIntensity = 0.35f;  // colour added at the glow's centre, 0..1
 };
 
@@ -42,12 +49,12 @@ struct BackdropSettings {
     Platform::Color previewShade = Platform::Color::FromBytes(14, 18, 27, 110);
     Platform::Color separator = Platform::Color::FromBytes(255, 255, 255, 60);
     Platform::Color dangerLine = Platform::Color::FromBytes(231, 76, 60, 150);
-    int stripeOrder = -20;       // sorting: behind everything
-    int previewShadeOrder = 5;   // sorting: over the tiles of the preview rows
-    int lineOrder = 6;           // sorting: separators over the shade
-    float boardPadding = 0.08f;  // cells of shade beyond the outer lanes
-    float stripeWidth = 0.94f;   // cells
-    float lineWidth = 0.035f;    // cells
+    int stripeOrder = -20;        // sorting: behind everything
+    int previewShadeOrder = 5;    // sorting: over the tiles of the preview rows
+    int lineOrder = 6;            // sorting: separators over the shade
+    float boardPadding = 0.08f;   // cells of shade beyond the outer lanes
+    float stripeWidth = 0.94f;    // cells
+    float lineWidth = 0.035f;     // cells
     float previewCorner = 0.25f;  // cells of the preview shade's corner radius
 };
 
@@ -55,43 +62,39 @@ struct TileSettings {
     Platform::Color frameTint = Platform::Color::FromBytes(255, 255, 255, 230);
 };
 
-struct HudSettings {
-    Platform::Color box = Platform::Color::FromBytes(26, 33, 49);
-    Platform::Color label = Platform::Color::FromBytes(139, 149, 168);
-    Platform::Color value = Platform::Color::FromBytes(236, 240, 246);
-    float boxWidth = 280.0f;   // reference pixels
-    float boxHeight = 118.0f;  // reference pixels
-    float boxGap = 24.0f;      // reference pixels between boxes
-    float boxTop = 92.0f;      // reference pixels from the canvas top to the boxes
-    float corner = 26.0f;      // reference pixels of panel corners
-};
-
-struct GameOverSettings {
-    Platform::Color shade = Platform::Color::FromBytes(5, 7, 12, 170);
-    Platform::Color card = Platform::Color::FromBytes(26, 33, 49);
-    Platform::Color title = Platform::Color::FromBytes(236, 240, 246);
-    Platform::Color score = Platform::Color::FromBytes(139, 149, 168);
-    Platform::Color accentText = Platform::Color::FromBytes(30, 26, 10);  // on the skin's text button
-    float cardCorner = 40.0f;    // reference pixels
-    float buttonCorner = 62.0f;  // reference pixels
+// The header in the game view's upper band: one text plate of the skin per value, a caption above it.
+struct HeaderSettings {
+    float plateScale = 0.8f;       // of the skins' plate pictures (text_time 320 x 110, text_score
+                                   // 560 x 150, text_combo 240 x 110 reference pixels)
+    float plateGap = 30.0f;        // reference pixels between the score's plate and the others
+    float plateCentreY = -170.0f;  // reference pixels from the canvas's top to the plates' centres
+    float captionY = -62.0f;       // reference pixels from the canvas's top to the captions' centres
+    int captionFontSize = 34;
+    int valueFontSize = 56;
+    int scoreFontSize = 66;
+    float fallbackCorner = 24.0f;  // reference pixels: the plain plate drawn while no skin is loaded
+    Platform::Color fallbackPlate = Platform::Color::FromBytes(26, 33, 49);
+    Platform::Color fallbackCaption = Platform::Color::FromBytes(139, 149, 168);
+    Platform::Color fallbackValue = Platform::Color::FromBytes(236, 240, 246);
+    Platform::Color fallbackAccent{0.97f, 0.81f, 0.24f, 1.0f};  // time and combo values
 };
 
 struct SoundSettings {
     std::filesystem::path folder;  // empty: the build's resources/sounds (SoundLibrary::DefaultFolder)
-    bool playMusic = true;         // the music loop starts with the scene
+    bool playMusic = true;         // the game controller starts the music loop at start-up
 };
 
 struct SkinsSettings {
     // The skins in menu order; a skin's number is its index, its package and icon are named after it.
     std::vector<std::string> names = {"Classic", "Neon", "Paper", "Contrast"};
     std::filesystem::path iconFolder;  // <name>.png icons; empty: <streaming data folder>/icons
-    float pixelsPerUnit = BoardLayout::kCellPixels;  // package sprites: reference pixels per cell
+    float pixelsPerUnit = 124.0f;      // package sprites: picture pixels per cell (a tile picture is 140)
     // Reference pixels the board background covers, whatever the resolution of the skin's picture (the
     // backgrounds are smooth and drawn at half resolution, which keeps a skin change quick).
     Platform::Vector2 boardBackgroundSize = {1080.0f, 1360.0f};
-    int boardBackgroundOrder = -30;                  // sorting: behind the lanes
-    int dangerZoneOrder = -10;                       // sorting: over the lanes, under the tiles
-    int backgroundCanvasOrder = 0;                   // among the canvases drawn behind the world
+    int boardBackgroundOrder = -30;  // sorting: behind the lanes
+    int dangerZoneOrder = -10;       // sorting: over the lanes, under the tiles
+    int backgroundCanvasOrder = 0;   // among the canvases drawn behind the world
 };
 
 // The scene values of the game scene.
@@ -102,10 +105,12 @@ struct SceneSettings {
     BackdropSettings backdrop;
     BoardSceneSettings board;
     TileSettings tiles;
-    HudSettings hud;
-    GameOverSettings gameOver;
+    HeaderSettings header;
     SkinsSettings skins;
     SoundSettings sound;
+    ViewsSceneSettings views;
+    BoardInputAISettings ai;
+    MenuSettings menu;
 };
 
 }  // namespace Stackrise

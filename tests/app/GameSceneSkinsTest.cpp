@@ -5,7 +5,7 @@
 
 #include <fstream>
 
-#include "GameSceneFixture.h"
+#include "app/fixture/GameSceneFixture.h"
 #include "game/DataCenter.h"
 #include "platform/core/render/Camera.h"
 #include "platform/core/render/Sprite.h"
@@ -27,7 +27,8 @@ class GameSceneSkins : public AppTests::GameSceneTest {
 protected:
     void WriteSkin(const std::string& file, float shade) {
         TestSupport::WriteSkinPackage(
-            assets / file, TestSupport::FullSkin(STACKRISE_SOURCE_DIR, shade, TestSupport::PictureStyle::Flat, kDivisor));
+            assets / file,
+            TestSupport::FullSkin(STACKRISE_SOURCE_DIR, shade, TestSupport::PictureStyle::Flat, kDivisor));
     }
     // Every tile visual in use shows the current skin's picture of its colour.
     void ExpectTilesShowTheSkin() const {
@@ -41,7 +42,7 @@ protected:
 TEST_F(GameSceneSkins, TheStoredSkinDressesTheSceneAndAPickReDressesTheBoard) {
     WriteSkin("classic", 0.25f);
     WriteSkin("paper", 0.75f);
-    RunUntilIdle();
+    StartCountedGame();
     const auto classic = SkinsController::SkinAssets();
     EXPECT_FLOAT_EQ(scene.camera->BackgroundColor().r, 0.25f);
     const SkinsController& skins = *scene.skins;
@@ -49,7 +50,6 @@ TEST_F(GameSceneSkins, TheStoredSkinDressesTheSceneAndAPickReDressesTheBoard) {
     EXPECT_TRUE(skins.upperBackground->Enabled());
     EXPECT_EQ(skins.boardBackground->Sprite(), classic->GetSprite("bg_center"));
     EXPECT_EQ(skins.dangerZone->Sprite(), classic->GetSprite("danger_zone"));
-    EXPECT_EQ(skins.textButton->Sprite(), classic->GetSprite("button_text"));
     EXPECT_NE(skins.timeText, nullptr);
     EXPECT_EQ(SkinsController::SkinCount(), 4);
     EXPECT_EQ(SkinsController::SkinIcons()[2]->Name(), "Paper") << "a missing icon keeps its skin's name";
@@ -67,13 +67,15 @@ TEST_F(GameSceneSkins, TheStoredSkinDressesTheSceneAndAPickReDressesTheBoard) {
 
 TEST_F(GameSceneSkins, MissingAndCorruptPackagesPlayThroughOnTheBuiltInSkin) {
     std::ofstream(assets / "neon", std::ios::binary) << "not a package";
+    StartCountedGame();
     for (const bool corrupt : {false, true}) {
         SCOPED_TRACE(corrupt ? "corrupt skin 0" : "no packages");
         if (corrupt) std::ofstream(assets / "classic", std::ios::binary) << "PK\3\4 torn";
         RunUntilIdle();
         DataCenter::PlayerData()->SetSkin(corrupt ? 0 : 1);
         DataCenter::PlayerData()->SetSkin(1);
-        EXPECT_NE(std::dynamic_pointer_cast<Stackrise::BuiltInSkinAssets>(SkinsController::SkinAssets()), nullptr);
+        EXPECT_NE(std::dynamic_pointer_cast<Stackrise::BuiltInSkinAssets>(SkinsController::SkinAssets()),
+                  nullptr);
         ExpectTilesShowTheSkin();
         Drag(2, 5);
         engine.RunFrames(5);

@@ -1,15 +1,16 @@
-// The game scene played headless: a real turn made by pointer events over the columns, what the frame
-// shows (the grid's colours at their cells, nothing beside the canvas), and the game-over panel.
+// The game scene played headless: a real turn made by pointer events over the columns in a counted
+// game, what the frame shows (the grid's colours at their cells, nothing beside the canvas), and the
+// game view's header (captions in the culture's language, values of the running game).
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
 #include <cmath>
 
-#include "GameSceneFixture.h"
 #include "app/AudioOutRecorder.h"
-#include "app/PlaySession.h"
-#include "skins/TileArt.h"
+#include "app/GameHeader.h"
+#include "app/fixture/GameSceneFixture.h"
+#include "events/EventDispatcher.h"
+#include "events/TurnEvents.h"
 #include "game/DataCenter.h"
 #include "localization/Localization.h"
 #include "platform/core/SceneNode.h"
@@ -22,6 +23,7 @@
 #include "platform/core/ui/Viewport.h"
 #include "presentation/BoardController.h"
 #include "presentation/TilePrefab.h"
+#include "skins/TileArt.h"
 
 using Stackrise::DataCenter;
 
@@ -62,7 +64,7 @@ bool Near(Rgb a, Rgb b) {
 class GameScenePlay : public AppTests::GameSceneTest {};
 
 TEST_F(GameScenePlay, AFingerOnTheColumnsPlaysATurnEndToEnd) {
-    RunUntilIdle();
+    StartCountedGame();
     const auto game = DataCenter::GameData();
     ASSERT_TRUE(game);
     int source = -1;
@@ -86,7 +88,7 @@ TEST_F(GameScenePlay, AFingerOnTheColumnsPlaysATurnEndToEnd) {
 }
 
 TEST_F(GameScenePlay, TheAudioCaptureHearsATurnsEffectFromTheFrameItStarts) {
-    RunUntilIdle();
+    StartCountedGame();
     auto mixer = Platform::AudioMixer::MainShared();
     ASSERT_TRUE(scene.sound.Get() != nullptr);
     DataCenter::PlayerData()->SetMusic(false);  // only effects are heard
@@ -116,7 +118,7 @@ TEST_F(GameScenePlay, TheAudioCaptureHearsATurnsEffectFromTheFrameItStarts) {
 }
 
 TEST_F(GameScenePlay, ReleasingOnTheHeldColumnPutsTheTilesBack) {
-    RunUntilIdle();
+    StartCountedGame();
     const auto game = DataCenter::GameData();
     const int linesBefore = game->lineNumber;
     Drag(1, 1);
@@ -128,7 +130,7 @@ TEST_F(GameScenePlay, ReleasingOnTheHeldColumnPutsTheTilesBack) {
 }
 
 TEST_F(GameScenePlay, TheFrameShowsEachTileInItsColourAtItsCell) {
-    RunUntilIdle();
+    StartCountedGame();
     const auto image = Frame();
     const auto& viewport = platform->GetDisplay().GetViewport();
     const auto game = DataCenter::GameData();
@@ -153,45 +155,20 @@ TEST_F(GameScenePlay, TheFrameShowsEachTileInItsColourAtItsCell) {
     EXPECT_GE(checked, 4 * scene.layout.columns) << "the fill shows its first four lines";
 }
 
-TEST_F(GameScenePlay, TheGameOverPanelStartsTheNextGame) {
-    RunUntilIdle();
-    Drag(0, 4);  // the clock starts with the first turn
-    engine.RunFrames(5);
-    RunUntilIdle();
-    DataCenter::GameData()->gameTime = DataCenter::GameData()->matchTime;  // the clock runs out
-    const bool shown =
-        engine.RunUntil([this] { return scene.session->gameOverPanel->ActiveSelf(); }, kFrameBudget);
-    ASSERT_TRUE(shown);
-    EXPECT_EQ(scene.session->gameOverTitle->GetText(), "Time's up!");
-    engine.RunFrames(30);  // the panel fades in
-
-    // A press on the board under the panel reaches nothing; the button starts a new game.
-    const auto buttonRect = scene.session->playAgain->GetComponent<Platform::UIImage>()->CanvasRect();
-    Platform::PointerRouter::Down(0, OverCell(0, 8));
-    Platform::PointerRouter::Up(0, OverCell(0, 8));
-    EXPECT_EQ(scene.session->GamesStarted(), 1);
-    Platform::PointerRouter::Down(0, buttonRect.Center());
-    Platform::PointerRouter::Up(0, buttonRect.Center());
-    EXPECT_EQ(scene.session->GamesStarted(), 2);
-    EXPECT_FALSE(scene.session->gameOverPanel->ActiveSelf());
-    RunUntilIdle();
-    EXPECT_EQ(DataCenter::GameData()->gameTime < 1.0f, true) << "a fresh clock";
-    ExpectVisualsAgreeWithGrid();
-}
-
 TEST_F(GameScenePlay, TheHeaderCaptionsFollowTheCulture) {
     using Nuvik::Localization::CultureDefinition;
     using Nuvik::Localization::Localization;
-    engine.RunFrames(2);
-    const auto find = [](Platform::SceneNode& root, const std::string& name, auto& self) -> Platform::SceneNode* {
+    StartCountedGame();
+    const auto find = [](Platform::SceneNode& root, const std::string& name,
+                         auto& self) -> Platform::SceneNode* {
         if (root.Name() == name) return &root;
         for (Platform::SceneNode* child : root.Children())
             if (Platform::SceneNode* found = self(*child, name, self)) return found;
         return nullptr;
     };
-    Platform::SceneNode* box = find(*scene.canvas, "TIMEBox", find);
-    ASSERT_NE(box, nullptr);
-    const auto* timeCaption = box->GetComponentInChildren<Platform::Text>();  // the caption comes first
+    Platform::SceneNode* caption = find(*scene.canvas, "TIMECaption", find);
+    ASSERT_NE(caption, nullptr);
+    const auto* timeCaption = caption->GetComponent<Platform::Text>();
     ASSERT_NE(timeCaption, nullptr);
     EXPECT_EQ(timeCaption->GetText(), "TIME");
     Localization::SetCulture(CultureDefinition("fr-FR"));
@@ -202,13 +179,32 @@ TEST_F(GameScenePlay, TheHeaderCaptionsFollowTheCulture) {
     EXPECT_EQ(timeCaption->GetText(), "ZEIT");
 }
 
+TEST_F(GameScenePlay, TheHeaderShowsTheRunningGamesTimeScoreAndCombo) {
+    StartCountedGame();
+    const Stackrise::GameHeader& header = *scene.header;
+    const auto game = DataCenter::GameData();
+    EXPECT_EQ(header.timeText->GetText(), "2:00");
+    EXPECT_EQ(header.scoreText->GetText(), "0");
+    EXPECT_EQ(header.comboText->GetText(), "x1");
+    // Score and combo follow their events; the clock follows the game's time every frame.
+    game->score = 12345;
+    game->comboFactor = 3;
+    Nuvik::EventsService::EventDispatcher::Raise(Nuvik::EventsService::ScoreUpdateEvent());
+    Nuvik::EventsService::EventDispatcher::Raise(Nuvik::EventsService::ComboFactorUpdateEvent());
+    EXPECT_EQ(header.scoreText->GetText(), "12 345");
+    EXPECT_EQ(header.comboText->GetText(), "x3");
+    game->gameTime = 55.0f;
+    engine.RunFrames(1);
+    EXPECT_EQ(header.timeText->GetText(), "1:05");
+}
+
 class LandscapeWindow : public AppTests::GameSceneTest {
 protected:
     LandscapeWindow() : GameSceneTest(1280, 720) {}
 };
 
 TEST_F(LandscapeWindow, NothingIsDrawnBesideTheCanvas) {
-    RunUntilIdle();
+    StartCountedGame();
     const auto image = Frame();
     const auto content = platform->GetDisplay().GetViewport().Content();
     int lit = 0;

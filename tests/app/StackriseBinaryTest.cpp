@@ -1,5 +1,6 @@
-// The built `stackrise` binary: its help, its exit status for a bad option, and a headless run that
-// plays scripted moves through the touch input and writes its last frame as a PNG, and its audio capture.
+// The built `stackrise` binary: its help, its exit status for a bad option, a headless run on the title
+// with the automatic game, one that starts a game with the title's start control and plays scripted
+// moves through the touch input and writes its last frame as a PNG, and its audio capture.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -67,15 +68,28 @@ TEST_F(StackriseBinary, PlaysScriptedMovesHeadlessAndWritesTheLastFrame) {
     EXPECT_EQ(result.status, 0) << result.output;
     EXPECT_NE(result.output.find("stackrise: 400 frames headless at 360x640"), std::string::npos)
         << result.output;
+    EXPECT_NE(result.output.find(", game 1, "), std::string::npos) << "the start control started one game\n"
+                                                                   << result.output;
     EXPECT_NE(result.output.find("moves 2/2"), std::string::npos) << result.output;
     ASSERT_TRUE(std::filesystem::exists(shot));
     EXPECT_GT(std::filesystem::file_size(shot), 1000u);
 }
 
+TEST_F(StackriseBinary, WithoutMovesTheTitlePlaysItsOwnGame) {
+    const auto result =
+        RunBinary("--headless --size 180x320 --frames 240 --data-dir " + (folder / "data").string());
+    EXPECT_EQ(result.status, 0) << result.output;
+    EXPECT_NE(result.output.find("stackrise: 240 frames headless at 180x320"), std::string::npos)
+        << result.output;
+    EXPECT_NE(result.output.find(", game 0, score "), std::string::npos) << "no game of the player's\n"
+                                                                         << result.output;
+    EXPECT_EQ(result.output.find("moves"), std::string::npos) << result.output;
+}
+
 TEST_F(StackriseBinary, WritesWhatTheMixerPlayedInStepWithTheFrames) {
     const auto wav = folder / "run.wav";
-    const auto result = RunBinary("--headless --size 180x320 --frames 120 --data-dir " + (folder / "data").string() +
-                                  " --audio-out " + wav.string());
+    const auto result = RunBinary("--headless --size 180x320 --frames 120 --data-dir " +
+                                  (folder / "data").string() + " --audio-out " + wav.string());
     EXPECT_EQ(result.status, 0) << result.output;
     EXPECT_NE(result.output.find(", audio " + wav.string()), std::string::npos) << result.output;
     constexpr std::uintmax_t kHeader = 44;                  // bytes of a plain PCM WAV header
@@ -93,8 +107,8 @@ TEST_F(StackriseBinary, WritesWhatTheMixerPlayedInStepWithTheFrames) {
 TEST_F(StackriseBinary, AppliesTheSkinNumberAndRefusesOneOutsideTheSkins) {
     const std::string data = " --data-dir " + (folder / "data").string();
     const auto shot = folder / "skin.png";
-    const auto picked = RunBinary("--headless --size 180x320 --frames 3 --skin 3" + data + " --screenshot " +
-                                  shot.string());
+    const auto picked =
+        RunBinary("--headless --size 180x320 --frames 3 --skin 3" + data + " --screenshot " + shot.string());
     EXPECT_EQ(picked.status, 0) << picked.output;
     EXPECT_NE(picked.output.find("stackrise: 3 frames headless"), std::string::npos) << picked.output;
     EXPECT_TRUE(std::filesystem::exists(shot));
