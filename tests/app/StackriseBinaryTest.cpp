@@ -89,7 +89,7 @@ TEST_F(StackriseBinary, RunsExactlyTheFewestFramesWithOrWithoutAScreenshotOrASki
                 if (skin) arguments += " --skin 1";
                 SCOPED_TRACE(arguments);
                 // A run that does not stop is ended by timeout(1), which exits 124.
-                const auto result = RunBinary(arguments, "timeout 60 ");
+                const auto result = RunBinary(arguments, "timeout 30 ");
                 EXPECT_EQ(result.status, 0) << result.output;
                 EXPECT_NE(result.output.find("stackrise: " + std::to_string(frames) + " frames headless"),
                           std::string::npos)
