@@ -6,7 +6,8 @@
 #   title.png  the title with the automatic player's game running behind it;
 #   hint.png   the first game a new player starts (the start control), with its first hint;
 #   game.png   that player's counted game a few turns in, played through the touch input;
-# then prints the last run's one-line summary.
+# then prints the last run's one-line summary. With --help or -h among the arguments it shows the game's
+# help instead.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -14,6 +15,10 @@ game=${STACKRISE_GAME:-build/bin/stackrise}  # another build folder's binary can
 if [[ -n "${DISPLAY:-}" || -n "${WAYLAND_DISPLAY:-}" ]]; then
   exec "$game" "$@"
 fi
+# The game's help is shown as it is, not run three times headless inside the demo's summary.
+for arg in "$@"; do
+  if [[ "$arg" == "--help" || "$arg" == "-h" ]]; then exec "$game" "$@"; fi
+done
 
 shots=${STACKRISE_SCREENSHOTS:-build/screenshots}
 mkdir -p "$shots"

@@ -35,13 +35,17 @@ std::variant<std::vector<std::pair<int32_t, int32_t>>, std::string> ParseMoves(c
     while (at <= text.size()) {
         const auto comma = std::min(text.find(',', at), text.size());
         const std::string move = text.substr(at, comma - at);
-        const auto arrow = move.find('>');
-        const auto source = arrow == std::string::npos ? std::nullopt : ParseInt(move.substr(0, arrow));
-        const auto dest = arrow == std::string::npos ? std::nullopt : ParseInt(move.substr(arrow + 1));
-        if (!source || !dest) return "--moves wants column pairs like 2>5,0>3: " + text;
+        // 2-5 or 2>5: the dash needs no quotes in a shell, where a bare > is a redirection. The search
+        // starts after the first character, so a leading minus stays part of the number.
+        const auto separator = move.empty() ? std::string::npos : move.find_first_of("->", 1);
+        const bool paired = separator != std::string::npos;
+        const auto source = paired ? ParseInt(move.substr(0, separator)) : std::nullopt;
+        const auto dest = paired ? ParseInt(move.substr(separator + 1)) : std::nullopt;
+        if (!source || !dest) return "--moves wants column pairs like 2-5,0-3: " + text;
         for (const int column : {*source, *dest})
             if (column < 0 || column >= columns)
-                return "--moves: column " + std::to_string(column) + " is outside 0-" + std::to_string(columns - 1);
+                return "--moves: column " + std::to_string(column) + " is outside 0-" +
+                       std::to_string(columns - 1);
         moves.emplace_back(*source, *dest);
         at = comma + 1;
     }
@@ -117,7 +121,8 @@ or more of a colour vanish, and a new line rises after every turn.
   --screenshot FILE    write the last frame as a PNG
   --audio-out FILE     write what the mixer plays as a WAV file (16-bit stereo) in step with game time,
                        instead of sending it to the sound card
-  --moves LIST         play moves through the touch input once the board is ready, e.g. 2>5,0>3
+  --moves LIST         play moves through the touch input once the board is ready, column to column
+                       (0-6), e.g. 2-5,0-3 or '2>5,0>3' (quoted: a bare > is a shell redirection)
   --skin N             apply skin number N at start-up (0 Classic, 1 Neon, 2 Paper, 3 Contrast)
 )";
 }

@@ -9,8 +9,8 @@
 //   --screenshot FILE    write the last frame as a PNG
 //   --audio-out FILE     write the mixer's output as a WAV file, in step with game time, instead of
 //                        sending it to the sound card
-//   --moves LIST         play these moves through the touch input, e.g. "2>5,0>3" (column to column,
-//                        each column 0-6)
+//   --moves LIST         play these moves through the touch input, e.g. 2-5,0-3 or '2>5,0>3' (column
+//                        to column, each column 0-6)
 //   --skin N             apply skin number N at start-up (through the profile, as a pick in the menu)
 // An option with a value may be given once. Depends on the standard library and the board's StaticData.
 #pragma once

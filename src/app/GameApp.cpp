@@ -1,7 +1,7 @@
 // The game's entry point behind main(); see GameApp.h.
 #include "app/GameApp.h"
 
-#include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <ostream>
 #include <stdexcept>
@@ -24,6 +24,40 @@
 #include "skins/SkinsController.h"
 
 namespace Stackrise {
+namespace {
+
+// Runs the frames the options ask for and returns how many ran. With --skin the first frame loads the
+// profile, and the skin is then picked through it, as in the menu. The platform runs without end when
+// given no limit, so a budget spent by that first frame runs nothing more.
+int RunFrames(Platform::Sdl::SdlPlatform& platform, const AppOptions& options) {
+    const int limit = options.FrameLimit();  // 0: until the window closes
+    int frames = 0;
+    if (options.skin) {
+        frames += platform.Run(1);
+        if (const auto profile = DataCenter::PlayerData()) profile->SetSkin(*options.skin);
+    }
+    if (limit == 0) return frames + platform.Run(0);
+    if (frames < limit) frames += platform.Run(limit - frames);
+    return frames;
+}
+
+// Draws the scene once more and writes it to path as a PNG; false (the reason on err) when it cannot.
+bool WriteScreenshot(Platform::Sdl::SdlPlatform& platform, const std::filesystem::path& path,
+                     std::ostream& err) {
+    Platform::Sdl::Display& display = platform.GetDisplay();
+    platform.Renderer().Render(display.GetViewport());
+    bool written = true;
+    try {
+        display.SavePng(path);
+    } catch (const std::exception& error) {
+        err << "stackrise: --screenshot: " << error.what() << "\n";
+        written = false;
+    }
+    display.Present();
+    return written;
+}
+
+}  // namespace
 
 int GameApp::Run(const AppOptions& options, std::ostream& out, std::ostream& err) {
     if (options.dataDir) Platform::DataFolder::SetRoot(*options.dataDir);
@@ -73,30 +107,10 @@ int GameApp::Run(const AppOptions& options, std::ostream& out, std::ostream& err
     if (capture)
         Platform::Engine::ActiveScene().CreateNode("AudioOut").AddComponent<AudioOutRecorder>().capture =
             capture.get();
-    int limit = options.FrameLimit();
-    int frames = 0;
-    if (options.skin) {
-        // The profile is loaded in the first frame; the skin is then picked through it, as in the menu.
-        frames += platform->Run(1);
-        if (const auto profile = DataCenter::PlayerData()) profile->SetSkin(*options.skin);
-        if (limit > 0) limit -= frames;
-    }
-    if (options.skin && options.FrameLimit() > 0 && limit <= 0) {
-        if (options.screenshot) {  // the one frame is run already: draw the picked skin for the picture
-            platform->RequestScreenshot(*options.screenshot);
-            platform->RenderFrame();
-        }
-    } else if (options.screenshot && limit > 0) {
-        frames += platform->Run(limit - 1);
-        platform->RequestScreenshot(*options.screenshot);
-        frames += platform->Run(1);
-    } else {
-        frames += platform->Run(limit);
-        if (options.screenshot) {
-            platform->RequestScreenshot(*options.screenshot);
-            platform->RenderFrame();  // the window's last frame is gone once presented: draw it again
-        }
-    }
+    const int frames = RunFrames(*platform, options);
+    // The picture is drawn again from the state the last frame left (a window's frame is gone once
+    // presented), so it shows a skin picked after the only frame too.
+    const bool shotWritten = !options.screenshot || WriteScreenshot(*platform, *options.screenshot, err);
     if (!Platform::Application::QuitRequested()) Platform::Application::Quit();
 
     const auto game = DataCenter::GameData();
@@ -106,7 +120,8 @@ int GameApp::Run(const AppOptions& options, std::ostream& out, std::ostream& err
         << (game ? game->score : 0) << ", lines " << (game ? game->LinesCleared() : 0);
     if (scene.movePlayer != nullptr)
         out << ", moves " << scene.movePlayer->MovesPlayed() << "/" << scene.movePlayer->moves.size();
-    if (options.screenshot) out << ", screenshot " << options.screenshot->string();
+    if (options.screenshot)
+        out << (shotWritten ? ", screenshot " + options.screenshot->string() : ", no screenshot");
     if (capture) out << ", audio " << options.audioOut->string();
     out << "\n";
 
@@ -121,7 +136,7 @@ int GameApp::Run(const AppOptions& options, std::ostream& out, std::ostream& err
             return 1;
         }
     }
-    return 0;
+    return shotWritten ? 0 : 1;
 }
 
 }  // namespace Stackrise

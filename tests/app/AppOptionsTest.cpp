@@ -32,7 +32,11 @@ TEST(AppOptions, ReadsEveryOption) {
     EXPECT_EQ(options.screenshot, std::filesystem::path("shot.png"));
     EXPECT_EQ(options.moves, (std::vector<std::pair<int32_t, int32_t>>{{2, 5}, {0, 3}}));
     EXPECT_TRUE(Parsed({"--help"}).help);
-    EXPECT_EQ(Parsed({"--moves", "0>6,6>0"}).moves, (std::vector<std::pair<int32_t, int32_t>>{{0, 6}, {6, 0}}));
+    EXPECT_EQ(Parsed({"--moves", "0>6,6>0"}).moves,
+              (std::vector<std::pair<int32_t, int32_t>>{{0, 6}, {6, 0}}));
+    // A dash needs no quotes in a shell; the two separators may be mixed.
+    EXPECT_EQ(Parsed({"--moves", "2-5,0>3"}).moves,
+              (std::vector<std::pair<int32_t, int32_t>>{{2, 5}, {0, 3}}));
 }
 
 TEST(AppOptions, DefaultsDependOnWhetherThereIsAWindow) {
@@ -58,8 +62,12 @@ TEST(AppOptions, BadArgumentsGiveOneLineErrors) {
         {{"--size", "720"}, "--size wants WIDTHxHEIGHT, each 1..8192: 720"},
         {{"--size", "0x100"}, "--size wants WIDTHxHEIGHT, each 1..8192: 0x100"},
         {{"--size", "9000x100"}, "--size wants WIDTHxHEIGHT, each 1..8192: 9000x100"},
-        {{"--moves", "2-5"}, "--moves wants column pairs like 2>5,0>3: 2-5"},
-        {{"--moves", "2>5,"}, "--moves wants column pairs like 2>5,0>3: 2>5,"},
+        {{"--moves", "2:5"}, "--moves wants column pairs like 2-5,0-3: 2:5"},
+        {{"--moves", "2>5,"}, "--moves wants column pairs like 2-5,0-3: 2>5,"},
+        {{"--moves", "25"}, "--moves wants column pairs like 2-5,0-3: 25"},
+        {{"--moves", "-5"}, "--moves wants column pairs like 2-5,0-3: -5"},
+        {{"--moves", "2>-5"}, "--moves: column -5 is outside 0-6"},
+        {{"--moves", "-1-3"}, "--moves: column -1 is outside 0-6"},
         {{"--data-dir", ""}, "--data-dir needs a value"},
         // The board has columns 0-6.
         {{"--moves", "2>7"}, "--moves: column 7 is outside 0-6"},

@@ -1,6 +1,7 @@
 // The built `stackrise` binary: its help, its exit status for a bad option, a headless run on the title
 // with the automatic game, one that starts a game with the title's start control and plays scripted
-// moves through the touch input and writes its last frame as a PNG, and its audio capture.
+// moves through the touch input and writes its last frame as a PNG, the fewest frames, a screenshot that
+// cannot be written, and its audio capture.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -21,9 +22,9 @@ struct Result {
 };
 
 // Runs the binary with arguments (no user text reaches the shell: the arguments are fixed here).
-Result RunBinary(const std::string& arguments) {
+Result RunBinary(const std::string& arguments, const std::string& prefix = "") {
     Result result;
-    const std::string command = kBinary.string() + " " + arguments + " 2>&1";
+    const std::string command = prefix + kBinary.string() + " " + arguments + " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr) return result;
     std::array<char, 512> buffer{};
@@ -73,6 +74,42 @@ TEST_F(StackriseBinary, PlaysScriptedMovesHeadlessAndWritesTheLastFrame) {
     EXPECT_NE(result.output.find("moves 2/2"), std::string::npos) << result.output;
     ASSERT_TRUE(std::filesystem::exists(shot));
     EXPECT_GT(std::filesystem::file_size(shot), 1000u);
+}
+
+// The frame budget at its smallest, where the first frame is also the last (and, with --skin, the one
+// that loads the profile): each run stops after exactly its frames and writes the picture it was asked for.
+TEST_F(StackriseBinary, RunsExactlyTheFewestFramesWithOrWithoutAScreenshotOrASkin) {
+    for (const int frames : {1, 2})
+        for (const bool shot : {false, true})
+            for (const bool skin : {false, true}) {
+                const auto picture = folder / ("f" + std::to_string(frames) + (skin ? "-skin" : "") + ".png");
+                std::string arguments = "--headless --size 90x160 --frames " + std::to_string(frames) +
+                                        " --data-dir " + (folder / "data").string();
+                if (shot) arguments += " --screenshot " + picture.string();
+                if (skin) arguments += " --skin 1";
+                SCOPED_TRACE(arguments);
+                // A run that does not stop is ended by timeout(1), which exits 124.
+                const auto result = RunBinary(arguments, "timeout 30 ");
+                EXPECT_EQ(result.status, 0) << result.output;
+                EXPECT_NE(result.output.find("stackrise: " + std::to_string(frames) + " frames headless"),
+                          std::string::npos)
+                    << result.output;
+                EXPECT_EQ(std::filesystem::exists(picture), shot);
+            }
+}
+
+// A picture that cannot be written is a failed run: status 1, the reason, and a summary that does not
+// name the file as written.
+TEST_F(StackriseBinary, FailsWhenTheScreenshotCannotBeWritten) {
+    std::ofstream(folder / "a-file") << "not a folder";
+    const auto target = folder / "a-file" / "x.png";
+    const auto result = RunBinary("--headless --size 90x160 --frames 2 --data-dir " +
+                                  (folder / "data").string() + " --screenshot " + target.string());
+    EXPECT_EQ(result.status, 1) << result.output;
+    EXPECT_NE(result.output.find("stackrise: --screenshot: saving " + target.string()), std::string::npos)
+        << result.output;
+    EXPECT_NE(result.output.find(", no screenshot"), std::string::npos) << result.output;
+    EXPECT_EQ(result.output.find(", screenshot "), std::string::npos) << result.output;
 }
 
 TEST_F(StackriseBinary, WithoutMovesTheTitlePlaysItsOwnGame) {
