@@ -83,16 +83,16 @@ struct HeaderSettings {
 
 // The indicators laid out across the upper band: the skins' plates at 0.8 of their pictures' size
 // (text_time 320 x 110, text_score 560 x 150, text_combo 240 x 110 reference pixels), the score's in
-// the middle, the others 30 px beside it, the meters under the time and the combo.
+// the middle, the others 30 px beside it, the meters as wide as their plates under the time and the combo.
 inline IndicatorsSceneSettings HeaderIndicators() {
     constexpr float kPlateCentreY = -120.0f;  // reference pixels from the canvas's top
-    constexpr float kMeterOffset = 80.0f;     // from a plate's centre down to its meter's
+    constexpr float kMeterOffset = 72.0f;     // from a plate's centre down to its meter's
     constexpr float kScoreHalf = 560.0f * 0.8f * 0.5f;
     constexpr float kSide = kScoreHalf + 30.0f + 320.0f * 0.8f * 0.5f;  // the outer plates' centres
     IndicatorsSceneSettings settings;
-    settings.time = {{-kSide, kPlateCentreY}, {256.0f, 88.0f}, 56, {24.0f, 28.0f}, 4.0f, kMeterOffset};
+    settings.time = {{-kSide, kPlateCentreY}, {256.0f, 88.0f}, 56, {22.0f, 24.0f}, 4.0f, kMeterOffset};
     settings.score = {{0.0f, kPlateCentreY}, {448.0f, 120.0f}, 66};
-    settings.combo = {{kSide, kPlateCentreY}, {192.0f, 88.0f}, 56, {40.0f, 28.0f}, 6.0f, kMeterOffset};
+    settings.combo = {{kSide, kPlateCentreY}, {192.0f, 88.0f}, 56, {34.0f, 24.0f}, 6.0f, kMeterOffset};
     settings.fallbackText = Platform::Color::FromBytes(236, 240, 246);
     return settings;
 }
