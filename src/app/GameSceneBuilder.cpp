@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <string>
 
-#include "app/GameHeader.h"
 #include "app/MovePlayer.h"
 #include "audio/GameSounds.h"
 #include "audio/SoundSceneBuilder.h"
+#include "effects/EffectsSceneBuilder.h"
 #include "flow/GameController.h"
 #include "flow/MenuView.h"
 #include "game/StatsController.h"
@@ -25,6 +25,7 @@
 #include "platform/core/render/LineRenderer.h"
 #include "platform/core/render/Material.h"
 #include "platform/core/render/SpriteRenderer.h"
+#include "platform/core/ui/Button.h"
 #include "platform/core/ui/Canvas.h"
 #include "platform/core/ui/FadeGroup.h"
 #include "platform/core/ui/HorizontalLayout.h"
@@ -35,6 +36,7 @@
 #include "skins/SkinsController.h"
 #include "skins/TileArt.h"
 #include "tutorial/TutorialController.h"
+#include "ui/indicators/IndicatorsSceneBuilder.h"
 #include "ui/views/SkinnedImage.h"
 #include "ui/views/SkinnedText.h"
 #include "ui/views/ViewTextLabel.h"
@@ -70,12 +72,6 @@ SceneNode& RectNode(const std::string& name, SceneNode* parent, Vector2 anchor, 
     rect.SetPivot(pivot);
     rect.SetAnchoredPosition(position);
     rect.SetSizeDelta(size);
-    return node;
-}
-
-SceneNode& Stretch(const std::string& name, SceneNode* parent) {
-    SceneNode& node = Platform::Engine::ActiveScene().CreateNode(name, parent);
-    node.AddRectTransform().StretchToParent();
     return node;
 }
 
@@ -269,21 +265,22 @@ void BuildAutomaticPlayer(const SceneSettings& settings, GameScene& built) {
     built.ai = &player;
 }
 
-// One value of the header: its caption, the skin's plate and the value's text one node down (the skin
-// moves the text to the centre of its plate's picture).
-Platform::Text& HeaderValue(SceneNode& header, const char* name, const char* plate, float x, int fontSize,
-                            SkinTextRole role, Color fallback, const HeaderSettings& settings,
-                            Platform::NodeRef& placed) {
-    const auto size = [&](float w, float h) { return Vector2{w, h} * settings.plateScale; };
-    const Vector2 plateSize = std::string(plate) == "text_score"  ? size(560, 150)
-                              : std::string(plate) == "text_time" ? size(320, 110)
-                                                                  : size(240, 110);
-    SceneNode& caption = RectNode(std::string(name) + "Caption", &header, {0.5f, 1.0f}, {0.5f, 0.5f},
-                                  {x, settings.captionY}, {plateSize.x + 40.0f, 50.0f});
-    SkinnedLabel(caption, settings.captionFontSize, true, SkinTextRole::Normal, settings.fallbackCaption);
-    Localize(caption, name);
-    SceneNode& box = RectNode(std::string(name) + "Plate", &header, {0.5f, 1.0f}, {0.5f, 0.5f},
-                              {x, settings.plateCentreY}, plateSize);
+// Puts an indicator's label on the skin's plate of the same place and size, with its caption above:
+// the label moves one node down, stretched over the plate, where the skins controller shifts it to the
+// centre of the plate's picture.
+void PlateLabel(Platform::Text& label, const char* caption, const char* plate, const HeaderSettings& settings,
+                Platform::NodeRef& placed) {
+    SceneNode& text = label.Node();
+    SceneNode* parent = text.Parent();
+    const Platform::RectTransform& rect = *text.GetRectTransform();
+    const Vector2 centre = rect.AnchoredPosition();
+    const Vector2 size = rect.SizeDelta();
+    SceneNode& captionNode = RectNode(std::string(caption) + "Caption", parent, {0.5f, 1.0f}, {0.5f, 0.5f},
+                                      {centre.x, settings.captionY},
+                                      {size.x + settings.captionMargin, settings.captionHeight});
+    SkinnedLabel(captionNode, settings.captionFontSize, true, SkinTextRole::Normal, settings.fallbackCaption);
+    Localize(captionNode, caption);
+    SceneNode& box = RectNode(std::string(caption) + "Plate", parent, {0.5f, 1.0f}, {0.5f, 0.5f}, centre, size);
     auto& image = box.AddComponent<Platform::UIImage>();
     image.SetColor(settings.fallbackPlate);
     image.SetCornerRadius(settings.fallbackCorner);
@@ -292,39 +289,53 @@ Platform::Text& HeaderValue(SceneNode& header, const char* name, const char* pla
     skinned.spriteName = plate;
     skinned.fallbackColor = settings.fallbackPlate;
     skinned.fallbackCornerRadius = settings.fallbackCorner;
-    SceneNode& text = Stretch("Text", &box);
+    text.SetParent(&box, false);
+    text.GetRectTransform()->StretchToParent();
     placed = &text;
-    return SkinnedLabel(text, fontSize, true, role, fallback);
 }
 
-// The header in the game view's content panel: time, score, combo across the upper band.
-void BuildHeader(GameView& view, const HeaderSettings& settings, GameScene& built, SkinTargets& targets) {
-    SceneNode& header = Stretch("Header", &view.mainPanel->Node());
-    auto& values = header.AddComponent<GameHeader>();
-    const float score = 560.0f * settings.plateScale * 0.5f;
-    const float time = 320.0f * settings.plateScale * 0.5f;
-    const float combo = 240.0f * settings.plateScale * 0.5f;
-    const float side = score + settings.plateGap + std::max(time, combo);  // the outer plates' centres
-    values.timeText =
-        &HeaderValue(header, "TIME", "text_time", -side, settings.valueFontSize, SkinTextRole::TimeCombo,
-                     settings.fallbackAccent, settings, targets.timeText);
-    values.scoreText =
-        &HeaderValue(header, "SCORE", "text_score", 0.0f, settings.scoreFontSize, SkinTextRole::Normal,
-                     settings.fallbackValue, settings, targets.scoreText);
-    values.comboText =
-        &HeaderValue(header, "COMBO", "text_combo", side, settings.valueFontSize, SkinTextRole::TimeCombo,
-                     settings.fallbackAccent, settings, targets.comboText);
-    built.header = &values;
+// The world point under a point of the canvas's upper band (reference pixels from the top centre).
+Platform::Vector3 WorldUnderHeader(const BoardLayout& layout, Vector2 fromTopCentre) {
+    const Vector2 origin = layout.CellCentre(0.0f, 0.0f);  // canvas point of cell (0, 0)
+    const Vector2 canvas{Platform::Canvas::ReferenceWidth * 0.5f + fromTopCentre.x,
+                         Platform::Canvas::ReferenceHeight + fromTopCentre.y};
+    return {(canvas.x - origin.x) / BoardLayout::kCellPixels, (canvas.y - origin.y) / BoardLayout::kCellPixels,
+            0.0f};
 }
 
-// The views over everything else on the canvas, the menu among them, and the header in the game view.
+// The indicators in the game view's content panel (time, score, combo across the upper band, each on
+// its plate), throbbing the views' undo button and pulsing the global light; the combo glow in the
+// world behind the combo's plate.
+void BuildIndicators(const SceneSettings& settings, GameScene& built, SkinTargets& targets) {
+    IndicatorsSceneSettings indicators = settings.indicators;
+    indicators.globalLight = built.globalLight;
+    if (Platform::Button* undo = built.views.undoButton.Get()) indicators.undoNode = &undo->Node();
+    indicators.comboSpriteParent = built.board.root;
+    indicators.comboSpritePosition = WorldUnderHeader(settings.layout, indicators.combo.centre);
+    built.indicators = IndicatorsSceneBuilder::Build(built.views.gameView->mainPanel->Node(), indicators);
+    PlateLabel(*built.indicators.timeLabel, "TIME", "text_time", settings.header, targets.timeText);
+    PlateLabel(*built.indicators.scoreLabel, "SCORE", "text_score", settings.header, targets.scoreText);
+    PlateLabel(*built.indicators.comboLabel, "COMBO", "text_combo", settings.header, targets.comboText);
+}
+
+// The board's effects under the board, once the board's pool and the danger sprite stand.
+void BuildEffects(const SceneSettings& settings, const GameSounds& sounds, const SkinTargets& targets,
+                  GameScene& built) {
+    EffectsSceneSettings effects = settings.effects;
+    if (!effects.undoSfx) effects.undoSfx = sounds.undo;
+    effects.vfxPool = built.board.vfxPool;
+    effects.dangerZone = targets.dangerZone;
+    built.effects = EffectsSceneBuilder::Build(built.board.root.Get(), effects);
+}
+
+// The views over everything else on the canvas, the menu among them, and the indicators in the game view.
 void BuildViews(const SceneSettings& settings, GameScene& built, SkinTargets& targets) {
     ViewsSceneSettings views = settings.views;
     views.ai = built.ai;
     built.views = ViewsSceneBuilder::Build(*built.canvas, views);
     // Inside the scene's build scope: the controller has not collected its views yet.
     built.menu = &MenuView::Build(*built.views.root, settings.menu);
-    BuildHeader(*built.views.gameView, settings.header, built, targets);
+    BuildIndicators(settings, built, targets);
 }
 
 // The flow: the game controller with the music, the statistics and the hints, and the scripted finger.
@@ -373,6 +384,7 @@ GameScene GameSceneBuilder::Build(const SceneSettings& settings,
     BuildBackdrop(settings.layout, settings.backdrop, settings.skins, skinTargets);
     const GameSounds sounds = BuildSound(settings.sound, built);
     BuildBoard(settings, sounds, built);
+    BuildEffects(settings, sounds, skinTargets, built);
 
     Platform::BuildScope build(scene);
     BuildBackgrounds(settings, built, skinTargets);

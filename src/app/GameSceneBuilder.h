@@ -2,11 +2,11 @@
 // place of the scene's values, and wires every reference the components need before they wake: one
 // Build step per subsystem, in the order the scene's parts depend on each other (camera and lights,
 // backdrop, sound, board, backgrounds, canvas with input, the automatic player, the views with the menu
-// and the header, the flow, skins). Everything from the backgrounds on wakes together at the end, so
+// and the indicators, the flow, skins; the effects right after the board). Everything from the backgrounds on wakes together at the end, so
 // the view controller finds every view, the menu included, and the game controller starts the game
 // in the first frame.
-// Depends on app (GameScene, SceneSettings, GameHeader, MovePlayer), flow, tutorial, ui/views, game
-// (StatsController), presentation, skins, input, audio, localization/engine and platform/core.
+// Depends on app (GameScene, SceneSettings, MovePlayer), flow, ui/indicators, effects, tutorial, ui/views,
+// game (StatsController), presentation, skins, input, audio, localization/engine and platform/core.
 #pragma once
 
 #include <cstdint>

@@ -6,7 +6,11 @@
 //   backdrop   the lanes, the preview shade and the lines behind the tiles
 //   board      the board presentation: pools, templates, clips (BoardSceneSettings)
 //   tiles      the tile visual's frame tint
-//   header     the game view's header: time, score and combo on the skin's text plates
+//   header     the game view's header around the indicators: the skin's text plates and the captions
+//   indicators the in-game indicators in the game view (IndicatorsSceneSettings, laid out on the
+//              plates; the global light, the undo button and the combo sprite's node are wired in)
+//   effects    the board's effects (EffectsSceneSettings; the undo clip, the burst pool and the
+//              danger sprite are wired in)
 //   skins      the skins controller: the skins by name (index = skin number), their icons, the
 //              backgrounds behind the world, the board background and the danger zone
 //   sound      the sound manager: where the clips are read from, whether the game controller gets
@@ -14,8 +18,9 @@
 //   views      the view stack and its views (ViewsSceneSettings; the automatic player is wired in)
 //   ai         the title's automatic player (BoardInputAISettings; its area is the board's)
 //   menu       the menu view opened at game over (MenuSettings)
-// Depends on BoardLayout, presentation (BoardSceneSettings), input (BoardInputAISettings), ui/views
-// (ViewsSceneSettings), flow (MenuSettings), platform/core (Color).
+// Depends on BoardLayout, presentation (BoardSceneSettings), effects (EffectsSceneSettings), input
+// (BoardInputAISettings), ui/views (ViewsSceneSettings), ui/indicators (IndicatorsSceneSettings), flow
+// (MenuSettings), platform/core (Color).
 #pragma once
 
 #include <filesystem>
@@ -23,10 +28,12 @@
 #include <vector>
 
 #include "app/BoardLayout.h"
+#include "effects/EffectsSceneBuilder.h"
 #include "flow/MenuView.h"
 #include "input/BoardInputAI.h"
 #include "platform/core/Math.h"
 #include "presentation/BoardSceneBuilder.h"
+#include "ui/indicators/IndicatorsSceneBuilder.h"
 #include "ui/views/ViewsSceneBuilder.h"
 
 namespace Stackrise {
@@ -62,22 +69,33 @@ struct TileSettings {
     Platform::Color frameTint = Platform::Color::FromBytes(255, 255, 255, 230);
 };
 
-// The header in the game view's upper band: one text plate of the skin per value, a caption above it.
+// The header in the game view's upper band: under each indicator label the skin's plate for it
+// ("text_time", "text_score", "text_combo", the size of the label), a caption above the plate.
 struct HeaderSettings {
-    float plateScale = 0.8f;       // of the skins' plate pictures (text_time 320 x 110, text_score
-                                   // 560 x 150, text_combo 240 x 110 reference pixels)
-    float plateGap = 30.0f;        // reference pixels between the score's plate and the others
-    float plateCentreY = -170.0f;  // reference pixels from the canvas's top to the plates' centres
-    float captionY = -62.0f;       // reference pixels from the canvas's top to the captions' centres
+    float captionY = -40.0f;       // reference pixels from the canvas's top to the captions' centres
+    float captionHeight = 50.0f;   // reference pixels
+    float captionMargin = 40.0f;   // reference pixels a caption is wider than its plate
     int captionFontSize = 34;
-    int valueFontSize = 56;
-    int scoreFontSize = 66;
     float fallbackCorner = 24.0f;  // reference pixels: the plain plate drawn while no skin is loaded
     Platform::Color fallbackPlate = Platform::Color::FromBytes(26, 33, 49);
     Platform::Color fallbackCaption = Platform::Color::FromBytes(139, 149, 168);
-    Platform::Color fallbackValue = Platform::Color::FromBytes(236, 240, 246);
-    Platform::Color fallbackAccent{0.97f, 0.81f, 0.24f, 1.0f};  // time and combo values
 };
+
+// The indicators laid out across the upper band: the skins' plates at 0.8 of their pictures' size
+// (text_time 320 x 110, text_score 560 x 150, text_combo 240 x 110 reference pixels), the score's in
+// the middle, the others 30 px beside it, the meters as wide as their plates under the time and the combo.
+inline IndicatorsSceneSettings HeaderIndicators() {
+    constexpr float kPlateCentreY = -120.0f;  // reference pixels from the canvas's top
+    constexpr float kMeterOffset = 72.0f;     // from a plate's centre down to its meter's
+    constexpr float kScoreHalf = 560.0f * 0.8f * 0.5f;
+    constexpr float kSide = kScoreHalf + 30.0f + 320.0f * 0.8f * 0.5f;  // the outer plates' centres
+    IndicatorsSceneSettings settings;
+    settings.time = {{-kSide, kPlateCentreY}, {256.0f, 88.0f}, 56, {22.0f, 24.0f}, 4.0f, kMeterOffset};
+    settings.score = {{0.0f, kPlateCentreY}, {448.0f, 120.0f}, 66};
+    settings.combo = {{kSide, kPlateCentreY}, {192.0f, 88.0f}, 56, {34.0f, 24.0f}, 6.0f, kMeterOffset};
+    settings.fallbackText = Platform::Color::FromBytes(236, 240, 246);
+    return settings;
+}
 
 struct SoundSettings {
     std::filesystem::path folder;  // empty: the build's resources/sounds (SoundLibrary::DefaultFolder)
@@ -106,6 +124,8 @@ struct SceneSettings {
     BoardSceneSettings board;
     TileSettings tiles;
     HeaderSettings header;
+    IndicatorsSceneSettings indicators = HeaderIndicators();
+    EffectsSceneSettings effects;
     SkinsSettings skins;
     SoundSettings sound;
     ViewsSceneSettings views;

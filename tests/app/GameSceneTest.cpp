@@ -1,21 +1,25 @@
 // The game scene played headless: a real turn made by pointer events over the columns in a counted
 // game, what the frame shows (the grid's colours at their cells, nothing beside the canvas), and the
-// game view's header (captions in the culture's language, values of the running game).
+// game view's header (captions in the culture's language, the indicators reading the running game) and
+// the undo's distortion.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 
 #include "app/AudioOutRecorder.h"
-#include "app/GameHeader.h"
 #include "app/fixture/GameSceneFixture.h"
 #include "events/EventDispatcher.h"
+#include "effects/UndoFXRenderer.h"
 #include "events/TurnEvents.h"
+#include "events/UndoEvents.h"
 #include "game/DataCenter.h"
+#include "game/FormatUtils.h"
 #include "localization/Localization.h"
 #include "platform/core/SceneNode.h"
 #include "platform/core/audio/AudioCapture.h"
 #include "platform/core/audio/AudioMixer.h"
+#include "platform/core/render/PostProcessing.h"
 #include "platform/core/input/PointerRouter.h"
 #include "platform/core/ui/Button.h"
 #include "platform/core/ui/Text.h"
@@ -179,23 +183,72 @@ TEST_F(GameScenePlay, TheHeaderCaptionsFollowTheCulture) {
     EXPECT_EQ(timeCaption->GetText(), "ZEIT");
 }
 
-TEST_F(GameScenePlay, TheHeaderShowsTheRunningGamesTimeScoreAndCombo) {
+TEST_F(GameScenePlay, TheIndicatorsShowTheRunningGamesTimeScoreAndCombo) {
     StartCountedGame();
-    const Stackrise::GameHeader& header = *scene.header;
+    const Stackrise::IndicatorsScene& hud = scene.indicators;
+    ASSERT_TRUE(hud.root.Get() != nullptr);
+    EXPECT_TRUE(hud.root->IsDescendantOf(scene.views.gameView->Node())) << "the indicators are the game view's";
     const auto game = DataCenter::GameData();
-    EXPECT_EQ(header.timeText->GetText(), "2:00");
-    EXPECT_EQ(header.scoreText->GetText(), "0");
-    EXPECT_EQ(header.comboText->GetText(), "x1");
-    // Score and combo follow their events; the clock follows the game's time every frame.
-    game->score = 12345;
-    game->comboFactor = 3;
-    Nuvik::EventsService::EventDispatcher::Raise(Nuvik::EventsService::ScoreUpdateEvent());
-    Nuvik::EventsService::EventDispatcher::Raise(Nuvik::EventsService::ComboFactorUpdateEvent());
-    EXPECT_EQ(header.scoreText->GetText(), "12 345");
-    EXPECT_EQ(header.comboText->GetText(), "x3");
-    game->gameTime = 55.0f;
-    engine.RunFrames(1);
-    EXPECT_EQ(header.timeText->GetText(), "1:05");
+    // The clock reads the game every half second.
+    const auto clockShowsTheGame = [&] {
+        const std::string shown = hud.timeLabel->GetText();
+        const float remaining = game->matchTime - game->gameTime;  // seconds
+        return shown == DataCenter::TimeAttackString(remaining) ||
+               shown == DataCenter::TimeAttackString(remaining + 0.5f);
+    };
+    engine.RunFrames(31);
+    EXPECT_EQ(hud.scoreLabel->GetText(), "0");
+    EXPECT_EQ(hud.comboLabel->GetText(), "x1");
+    const std::string start = hud.timeLabel->GetText();
+    EXPECT_TRUE(clockShowsTheGame()) << start;
+
+    // Turns until one scores: the label counts up to the game's score.
+    for (int turn = 0; turn < 12 && game->score == 0; ++turn) {
+        Drag(turn % game->grid->width, (turn + 2) % game->grid->width);
+        engine.RunFrames(5);
+        RunUntilIdle();
+    }
+    ASSERT_GT(game->score, 0) << "no turn scored";
+    engine.RunFrames(90);  // the count-up takes a second
+    EXPECT_EQ(hud.scoreLabel->GetText(), Stackrise::FormatUtils::GroupedInteger(game->score));
+    EXPECT_EQ(hud.comboLabel->GetText(), Stackrise::FormatUtils::Multiplier(game->comboFactor));
+
+    // The clock counts down on its own.
+    engine.RunFrames(120);
+    EXPECT_NE(hud.timeLabel->GetText(), start);
+    EXPECT_TRUE(clockShowsTheGame()) << hud.timeLabel->GetText();
+}
+
+TEST_F(GameScenePlay, AnUndoDistortsTheScreenUntilItEnds) {
+    StartCountedGame();
+    const auto* pass = Platform::PostProcessing::Find(Stackrise::UndoFXRenderer::kPassName);
+    ASSERT_NE(pass, nullptr) << "the effects registered the undo pass";
+    EXPECT_FALSE(pass->enabled);
+    Drag(1, 4);
+    engine.RunFrames(5);
+    RunUntilIdle();
+    ASSERT_EQ(DataCenter::GameData()->moves.size(), 1u);
+
+    bool started = false;
+    bool finished = false;
+    using Nuvik::EventsService::EventDispatcher;
+    using Nuvik::EventsService::UndoFinishEvent;
+    using Nuvik::EventsService::UndoStartEvent;
+    const auto onStart = EventDispatcher::RegisterEventHandler<UndoStartEvent>(
+        this, std::function<void()>([&started] { started = true; }));
+    const auto onFinish = EventDispatcher::RegisterEventHandler<UndoFinishEvent>(
+        this, std::function<void()>([&finished] { finished = true; }));
+    Tap(CentreOf(scene.views.undoButton->Node()));
+    bool seenOn = false;
+    for (int frame = 0; frame < kFrameBudget && !finished; ++frame) {
+        engine.RunFrames(1);
+        seenOn = seenOn || (started && !finished && pass->enabled);
+    }
+    EventDispatcher::UnregisterEventHandler(onStart);
+    EventDispatcher::UnregisterEventHandler(onFinish);
+    ASSERT_TRUE(finished) << "the undo never finished";
+    EXPECT_TRUE(seenOn) << "the distortion was on during the undo";
+    EXPECT_FALSE(pass->enabled) << "and off after it";
 }
 
 class LandscapeWindow : public AppTests::GameSceneTest {
