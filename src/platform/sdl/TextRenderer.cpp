@@ -20,7 +20,13 @@ int WrappedAlign(const Text& text) {
     return h < 0.75f ? TTF_WRAPPED_ALIGN_CENTER : TTF_WRAPPED_ALIGN_RIGHT;
 }
 
+int PixelSize(int referenceSize, float scale) {
+    return std::clamp(static_cast<int>(std::lround(static_cast<float>(referenceSize) * scale)), 1,
+                      TextRenderer::MaximumPixelSize);
+}
+
 }  // namespace
+
 
 std::filesystem::path TextRenderer::DefaultFontDirectory() {
     if (const char* overridden = std::getenv("STACKRISE_FONT_DIR");
@@ -35,6 +41,9 @@ TextRenderer::TextRenderer(SDL_Renderer* renderer, std::filesystem::path fontDir
 TextRenderer::~TextRenderer() {
     Clear();
     for (auto& [key, font] : _fonts) {
+        if (font != nullptr) TTF_CloseFont(font);
+    }
+    for (TTF_Font* font : _measuring) {
         if (font != nullptr) TTF_CloseFont(font);
     }
 }
@@ -53,11 +62,86 @@ TTF_Font* TextRenderer::Font(int pixelSize, bool bold) {
     return font;
 }
 
-const TextRenderer::Entry* TextRenderer::Rasterise(const Text& text, float rectWidth, float scale) {
+TTF_Font* TextRenderer::MeasuringFont(int pixelSize, bool bold) {
+    TTF_Font*& font = _measuring[bold ? 1 : 0];
+    if (font == nullptr) {
+        if (Font(pixelSize, bold) == nullptr) return nullptr;  // logs a missing font once
+        font = TTF_OpenFont((_fontDirectory / (bold ? BoldFont : RegularFont)).string().c_str(), pixelSize);
+        if (font == nullptr) return nullptr;
+    }
+    TTF_SetFontSize(font, pixelSize);
+    return font;
+}
+
+// The ink of a block counts a line's full advance between lines but only the glyph size for the last
+// one, so a label exactly as tall as its font size fits its rect.
+bool TextRenderer::Fits(const Text& text, const SDL_FRect& rect, int pixelSize, int wrap) {
+    TTF_Font* font = MeasuringFont(pixelSize, text.Bold());
+    if (font == nullptr) return true;
+    int width = 0;
+    int height = 0;
+    if (wrap == 0 && text.GetText().find('\n') == std::string::npos) {
+        if (TTF_SizeUTF8(font, text.GetText().c_str(), &width, &height) != 0) return true;
+    } else {
+        SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(font, text.GetText().c_str(),
+                                                              SDL_Color{255, 255, 255, 255},
+                                                              static_cast<Uint32>(wrap));
+        if (surface == nullptr) return true;
+        width = surface->w;
+        height = surface->h;
+        SDL_FreeSurface(surface);
+    }
+    const int ink = height - TTF_FontHeight(font) + pixelSize;
+    return static_cast<float>(width) <= std::ceil(rect.w) && static_cast<float>(ink) <= std::ceil(rect.h);
+}
+
+int TextRenderer::SearchFittingSize(const Text& text, const SDL_FRect& rect, int minSize, int maxSize,
+                                    int wrap) {
+    if (Fits(text, rect, maxSize, wrap)) return maxSize;
+    int best = minSize;
+    for (int low = minSize, high = maxSize - 1; low <= high;) {
+        const int middle = (low + high) / 2;
+        if (Fits(text, rect, middle, wrap)) {
+            best = middle;
+            low = middle + 1;
+        } else {
+            high = middle - 1;
+        }
+    }
+    return best;
+}
+
+TextRenderer::Layout TextRenderer::Fit(const Text& text, const SDL_FRect& rect, float scale) {
+    const int maxSize = PixelSize(text.FontSize(), scale);
+    const int width = std::max(1, static_cast<int>(std::floor(rect.w)));
+    Layout layout{maxSize, text.Wrap() ? width : 0};
+    // A rect not yet laid out (empty) gives nothing to fit to.
+    if (!text.BestFit() || rect.w < 1.0f || rect.h < 1.0f) return layout;
+    std::string key = text.GetText();
+    key += '\x1f' + std::to_string(maxSize) + (text.Bold() ? "b" : "r") + (text.Wrap() ? "w" : "n") +
+           std::to_string(text.MinFontSize()) + ':' + std::to_string(width) + 'x' +
+           std::to_string(std::lround(rect.h));
+    if (auto found = _fitted.find(key); found != _fitted.end()) {
+        found->second.lastUsed = _frame;
+        layout.pixelSize = found->second.pixelSize;
+        layout.wrap = found->second.wrap;
+        return layout;
+    }
+    TTF_Font* font = MeasuringFont(maxSize, text.Bold());
+    if (font == nullptr) return layout;
+    // Too low for two lines: a single-line label (a button's), which shrinks rather than wraps.
+    if (rect.h < 2.0f * static_cast<float>(TTF_FontLineSkip(font))) layout.wrap = 0;
+    const int minSize = std::min(PixelSize(text.MinFontSize(), scale), maxSize);
+    layout.pixelSize = SearchFittingSize(text, rect, minSize, maxSize, layout.wrap);
+    _fitted[key] = FittedSize{layout.pixelSize, layout.wrap, _frame};
+    return layout;
+}
+
+const TextRenderer::Entry* TextRenderer::Rasterise(const Text& text, const SDL_FRect& rect, float scale) {
     if (text.GetText().empty()) return nullptr;
-    const int pixelSize = std::clamp(
-        static_cast<int>(std::lround(static_cast<float>(text.FontSize()) * scale)), 1, MaximumPixelSize);
-    const int wrap = text.Wrap() ? std::max(1, static_cast<int>(std::floor(rectWidth))) : 0;
+    const Layout layout = Fit(text, rect, scale);
+    const int pixelSize = layout.pixelSize;
+    const int wrap = layout.wrap;
     const int align = WrappedAlign(text);
     std::string key = text.GetText();
     key += '\x1f' + std::to_string(pixelSize) + (text.Bold() ? "b" : "r") + std::to_string(wrap) + ':' +
@@ -83,14 +167,14 @@ const TextRenderer::Entry* TextRenderer::Rasterise(const Text& text, float rectW
     return &(_cache[key] = entry);
 }
 
-SDL_Point TextRenderer::Measure(const Text& text, float rectWidth, float scale) {
-    const Entry* entry = Rasterise(text, rectWidth, scale);
+SDL_Point TextRenderer::Measure(const Text& text, const SDL_FRect& rect, float scale) {
+    const Entry* entry = Rasterise(text, rect, scale);
     return entry != nullptr ? SDL_Point{entry->width, entry->height} : SDL_Point{0, 0};
 }
 
 void TextRenderer::Draw(const Text& text, const SDL_FRect& rect, float scale, SDL_Color color) {
     if (color.a == 0) return;
-    const Entry* entry = Rasterise(text, rect.w, scale);
+    const Entry* entry = Rasterise(text, rect, scale);
     if (entry == nullptr || entry->texture == nullptr) return;
     // Whole-pixel placement keeps glyph edges sharp.
     const SDL_Rect target{static_cast<int>(std::lround(rect.x + (rect.w - static_cast<float>(entry->width)) *
@@ -105,6 +189,9 @@ void TextRenderer::Draw(const Text& text, const SDL_FRect& rect, float scale, SD
 
 void TextRenderer::EndFrame() {
     EvictUnusedTextures(_cache, ++_frame, EvictAfterFrames, [](SDL_Texture*) {});
+    std::erase_if(_fitted, [this](const auto& fitted) {
+        return _frame - fitted.second.lastUsed > static_cast<std::uint64_t>(EvictAfterFrames);
+    });
 }
 
 void TextRenderer::Clear() {
@@ -112,6 +199,7 @@ void TextRenderer::Clear() {
         if (entry.texture != nullptr) SDL_DestroyTexture(entry.texture);
     }
     _cache.clear();
+    _fitted.clear();
 }
 
 }  // namespace Platform::Sdl

@@ -1,7 +1,8 @@
 // TextRenderer: draws UI texts with SDL2_ttf in DejaVu Sans (regular and bold, from fonts-dejavu-core):
 // UTF-8, sized in screen pixels (the text's reference size times the canvas scale), wrapped at the rect's
 // width when the text wraps (each line aligned left, centred or right), the block placed in the rect by
-// the text's alignment. Rendered strings are cached as textures, drawn white and tinted per draw, and
+// the text's alignment. Best-fit texts are measured (without drawing) at shrinking sizes until they fit
+// their rect; the size found is remembered per text and rect, so a label is searched once. Rendered strings are cached as textures, drawn white and tinted per draw, and
 // released when unused for EvictAfterFrames frames. A missing font is logged once and texts are skipped.
 // Depends on SDL2, SDL2_ttf, ui/Text.h.
 #pragma once
@@ -42,8 +43,8 @@ public:
 
     // Draws the text in a screen rect; scale is screen pixels per reference pixel.
     void Draw(const Text& text, const SDL_FRect& rect, float scale, SDL_Color color);
-    // The size the text takes in screen pixels ({0, 0} for an empty text or without fonts).
-    [[nodiscard]] SDL_Point Measure(const Text& text, float rectWidth, float scale);
+    // The size the text takes in a screen rect, fitted like Draw ({0, 0} for an empty text or without fonts).
+    [[nodiscard]] SDL_Point Measure(const Text& text, const SDL_FRect& rect, float scale);
 
     void EndFrame();
     // Releases every cached texture (after a render-device reset).
@@ -51,6 +52,16 @@ public:
     [[nodiscard]] std::size_t CachedCount() const { return _cache.size(); }
 
 private:
+    // How a text is rasterised: its pixel size and wrap width (0: lines only at '\n').
+    struct Layout {
+        int pixelSize = 1;
+        int wrap = 0;
+    };
+    struct FittedSize {
+        int pixelSize = 1;
+        int wrap = 0;
+        std::uint64_t lastUsed = 0;
+    };
     struct Entry {
         SDL_Texture* texture = nullptr;
         int width = 0;
@@ -59,11 +70,17 @@ private:
     };
 
     TTF_Font* Font(int pixelSize, bool bold);
-    const Entry* Rasterise(const Text& text, float rectWidth, float scale);
+    TTF_Font* MeasuringFont(int pixelSize, bool bold);
+    Layout Fit(const Text& text, const SDL_FRect& rect, float scale);
+    int SearchFittingSize(const Text& text, const SDL_FRect& rect, int minSize, int maxSize, int wrap);
+    bool Fits(const Text& text, const SDL_FRect& rect, int pixelSize, int wrap);
+    const Entry* Rasterise(const Text& text, const SDL_FRect& rect, float scale);
 
     SDL_Renderer* _renderer;
     std::filesystem::path _fontDirectory;
     std::map<std::pair<int, bool>, TTF_Font*> _fonts;
+    TTF_Font* _measuring[2] = {nullptr, nullptr};  // regular, bold: resized to each size tried
+    std::unordered_map<std::string, FittedSize> _fitted;
     std::unordered_map<std::string, Entry> _cache;
     std::uint64_t _frame = 0;
     bool _fontMissingLogged = false;

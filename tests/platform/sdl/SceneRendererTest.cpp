@@ -256,9 +256,40 @@ TEST_F(SceneRendererTest, WrappedTextsBreakIntoLinesWithinTheirWidth) {
     EXPECT_GT(wrapped.bottom - wrapped.top, 3 * 40) << "several lines";
 
     text.SetWrap(false);
+    text.SetBestFit(false);
     const Ink single = InkBounds(Frame());
     EXPECT_LT(single.bottom - single.top, 2 * 40) << "one line";
     EXPECT_GT(single.right - single.left, 300) << "running past the rect";
+}
+
+TEST_F(SceneRendererTest, LongLabelsShrinkToFitTheirRect) {
+    struct Case {
+        const char* what;
+        Platform::Vector2 size;  // reference pixels (two thirds of them on screen)
+        bool wrap;
+        bool oneLine;
+    };
+    const Case cases[] = {
+        {"a button label, too low for two lines, never wraps", {450, 90}, true, true},
+        {"a label without wrapping", {450, 300}, false, true},
+        {"a paragraph wraps and shrinks until the block fits", {450, 240}, true, false},
+    };
+    auto& text = CentredText(engine, {450, 90}, "Nochmal spielen, bis die Zeit um ist und alle Reihen weg sind",
+                             60, Platform::TextAnchor::MiddleCenter);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        text.Node().AddRectTransform().SetSizeDelta(c.size);
+        text.SetWrap(c.wrap);
+        const Ink ink = InkBounds(Frame());
+        ASSERT_GE(ink.right, 0) << "the text drew something";
+        const int left = 360 - static_cast<int>(c.size.x / 3), top = 640 - static_cast<int>(c.size.y / 3);
+        EXPECT_GE(ink.left, left);
+        EXPECT_LE(ink.right, 720 - left);
+        EXPECT_GE(ink.top, top);
+        EXPECT_LE(ink.bottom, 1280 - top);
+        if (c.oneLine) EXPECT_LT(ink.bottom - ink.top, 40) << "one line, smaller than the 40-pixel glyphs";
+        else EXPECT_GT(ink.bottom - ink.top, 2 * 20) << "several lines";
+    }
 }
 
 TEST_F(SceneRendererTest, TheUndoPassDistortsTheWorldOnlyWhileEnabled) {

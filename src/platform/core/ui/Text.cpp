@@ -11,4 +11,10 @@ float Text::VerticalAlignment() const {
     return static_cast<float>(static_cast<int>(_alignment) / 3) * 0.5f;
 }
 
+void Text::SetBestFit(int minSize, int maxSize) {
+    _bestFit = true;
+    SetFontSize(maxSize);
+    _minFontSize = minSize < 1 ? 1 : minSize;
+}
+
 }  // namespace Platform

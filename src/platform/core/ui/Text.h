@@ -1,7 +1,11 @@
 // Text: a UTF-8 label drawn in its rect by the backend (DejaVu Sans on SDL2_ttf): size in reference
 // pixels, colour, alignment of the block in the rect, and wrapping at the rect's width (off: one line
-// per '\n', running past the rect). Unlike images, texts do not catch the pointer by default, so a label
-// never blocks the control or the board beneath it.
+// per '\n'). Best fit (on by default) shrinks the drawn size, never below its minimum, until the text fits
+// its rect, so a translation longer than the English one still fits its button: a rect too low for two
+// lines at the full size holds a single-line label, which never wraps; a taller one wraps and shrinks
+// until the whole block fits. Without best fit a text keeps its size and may run past the rect. Unlike
+// images, texts do not catch the pointer by default, so a label never blocks the control or the board
+// beneath it.
 // Depends on Graphic.h.
 #pragma once
 
@@ -27,6 +31,8 @@ enum class TextAnchor {
 // A label of the canvas.
 class Text : public Graphic {
 public:
+    static constexpr int DefaultMinFontSize = 14;  // reference pixels: still legible on a phone
+
     Text() : Graphic(false) {}
 
     // The shown string (UTF-8). Named GetText because C++ reserves Text() for the constructor.
@@ -42,6 +48,13 @@ public:
     [[nodiscard]] bool Wrap() const { return _wrap; }
     void SetWrap(bool wrap) { _wrap = wrap; }
 
+    // Shrink-to-fit: drawn at the largest size from minSize to maxSize (the font size) that fits the rect.
+    void SetBestFit(int minSize, int maxSize);
+    void SetBestFit(bool enabled) { _bestFit = enabled; }
+    [[nodiscard]] bool BestFit() const { return _bestFit; }
+    // The smallest size best fit may choose, in reference pixels (never above the font size).
+    [[nodiscard]] int MinFontSize() const { return _minFontSize < _fontSize ? _minFontSize : _fontSize; }
+
     // Horizontal (0 left, 0.5 centre, 1 right) and vertical (0 top, 0.5 middle, 1 bottom) placement.
     [[nodiscard]] float HorizontalAlignment() const;
     [[nodiscard]] float VerticalAlignment() const;
@@ -52,6 +65,8 @@ private:
     bool _bold = false;
     TextAnchor _alignment = TextAnchor::UpperLeft;
     bool _wrap = true;
+    bool _bestFit = true;
+    int _minFontSize = DefaultMinFontSize;
 };
 
 }  // namespace Platform
