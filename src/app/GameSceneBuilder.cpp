@@ -39,6 +39,7 @@
 #include "ui/indicators/IndicatorsSceneBuilder.h"
 #include "ui/views/SkinnedImage.h"
 #include "ui/views/SkinnedText.h"
+#include "ui/views/ViewParts.h"
 #include "ui/views/ViewTextLabel.h"
 
 namespace Stackrise {
@@ -77,23 +78,12 @@ SceneNode& RectNode(const std::string& name, SceneNode* parent, Vector2 anchor, 
 
 // A text of the views' kind: coloured by the current skin in its role (the fallback colour without one).
 Platform::Text& SkinnedLabel(SceneNode& node, int size, bool bold, SkinTextRole role, Color fallback) {
-    auto& label = node.AddComponent<Platform::Text>();
-    label.SetFontSize(size);
-    label.SetBold(bold);
-    label.SetColor(fallback);
-    label.SetAlignment(Platform::TextAnchor::MiddleCenter);
-    auto& colour = node.AddComponent<SkinnedText>();
-    colour.role = role;
-    colour.fallbackColor = fallback;
-    return label;
+    return ViewParts::SkinnedLabel(node, size, bold, role, fallback);
 }
 
 // Shows the text of a localization key in the node's text, upper-cased, again when the culture changes.
 void Localize(SceneNode& node, const std::string& key) {
-    node.AddComponent<ViewTextLabel>();
-    auto& localized = node.AddComponent<Nuvik::Localization::LocalizedText>();
-    localized.SetLocalizationKey(key);
-    localized.SetAllCaps(true);
+    ViewParts::Localize(node, key, true);
 }
 
 Platform::SpriteRenderer& WorldSprite(const std::string& name, SceneNode* parent, Platform::Vector3 position,
@@ -275,12 +265,13 @@ void PlateLabel(Platform::Text& label, const char* caption, const char* plate, c
     const Platform::RectTransform& rect = *text.GetRectTransform();
     const Vector2 centre = rect.AnchoredPosition();
     const Vector2 size = rect.SizeDelta();
-    SceneNode& captionNode = RectNode(std::string(caption) + "Caption", parent, {0.5f, 1.0f}, {0.5f, 0.5f},
-                                      {centre.x, settings.captionY},
-                                      {size.x + settings.captionMargin, settings.captionHeight});
+    SceneNode& captionNode =
+        RectNode(std::string(caption) + "Caption", parent, {0.5f, 1.0f}, {0.5f, 0.5f},
+                 {centre.x, settings.captionY}, {size.x + settings.captionMargin, settings.captionHeight});
     SkinnedLabel(captionNode, settings.captionFontSize, true, SkinTextRole::Normal, settings.fallbackCaption);
     Localize(captionNode, caption);
-    SceneNode& box = RectNode(std::string(caption) + "Plate", parent, {0.5f, 1.0f}, {0.5f, 0.5f}, centre, size);
+    SceneNode& box =
+        RectNode(std::string(caption) + "Plate", parent, {0.5f, 1.0f}, {0.5f, 0.5f}, centre, size);
     auto& image = box.AddComponent<Platform::UIImage>();
     image.SetColor(settings.fallbackPlate);
     image.SetCornerRadius(settings.fallbackCorner);
@@ -299,8 +290,8 @@ Platform::Vector3 WorldUnderHeader(const BoardLayout& layout, Vector2 fromTopCen
     const Vector2 origin = layout.CellCentre(0.0f, 0.0f);  // canvas point of cell (0, 0)
     const Vector2 canvas{Platform::Canvas::ReferenceWidth * 0.5f + fromTopCentre.x,
                          Platform::Canvas::ReferenceHeight + fromTopCentre.y};
-    return {(canvas.x - origin.x) / BoardLayout::kCellPixels, (canvas.y - origin.y) / BoardLayout::kCellPixels,
-            0.0f};
+    return {(canvas.x - origin.x) / BoardLayout::kCellPixels,
+            (canvas.y - origin.y) / BoardLayout::kCellPixels, 0.0f};
 }
 
 // The indicators in the game view's content panel (time, score, combo across the upper band, each on

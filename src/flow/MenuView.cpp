@@ -5,7 +5,6 @@
 #include "game/DataCenter.h"
 #include "game/FormatUtils.h"
 #include "localization/Localization.h"
-#include "localization/engine/LocalizedText.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneNode.h"
@@ -14,10 +13,9 @@
 #include "platform/core/ui/Text.h"
 #include "platform/core/ui/UIImage.h"
 #include "ui/views/GameView.h"
-#include "ui/views/SkinnedImage.h"
 #include "ui/views/SkinnedText.h"
 #include "ui/views/ViewController.h"
-#include "ui/views/ViewTextLabel.h"
+#include "ui/views/ViewParts.h"
 
 namespace Stackrise {
 namespace {
@@ -27,53 +25,7 @@ using Platform::SceneNode;
 using Platform::Vector2;
 
 SceneNode& RectNode(const char* name, SceneNode& parent, Vector2 anchor, Vector2 position, Vector2 size) {
-    SceneNode& node = Platform::Engine::ActiveScene().CreateNode(name, &parent);
-    auto& rect = node.AddRectTransform();
-    rect.SetAnchorMin(anchor);
-    rect.SetAnchorMax(anchor);
-    rect.SetPivot({0.5f, 0.5f});
-    rect.SetAnchoredPosition(position);
-    rect.SetSizeDelta(size);
-    return node;
-}
-
-SceneNode& Stretch(const char* name, SceneNode& parent) {
-    SceneNode& node = Platform::Engine::ActiveScene().CreateNode(name, &parent);
-    node.AddRectTransform().StretchToParent();
-    return node;
-}
-
-Platform::UIImage& Picture(SceneNode& node, const char* sprite, Color fallback, float corner, bool catches,
-                           bool popupTint) {
-    auto& image = node.AddComponent<Platform::UIImage>();
-    image.SetColor(fallback);
-    image.SetCornerRadius(corner);
-    image.SetRaycastTarget(catches);
-    auto& skinned = node.AddComponent<SkinnedImage>();
-    skinned.spriteName = sprite;
-    skinned.fallbackColor = fallback;
-    skinned.fallbackCornerRadius = corner;
-    skinned.tintFromPopupBackground = popupTint;
-    return image;
-}
-
-Platform::Text& Label(SceneNode& node, int size, bool bold, SkinTextRole role, Color fallback) {
-    auto& text = node.AddComponent<Platform::Text>();
-    text.SetFontSize(size);
-    text.SetBold(bold);
-    text.SetAlignment(Platform::TextAnchor::MiddleCenter);
-    text.SetColor(fallback);
-    auto& colour = node.AddComponent<SkinnedText>();
-    colour.role = role;
-    colour.fallbackColor = fallback;
-    return text;
-}
-
-void Localize(SceneNode& node, const char* key) {
-    node.AddComponent<ViewTextLabel>();
-    auto& localized = node.AddComponent<Nuvik::Localization::LocalizedText>();
-    localized.SetLocalizationKey(key);
-    localized.SetAllCaps(true);
+    return ViewParts::RectNode(name, parent, ViewParts::Place::At(anchor, position, size));
 }
 
 }  // namespace
@@ -104,13 +56,13 @@ void MenuView::Close() {
 }
 
 MenuView& MenuView::Build(SceneNode& viewsRoot, const MenuSettings& settings) {
-    SceneNode& root = Stretch("MenuView", viewsRoot);
+    SceneNode& root = ViewParts::StretchNode("MenuView", viewsRoot);
     auto& view = root.AddComponent<MenuView>();
     view.isOverlay = false;
-    SceneNode& main = Stretch("Main", root);
+    SceneNode& main = ViewParts::StretchNode("Main", root);
     view.mainPanel = &main.AddComponent<Platform::FadeGroup>();
     // The shade takes every touch: the board under the menu is not played.
-    Picture(Stretch("Shade", main), "", settings.shade, 0.0f, true, false);
+    ViewParts::SkinnedPicture(ViewParts::StretchNode("Shade", main), "", settings.shade, 0.0f, true, false);
 
     // A light rim around the card: the skins' popup colours are dark and would melt into the shade.
     const Vector2 rim = settings.cardSize + Vector2{2.0f, 2.0f} * settings.outlineWidth;
@@ -126,32 +78,33 @@ MenuView& MenuView::Build(SceneNode& viewsRoot, const MenuSettings& settings) {
     under.SetCornerRadius(settings.cornerRadius);
     under.SetRaycastTarget(false);
     SceneNode& card = RectNode("Card", main, {0.5f, 0.0f}, {0.0f, settings.cardCentreY}, settings.cardSize);
-    Picture(card, "", settings.fallbackCard, settings.cornerRadius, true, true);
+    ViewParts::SkinnedPicture(card, "", settings.fallbackCard, settings.cornerRadius, true, true);
     const float height = settings.cardSize.y;
     SceneNode& title =
         RectNode("Title", card, {0.5f, 1.0f}, {0.0f, -height * 0.16f}, {settings.cardSize.x - 60.0f, 120.0f});
-    view.titleText =
-        &Label(title, settings.titleFontSize, true, SkinTextRole::OnPopup, settings.fallbackText);
+    view.titleText = &ViewParts::SkinnedLabel(title, settings.titleFontSize, true, SkinTextRole::OnPopup,
+                                              settings.fallbackText);
     SceneNode& caption = RectNode("ScoreCaption", card, {0.5f, 1.0f}, {0.0f, -height * 0.33f},
                                   {settings.cardSize.x - 60.0f, 60.0f});
-    Label(caption, settings.scoreCaptionFontSize, false, SkinTextRole::OnPopup, settings.fallbackText);
-    Localize(caption, "SCORE");
+    ViewParts::SkinnedLabel(caption, settings.scoreCaptionFontSize, false, SkinTextRole::OnPopup,
+                            settings.fallbackText);
+    ViewParts::Localize(caption, "SCORE", true);
     SceneNode& score =
         RectNode("Score", card, {0.5f, 1.0f}, {0.0f, -height * 0.47f}, {settings.cardSize.x - 60.0f, 140.0f});
-    view.scoreText =
-        &Label(score, settings.scoreFontSize, true, SkinTextRole::OnPopup, settings.fallbackText);
+    view.scoreText = &ViewParts::SkinnedLabel(score, settings.scoreFontSize, true, SkinTextRole::OnPopup,
+                                              settings.fallbackText);
 
     SceneNode& button = RectNode("PlayAgainButton", card, {0.5f, 0.0f},
                                  {0.0f, settings.buttonSize.y * 0.5f + 60.0f}, settings.buttonSize);
-    auto& plate =
-        Picture(button, "button_text", settings.fallbackAccent, settings.buttonSize.y * 0.5f, true, false);
+    auto& plate = ViewParts::SkinnedPicture(button, "button_text", settings.fallbackAccent,
+                                            settings.buttonSize.y * 0.5f, true, false);
     view.playAgainButton = &button.AddComponent<Platform::Button>();
     view.playAgainButton->SetTargetGraphic(&plate);
     MenuView* menu = &view;  // the button lives on the view's own subtree
     view.playAgainButton->OnClick().AddListener([menu] { menu->Close(); });
-    SceneNode& label = Stretch("Caption", button);
-    Label(label, settings.buttonFontSize, true, SkinTextRole::Normal, settings.buttonText);
-    Localize(label, "PLAY_AGAIN");
+    SceneNode& label = ViewParts::StretchNode("Caption", button);
+    ViewParts::SkinnedLabel(label, settings.buttonFontSize, true, SkinTextRole::Normal, settings.buttonText);
+    ViewParts::Localize(label, "PLAY_AGAIN", true);
 
     root.SetActive(false);
     return view;

@@ -20,6 +20,7 @@
 #include "ui/indicators/ValueBar.h"
 #include "ui/views/SkinnedImage.h"
 #include "ui/views/SkinnedText.h"
+#include "ui/views/ViewParts.h"
 
 namespace Stackrise {
 namespace {
@@ -31,14 +32,7 @@ constexpr int kGlowTexturePixels = 64;  // the combo sprite's soft disc, square
 constexpr const char* kUndoGlyph = "\u21B6";
 
 SceneNode& RectNode(const char* name, SceneNode& parent, Vector2 anchor, Vector2 position, Vector2 size) {
-    SceneNode& node = Platform::Engine::ActiveScene().CreateNode(name, &parent);
-    auto& rect = node.AddRectTransform();
-    rect.SetAnchorMin(anchor);
-    rect.SetAnchorMax(anchor);
-    rect.SetPivot({0.5f, 0.5f});
-    rect.SetAnchoredPosition(position);
-    rect.SetSizeDelta(size);
-    return node;
+    return ViewParts::RectNode(name, parent, ViewParts::Place::At(anchor, position, size));
 }
 
 constexpr Vector2 kTop{0.5f, 1.0f};

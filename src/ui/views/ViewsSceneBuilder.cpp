@@ -17,6 +17,7 @@
 #include "ui/views/RemoteNotificationPopup.h"
 #include "ui/views/SkinnedImage.h"
 #include "ui/views/SkinnedText.h"
+#include "ui/views/ViewParts.h"
 #include "ui/views/ViewTextLabel.h"
 
 namespace Stackrise {
@@ -27,6 +28,12 @@ using Platform::Color;
 using Platform::SceneNode;
 using Platform::TextAnchor;
 using Platform::Vector2;
+using ViewParts::Localize;
+using ViewParts::Place;
+using ViewParts::RectNode;
+using ViewParts::SkinnedLabel;
+using ViewParts::SkinnedPicture;
+using ViewParts::StretchNode;
 
 constexpr const char* kCheckGlyph = "\u2713";  // stands in for "button_yes" without a skin
 constexpr const char* kCrossGlyph = "\u2715";  // stands in for "button_no"
@@ -37,31 +44,6 @@ constexpr float kSlotMargin = 40.0f;           // reference pixels around an ans
 
 // ---- nodes ----
 
-struct Place {
-    Vector2 anchorMin{0.5f, 0.5f};
-    Vector2 anchorMax{0.5f, 0.5f};
-    Vector2 pivot{0.5f, 0.5f};
-    Vector2 position;
-    Vector2 size;
-};
-
-SceneNode& RectNode(const char* name, SceneNode& parent, const Place& place) {
-    SceneNode& node = Platform::Engine::ActiveScene().CreateNode(name, &parent);
-    auto& rect = node.AddRectTransform();
-    rect.SetAnchorMin(place.anchorMin);
-    rect.SetAnchorMax(place.anchorMax);
-    rect.SetPivot(place.pivot);
-    rect.SetAnchoredPosition(place.position);
-    rect.SetSizeDelta(place.size);
-    return node;
-}
-
-SceneNode& Stretch(const char* name, SceneNode& parent) {
-    SceneNode& node = Platform::Engine::ActiveScene().CreateNode(name, &parent);
-    node.AddRectTransform().StretchToParent();
-    return node;
-}
-
 // A band across the canvas at its top (top true) or bottom, of the given height.
 Place Band(bool top, float height) {
     const float y = top ? 1.0f : 0.0f;
@@ -69,50 +51,16 @@ Place Band(bool top, float height) {
 }
 
 Platform::FadeGroup& Panel(const char* name, SceneNode& parent) {
-    return Stretch(name, parent).AddComponent<Platform::FadeGroup>();
+    return StretchNode(name, parent).AddComponent<Platform::FadeGroup>();
 }
 
 // ---- looks ----
-
-Platform::UIImage& SkinnedPicture(SceneNode& node, const char* sprite, Color fallback, float corner,
-                                  bool catchesPointer, bool popupTint = false) {
-    auto& image = node.AddComponent<Platform::UIImage>();
-    image.SetColor(fallback);
-    image.SetCornerRadius(corner);
-    image.SetRaycastTarget(catchesPointer);
-    auto& skinned = node.AddComponent<SkinnedImage>();
-    skinned.spriteName = sprite;
-    skinned.fallbackColor = fallback;
-    skinned.fallbackCornerRadius = corner;
-    skinned.tintFromPopupBackground = popupTint;
-    return image;
-}
-
-Platform::Text& SkinnedLabel(SceneNode& node, int size, bool bold, SkinTextRole role, Color fallback,
-                             TextAnchor alignment = TextAnchor::MiddleCenter) {
-    auto& text = node.AddComponent<Platform::Text>();
-    text.SetFontSize(size);
-    text.SetBold(bold);
-    text.SetAlignment(alignment);
-    text.SetColor(fallback);
-    auto& colour = node.AddComponent<SkinnedText>();
-    colour.role = role;
-    colour.fallbackColor = fallback;
-    return text;
-}
-
-void Localize(SceneNode& node, const std::string& key, bool allCaps) {
-    node.AddComponent<ViewTextLabel>();
-    auto& localized = node.AddComponent<Nuvik::Localization::LocalizedText>();
-    localized.SetLocalizationKey(key);
-    localized.SetAllCaps(allCaps);
-}
 
 // A round icon of the skin on node, with a glyph in its place while no skin draws it.
 Platform::UIImage& Icon(SceneNode& node, const char* sprite, const char* glyph, Color fallback,
                         const ViewsSceneSettings& settings) {
     auto& image = SkinnedPicture(node, sprite, fallback, settings.iconButtonSize * 0.5f, true);
-    SceneNode& glyphNode = Stretch("Glyph", node);
+    SceneNode& glyphNode = StretchNode("Glyph", node);
     SkinnedLabel(glyphNode, static_cast<int>(settings.iconButtonSize * kGlyphScale), true,
                  SkinTextRole::Normal, settings.fallbackText)
         .SetText(glyph);
@@ -149,7 +97,7 @@ Platform::Button& TextButton(const char* name, SceneNode& parent, const Place& p
     auto& image = SkinnedPicture(node, "button_text", settings.fallbackAccent, settings.cornerRadius, true);
     auto& button = node.AddComponent<Platform::Button>();
     button.SetTargetGraphic(&image);
-    SceneNode& caption = Stretch("Caption", node);
+    SceneNode& caption = StretchNode("Caption", node);
     SkinnedLabel(caption, fontSize, true, SkinTextRole::Normal, settings.startText);
     Localize(caption, key, true);
     return button;
@@ -157,7 +105,7 @@ Platform::Button& TextButton(const char* name, SceneNode& parent, const Place& p
 
 template <class T>
 T& ViewNode(const char* name, SceneNode& root, bool isOverlay) {
-    SceneNode& node = Stretch(name, root);
+    SceneNode& node = StretchNode(name, root);
     auto& view = node.AddComponent<T>();
     view.isOverlay = isOverlay;
     return view;
@@ -170,7 +118,7 @@ void BuildGameView(SceneNode& root, const ViewsSceneSettings& settings, ViewsSce
     view.mainPanel = &Panel("Main", view.Node());
     SceneNode& lower = RectNode("Lower", view.Node(), Band(false, settings.lowerBandHeight));
     view.lowerPanel = &lower.AddComponent<Platform::FadeGroup>();
-    SkinnedPicture(Stretch("Band", lower), "bg_lower", settings.fallbackBand, 0.0f, true);
+    SkinnedPicture(StretchNode("Band", lower), "bg_lower", settings.fallbackBand, 0.0f, true);
 
     const float size = settings.iconButtonSize;
     const float half = settings.gameButtonSpacing * 0.5f;
@@ -210,7 +158,7 @@ void BuildStartupView(SceneNode& root, const ViewsSceneSettings& settings, Views
 
     SceneNode& lower = RectNode("Lower", view.Node(), Band(false, settings.lowerBandHeight));
     view.lowerPanel = &lower.AddComponent<Platform::FadeGroup>();
-    SkinnedPicture(Stretch("Band", lower), "bg_lower", settings.fallbackBand, 0.0f, true);
+    SkinnedPicture(StretchNode("Band", lower), "bg_lower", settings.fallbackBand, 0.0f, true);
     auto& start = TextButton("StartButton", lower,
                              {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, settings.textButtonSize},
                              settings.startKey, settings.startFontSize, settings);
@@ -227,8 +175,8 @@ void BuildLoadingView(SceneNode& root, const ViewsSceneSettings& settings, Views
     view.timeoutTime = settings.timeoutTime;
     view.mainPanel = &Panel("Main", view.Node());
     // Touches pass to the board: the time-out popup answers to a touch anywhere on it.
-    SkinnedPicture(Stretch("Shade", view.mainPanel->Node()), "", settings.shade, 0.0f, false, true);
-    SceneNode& text = Stretch("Text", view.mainPanel->Node());
+    SkinnedPicture(StretchNode("Shade", view.mainPanel->Node()), "", settings.shade, 0.0f, false, true);
+    SceneNode& text = StretchNode("Text", view.mainPanel->Node());
     SkinnedLabel(text, settings.loadingFontSize, true, SkinTextRole::OnPopup, settings.fallbackText);
     Localize(text, settings.loadingKey, false);
     view.Node().SetActive(false);
@@ -246,7 +194,7 @@ void BuildPopupView(SceneNode& root, const ViewsSceneSettings& settings, ViewsSc
                                  {0, settings.popupCentreY},
                                  {settings.popupWidth, settings.popupHeight}});
     SkinnedPicture(frame, "", settings.fallbackPopup, settings.cornerRadius, false, true);
-    SceneNode& body = Stretch("BodyText", frame);
+    SceneNode& body = StretchNode("BodyText", frame);
     body.GetRectTransform()->SetSizeDelta({-2.0f * settings.popupPadding, -2.0f * settings.popupPadding});
     view.frame = &frame;
     view.bodyText =
@@ -276,7 +224,7 @@ SceneNode& ViewsSceneBuilder::BuildNotice(SceneNode* parent, const ViewsSceneSet
     root.AddRectTransform().StretchToParent();
     auto& notice = root.AddComponent<RemoteNotificationPopup>();
     // The shade takes every touch: nothing behind a notice can be played.
-    SkinnedPicture(Stretch("Shade", root), "", settings.shade, 0.0f, true);
+    SkinnedPicture(StretchNode("Shade", root), "", settings.shade, 0.0f, true);
     SceneNode& card = RectNode(
         "Card", root,
         {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {settings.noticeWidth, settings.noticeHeight}});
@@ -312,7 +260,7 @@ ViewsScene ViewsSceneBuilder::Build(SceneNode& canvas, const ViewsSceneSettings&
     ViewsScene built;
     {
         const Platform::BuildScope build(scene);
-        SceneNode& root = Stretch("Views", canvas);
+        SceneNode& root = StretchNode("Views", canvas);
         auto& controller = root.AddComponent<ViewController>();
         controller.fadeTime = settings.fadeTime;
         BuildGameView(root, settings, built);
