@@ -129,11 +129,10 @@ TEST_F(StackriseBinary, FrameStatsPrintOneLineOfMillisecondsAfterTheSummary) {
                                   (folder / "data").string());
     EXPECT_EQ(result.status, 0) << result.output;
     // The figures are this machine's; only the line's shape and its frame count are fixed.
-    const std::regex shape(
-        R"(stackrise: 30 frames headless[^\n]*\n)"
-        R"(frame-stats: frames 30, over 16\.7 ms \d+, )"
-        R"(total p50 \d+\.\d p95 \d+\.\d p99 \d+\.\d max \d+\.\d, )"
-        R"(game cpu p50 \d+\.\d\d p99 \d+\.\d\d max \d+\.\d\d\n)");
+    const std::regex shape(R"(stackrise: 30 frames headless[^\n]*\n)"
+                           R"(frame-stats: frames 30, over 16\.7 ms \d+, )"
+                           R"(total p50 \d+\.\d p95 \d+\.\d p99 \d+\.\d max \d+\.\d, )"
+                           R"(game cpu p50 \d+\.\d\d p99 \d+\.\d\d max \d+\.\d\d\n)");
     EXPECT_TRUE(std::regex_search(result.output, shape)) << result.output;
     EXPECT_EQ(RunBinary("--headless --size 180x320 --frames 2 --data-dir " + (folder / "data").string())
                   .output.find("frame-stats"),

@@ -38,9 +38,9 @@ std::string FrameStats::Line() const {
     std::snprintf(line, sizeof line,
                   "frame-stats: frames %lld, over %.1f ms %lld, total p50 %.1f p95 %.1f p99 %.1f max %.1f, "
                   "game cpu p50 %.2f p99 %.2f max %.2f",
-                  _frames, BudgetMilliseconds, _overBudget, Percentile(_total, 0.50), Percentile(_total, 0.95),
-                  Percentile(_total, 0.99), _totalMax, Percentile(_gameCpu, 0.50), Percentile(_gameCpu, 0.99),
-                  _gameCpuMax);
+                  _frames, BudgetMilliseconds, _overBudget, Percentile(_total, 0.50),
+                  Percentile(_total, 0.95), Percentile(_total, 0.99), _totalMax, Percentile(_gameCpu, 0.50),
+                  Percentile(_gameCpu, 0.99), _gameCpuMax);
     return line;
 }
 

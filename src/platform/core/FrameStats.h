@@ -1,6 +1,7 @@
 // FrameStats: the time each frame took, whole and as game CPU (the frame without the rasteriser's
-// share), summed up as percentiles in one line for a run's end:
-//   frame-stats: frames 1800, over 16.7 ms 0, total p50 4.1 p95 6.0 p99 7.2 max 9.8, game cpu p50 0.03 p99 0.08 max 0.21
+// share), summed up as percentiles in one line for a run's end (shown here in two parts):
+//   frame-stats: frames 1800, over 16.7 ms 0, total p50 4.1 p95 6.0 p99 7.2 max 9.8,
+//   game cpu p50 0.03 p99 0.08 max 0.21
 // Figures are milliseconds. Frames, the over-budget count and the maxima cover every frame added; the
 // percentiles cover the kept samples (the latest KeptSamples frames: an hour at 60 fps).
 // Depends on the standard library only.

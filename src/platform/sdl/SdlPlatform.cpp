@@ -116,7 +116,8 @@ void SdlPlatform::RunMeasuredFrame() {
     (void)RasterClock::Take();  // drawing done outside Run (a screenshot) is not this frame's
     const auto start = std::chrono::steady_clock::now();
     Engine::RunFrame();
-    const double total = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    const double total =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     const double raster = RasterClock::Take() * 1000.0;  // ms
     _frameStats->Add(total, std::max(total - raster, 0.0));
 }
