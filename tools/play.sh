@@ -6,8 +6,8 @@
 #   title.png  the title with the automatic player's game running behind it;
 #   hint.png   the first game a new player starts (the start control), with its first hint;
 #   game.png   that player's counted game a few turns in, played through the touch input;
-# then prints the last run's one-line summary. With --help or -h among the arguments it shows the game's
-# help instead.
+# then prints the last run's one-line summary and its frame-stats line (frame and game CPU times).
+# With --help or -h among the arguments it shows the game's help instead.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -31,5 +31,10 @@ trap 'rm -rf "$data"' EXIT
 "$game" --headless --data-dir "$data/player" --frames 72 --moves '0>1' --screenshot "$shots/hint.png" "$@" >/dev/null
 # The same player again (the hint was seen): a counted game played move by move.
 moves='0>1,2>3,4>5,6>5,1>2,3>0,5>6,2>4'
-summary=$("$game" --headless --data-dir "$data/player" --frames 1200 --moves "$moves" --screenshot "$shots/game.png" "$@")
+# Its frames are timed too (--frame-stats): the game's own line follows its summary.
+output=$("$game" --headless --data-dir "$data/player" --frames 1200 --moves "$moves" --frame-stats \
+  --screenshot "$shots/game.png" "$@")
+summary=$(grep -m1 '^stackrise: ' <<<"$output" || true)
+stats=$(grep -m1 '^frame-stats: ' <<<"$output" || true)
 echo "play (headless, no display): $summary; the title in $shots/title.png, a first hint in $shots/hint.png"
+if [[ -n "$stats" ]]; then echo "$stats"; fi

@@ -67,6 +67,8 @@ std::variant<AppOptions, std::string> AppOptions::Parse(const std::vector<std::s
             options.help = true;
         } else if (arg == "--headless") {
             options.headless = true;
+        } else if (arg == "--frame-stats") {
+            options.frameStats = true;
         } else if (arg == "--data-dir" || arg == "--locale" || arg == "--size" || arg == "--frames" ||
                    arg == "--screenshot" || arg == "--moves" || arg == "--audio-out") {
             if (!given.insert(arg).second) return arg + " given twice";
@@ -124,6 +126,7 @@ or more of a colour vanish, and a new line rises after every turn.
   --moves LIST         play moves through the touch input once the board is ready, column to column
                        (0-6), e.g. 2-5,0-3 or '2>5,0>3' (quoted: a bare > is a shell redirection)
   --skin N             apply skin number N at start-up (0 Classic, 1 Neon, 2 Paper, 3 Contrast)
+  --frame-stats        time every frame; print frame and game CPU milliseconds after the summary
 )";
 }
 

@@ -84,6 +84,7 @@ int GameApp::Run(const AppOptions& options, std::ostream& out, std::ostream& err
         return 1;
     }
     platform->InstallHooks();
+    if (options.frameStats) platform->EnableFrameStats();
 
     std::unique_ptr<Platform::AudioCapture> capture;
     if (options.audioOut) {
@@ -124,6 +125,7 @@ int GameApp::Run(const AppOptions& options, std::ostream& out, std::ostream& err
         out << (shotWritten ? ", screenshot " + options.screenshot->string() : ", no screenshot");
     if (capture) out << ", audio " << options.audioOut->string();
     out << "\n";
+    if (const Platform::FrameStats* stats = platform->Stats()) out << stats->Line() << "\n";
 
     AppServices::Stop();
     // The scene and every registered service go first, while the backend they draw with is still there.

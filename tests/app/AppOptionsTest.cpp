@@ -32,6 +32,8 @@ TEST(AppOptions, ReadsEveryOption) {
     EXPECT_EQ(options.screenshot, std::filesystem::path("shot.png"));
     EXPECT_EQ(options.moves, (std::vector<std::pair<int32_t, int32_t>>{{2, 5}, {0, 3}}));
     EXPECT_TRUE(Parsed({"--help"}).help);
+    EXPECT_FALSE(options.frameStats);
+    EXPECT_TRUE(Parsed({"--frame-stats"}).frameStats);
     EXPECT_EQ(Parsed({"--moves", "0>6,6>0"}).moves,
               (std::vector<std::pair<int32_t, int32_t>>{{0, 6}, {6, 0}}));
     // A dash needs no quotes in a shell; the two separators may be mixed.

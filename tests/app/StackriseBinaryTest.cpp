@@ -1,7 +1,7 @@
 // The built `stackrise` binary: its help, its exit status for a bad option, a headless run on the title
 // with the automatic game, one that starts a game with the title's start control and plays scripted
 // moves through the touch input and writes its last frame as a PNG, the fewest frames, a screenshot that
-// cannot be written, and its audio capture.
+// cannot be written, its audio capture and its frame-stats line.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <regex>
 #include <string>
 
 namespace {
@@ -121,6 +122,22 @@ TEST_F(StackriseBinary, WithoutMovesTheTitlePlaysItsOwnGame) {
     EXPECT_NE(result.output.find(", game 0, score "), std::string::npos) << "no game of the player's\n"
                                                                          << result.output;
     EXPECT_EQ(result.output.find("moves"), std::string::npos) << result.output;
+}
+
+TEST_F(StackriseBinary, FrameStatsPrintOneLineOfMillisecondsAfterTheSummary) {
+    const auto result = RunBinary("--headless --size 180x320 --frames 30 --frame-stats --data-dir " +
+                                  (folder / "data").string());
+    EXPECT_EQ(result.status, 0) << result.output;
+    // The figures are this machine's; only the line's shape and its frame count are fixed.
+    const std::regex shape(R"(stackrise: 30 frames headless[^\n]*\n)"
+                           R"(frame-stats: frames 30, over 16\.7 ms \d+, )"
+                           R"(total p50 \d+\.\d p95 \d+\.\d p99 \d+\.\d max \d+\.\d, )"
+                           R"(game cpu p50 \d+\.\d\d p99 \d+\.\d\d max \d+\.\d\d\n)");
+    EXPECT_TRUE(std::regex_search(result.output, shape)) << result.output;
+    EXPECT_EQ(RunBinary("--headless --size 180x320 --frames 2 --data-dir " + (folder / "data").string())
+                  .output.find("frame-stats"),
+              std::string::npos)
+        << "only asked for";
 }
 
 TEST_F(StackriseBinary, WritesWhatTheMixerPlayedInStepWithTheFrames) {

@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "platform/core/Log.h"
+#include "platform/sdl/RasterClock.h"
 
 namespace Platform::Sdl {
 namespace {
@@ -82,6 +83,7 @@ void Display::Refresh() {
 }
 
 void Display::Present() {
+    RasterClock::Scope raster;
     SDL_RenderPresent(_renderer);
 }
 

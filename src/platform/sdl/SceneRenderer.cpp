@@ -20,6 +20,7 @@
 #include "platform/core/ui/UIImage.h"
 #include "platform/core/ui/UILayout.h"
 #include "platform/core/ui/Viewport.h"
+#include "platform/sdl/RasterClock.h"
 #include "platform/sdl/ShaderRegistry.h"
 
 namespace Platform::Sdl {
@@ -206,7 +207,10 @@ void SceneRenderer::CopyQuad(SDL_Texture* texture, const SDL_Vertex (&q)[4], SDL
     if (texture == nullptr) {
         SDL_SetRenderDrawBlendMode(_renderer, blend);
         SDL_SetRenderDrawColor(_renderer, color.r, color.g, color.b, color.a);
-        SDL_RenderFillRectF(_renderer, &target);
+        {
+            RasterClock::Scope raster;
+            SDL_RenderFillRectF(_renderer, &target);
+        }
         ++_stats.copies;
         return;
     }
@@ -233,12 +237,18 @@ void SceneRenderer::CopyQuad(SDL_Texture* texture, const SDL_Vertex (&q)[4], SDL
     SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
     SDL_SetTextureAlphaMod(texture, color.a);
     // The flip-free copy takes SDL's plain (scaled) blit; the flipping one goes through its rotation code.
+    RasterClock::Scope raster;
     if (flip == SDL_FLIP_NONE)
         SDL_RenderCopyF(_renderer, texture, &source, &target);
     else
         SDL_RenderCopyExF(_renderer, texture, &source, &target, 0.0, nullptr,
                           static_cast<SDL_RendererFlip>(flip));
     ++_stats.copies;
+}
+
+void SceneRenderer::RasterClear() {
+    RasterClock::Scope raster;
+    SDL_RenderClear(_renderer);
 }
 
 void SceneRenderer::Flush() {
@@ -248,8 +258,11 @@ void SceneRenderer::Flush() {
     } else {
         SDL_SetRenderDrawBlendMode(_renderer, _batchBlend);
     }
-    SDL_RenderGeometry(_renderer, _batchTexture, _vertices.data(), static_cast<int>(_vertices.size()),
-                       _indices.data(), static_cast<int>(_indices.size()));
+    {
+        RasterClock::Scope raster;
+        SDL_RenderGeometry(_renderer, _batchTexture, _vertices.data(), static_cast<int>(_vertices.size()),
+                           _indices.data(), static_cast<int>(_indices.size()));
+    }
     if (_batchTexture != nullptr && _batchBlend != SDL_BLENDMODE_BLEND)
         SDL_SetTextureBlendMode(_batchTexture, SDL_BLENDMODE_BLEND);
     ++_stats.geometryBatches;
@@ -272,7 +285,7 @@ void SceneRenderer::Render(const Viewport& viewport) {
     SDL_RenderSetClipRect(_renderer, nullptr);
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
-    SDL_RenderClear(_renderer);
+    RasterClear();
 
     CollectWorld(scene);
     CollectLights(scene);
@@ -285,7 +298,10 @@ void SceneRenderer::Render(const Viewport& viewport) {
         SDL_RenderSetClipRect(_renderer, &clip);
         SDL_SetRenderDrawColor(_renderer, background.r, background.g, background.b, 255);
         SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
-        SDL_RenderFillRectF(_renderer, &area);
+        {
+            RasterClock::Scope raster;
+            SDL_RenderFillRectF(_renderer, &area);
+        }
         DrawUI(viewport, true);
         Flush();
         DrawWorld(area);
@@ -323,7 +339,7 @@ bool SceneRenderer::RunPasses(const Viewport& viewport, const SDL_FRect& content
     SDL_SetRenderTarget(_renderer, source);
     SDL_RenderSetClipRect(_renderer, nullptr);
     SDL_SetRenderDrawColor(_renderer, background.r, background.g, background.b, 255);
-    SDL_RenderClear(_renderer);
+    RasterClear();
     DrawUI(viewport, true, -content.x, -content.y);
     Flush();
     DrawWorld(SDL_FRect{0, 0, content.w, content.h});
@@ -338,7 +354,7 @@ bool SceneRenderer::RunPasses(const Viewport& viewport, const SDL_FRect& content
             SDL_RenderSetClipRect(_renderer, &clip);
         } else {
             SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
-            SDL_RenderClear(_renderer);
+            RasterClear();
         }
         const SDL_FRect rect = last ? content : SDL_FRect{0, 0, content.w, content.h};
         (*passes[i].second)(

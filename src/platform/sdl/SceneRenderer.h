@@ -116,6 +116,8 @@ private:
     [[nodiscard]] SDL_Color Lit(Color color, Vector3 world) const;
     SDL_Texture* Target(SDL_Texture*& target, int width, int height);
     void MakeDiscs();
+    // Clears the current target, its time on the raster clock.
+    void RasterClear();
     void LogOnce(const std::string& key, const std::string& message);
 
     SDL_Renderer* _renderer;

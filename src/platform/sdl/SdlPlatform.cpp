@@ -3,6 +3,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <chrono>
 #include <stdexcept>
 
 #include "platform/core/Application.h"
@@ -10,6 +12,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/core/audio/AudioMixer.h"
+#include "platform/sdl/RasterClock.h"
 
 namespace Platform::Sdl {
 namespace {
@@ -98,11 +101,32 @@ void SdlPlatform::Pace() {
     if (remaining > 0.001) SDL_Delay(static_cast<Uint32>(remaining * 1000.0));
 }
 
+void SdlPlatform::EnableFrameStats() {
+    if (!_frameStats) _frameStats = std::make_unique<FrameStats>();
+}
+
+void SdlPlatform::RunMeasuredFrame() {
+    if (!_frameStats) {
+        Engine::RunFrame();
+        return;
+    }
+    // The whole engine frame: input, updates, tasks, late update, the render hook (scene walk, SDL's
+    // drawing, present) and the end of frame. The raster clock holds the SDL drawing and present part;
+    // the rest is game CPU. A screenshot's PNG writing falls in game CPU, so runs measure without one.
+    (void)RasterClock::Take();  // drawing done outside Run (a screenshot) is not this frame's
+    const auto start = std::chrono::steady_clock::now();
+    Engine::RunFrame();
+    const double total =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    const double raster = RasterClock::Take() * 1000.0;  // ms
+    _frameStats->Add(total, std::max(total - raster, 0.0));
+}
+
 int SdlPlatform::Run(int frameLimit) {
     int frames = 0;
     while (!Application::QuitRequested() && (frameLimit <= 0 || frames < frameLimit)) {
         _frameStart = SDL_GetPerformanceCounter();
-        Engine::RunFrame();
+        RunMeasuredFrame();
         ++frames;
         Pace();
     }

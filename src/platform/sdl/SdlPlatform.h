@@ -2,7 +2,8 @@
 // event pump and audio device — and plugged into the engine's hooks: input (SdlInput::Poll), render
 // (SceneRenderer, then any requested screenshot, then Present) and, in a window, a measured frame step.
 // Run() drives Engine::RunFrame until the application quits or a frame budget is spent; in a window it
-// also holds each frame to the application's target frame rate when vsync does not already.
+// also holds each frame to the application's target frame rate when vsync does not already. With frame
+// stats on it times each RunFrame (the pacing wait excluded) and its share on the RasterClock.
 // While it lives, SIGTERM and SIGINT quit the application at the next frame's input step (QuitSignals),
 // like closing the window: OnApplicationQuit runs and Run() returns after that frame.
 //
@@ -11,7 +12,8 @@
 //   BuildScene();
 //   platform.RequestScreenshot("shot.png");   // taken from the next frame drawn
 //   platform.Run(60);
-// Depends on SdlRuntime, Display, SceneRenderer, SdlInput, AudioDevice, QuitSignals, platform/core (Engine,
+// Depends on SdlRuntime, Display, SceneRenderer, SdlInput, AudioDevice, QuitSignals, RasterClock,
+// platform/core (Engine, FrameStats,
 // Time, Application, audio/AudioMixer).
 #pragma once
 
@@ -19,6 +21,7 @@
 #include <memory>
 #include <optional>
 
+#include "platform/core/FrameStats.h"
 #include "platform/sdl/AudioDevice.h"
 #include "platform/sdl/Display.h"
 #include "platform/sdl/QuitSignals.h"
@@ -55,6 +58,10 @@ public:
     void RenderFrame();
     // The next frame drawn is also written to path as a PNG (a failure is logged).
     void RequestScreenshot(std::filesystem::path path);
+    // Measures every frame Run drives from now on (frame time, and game CPU = the frame without the
+    // rasteriser's share); nullptr until enabled.
+    void EnableFrameStats();
+    [[nodiscard]] const FrameStats* Stats() const { return _frameStats.get(); }
 
     [[nodiscard]] Display& GetDisplay() { return *_display; }
     [[nodiscard]] SceneRenderer& Renderer() { return *_renderer; }
@@ -65,6 +72,8 @@ public:
 private:
     float MeasureFrameStep();
     void Pace();
+    // One engine frame, measured when frame stats are on.
+    void RunMeasuredFrame();
     // The input hook's work: a quit signal, then SDL's event queue.
     void PollInput();
 
@@ -76,6 +85,7 @@ private:
     std::unique_ptr<SdlInput> _input;
     std::unique_ptr<AudioDevice> _audio;
     std::optional<std::filesystem::path> _screenshot;
+    std::unique_ptr<FrameStats> _frameStats;
     Uint64 _lastCounter = 0;
     Uint64 _frameStart = 0;
     bool _hooksInstalled = false;

@@ -9,6 +9,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/ui/Text.h"
+#include "platform/sdl/RasterClock.h"
 #include "platform/sdl/TextureEviction.h"
 
 namespace Platform::Sdl {
@@ -184,6 +185,7 @@ void TextRenderer::Draw(const Text& text, const SDL_FRect& rect, float scale, SD
                           entry->width, entry->height};
     SDL_SetTextureColorMod(entry->texture, color.r, color.g, color.b);
     SDL_SetTextureAlphaMod(entry->texture, color.a);
+    RasterClock::Scope raster;
     SDL_RenderCopy(_renderer, entry->texture, nullptr, &target);
 }
 
