@@ -6,6 +6,7 @@
 #include "input/ColumnInput.h"
 #include "platform/core/RectTransform.h"
 #include "presentation/BoardController.h"
+#include "support/BoardPictures.h"
 
 namespace InputTests {
 
@@ -44,15 +45,7 @@ void AIBoardTest::SetUp() {
 void AIBoardTest::TearDown() {}
 
 std::shared_ptr<Stackrise::Grid> AIBoardTest::MakeGrid(const Picture& rows) {
-    auto grid = std::make_shared<Stackrise::Grid>(7, 20);
-    for (std::size_t r = 0; r < rows.size(); ++r) {
-        const auto row = static_cast<int32_t>(rows.size() - 1 - r);
-        for (int32_t x = 0; x < 7 && x < static_cast<int32_t>(rows[r].size()); ++x) {
-            const char c = rows[r][static_cast<std::size_t>(x)];
-            if (c != '.') grid->SetItem(x, row, Stackrise::MakeTile(c - '0', x, row));
-        }
-    }
-    return grid;
+    return TestSupport::GridFromPicture(rows);
 }
 
 std::shared_ptr<Stackrise::GameData> AIBoardTest::SetPosition(const Picture& rows) {

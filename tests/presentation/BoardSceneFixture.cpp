@@ -9,6 +9,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/audio/AudioClip.h"
 #include "presentation/TilePool.h"
+#include "support/BoardPictures.h"
 
 namespace PresentationTests {
 
@@ -67,20 +68,7 @@ void BoardSceneTest::ClearClips() {
 std::shared_ptr<Stackrise::GameData> BoardSceneTest::LoadGame(const std::vector<std::string>& rows,
                                                               int32_t lineNumber, int32_t seed, bool tutorial,
                                                               float matchTime) {
-    auto game = std::make_shared<Stackrise::GameData>();
-    game->seed = seed;
-    game->lineNumber = lineNumber;
-    game->comboFactor = 1;
-    game->matchTime = matchTime;
-    game->SetIsTutorial(tutorial);
-    game->grid = std::make_shared<Stackrise::Grid>(7, 20);
-    for (std::size_t r = 0; r < rows.size(); ++r) {
-        const auto row = static_cast<int32_t>(rows.size() - 1 - r);
-        for (int32_t x = 0; x < 7 && x < static_cast<int32_t>(rows[r].size()); ++x) {
-            const char c = rows[r][static_cast<std::size_t>(x)];
-            if (c != '.') game->grid->SetItem(x, row, Stackrise::MakeTile(c - '0', x, row));
-        }
-    }
+    auto game = TestSupport::GameOnPicture(rows, lineNumber, seed, tutorial, matchTime);
     DataCenter::LoadGameData(game);
     RunUntilIdle();
     return game;
@@ -94,16 +82,7 @@ std::shared_ptr<Stackrise::GameData> BoardSceneTest::NewGame(int32_t seed, bool 
 }
 
 bool BoardSceneTest::Drag(int32_t source, int32_t dest) {
-    ColumnSelectedEvent select(source);
-    EventDispatcher::Raise(select);
-    if (!select.IsColumnSelected()) return false;
-    const int32_t step = dest > source ? 1 : -1;
-    for (int32_t column = source; column != dest;) {
-        column += step;
-        EventDispatcher::Raise(ColumnSlideEvent(source, column));
-    }
-    EventDispatcher::Raise(ColumnDropEvent(source, dest));
-    return true;
+    return TestSupport::DragByEvents(source, dest);
 }
 
 void BoardSceneTest::Pass() {

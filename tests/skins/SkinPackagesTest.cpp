@@ -25,11 +25,11 @@ TEST_P(SkinPackage, HoldsEverySpriteOfTheTableAtItsSize) {
     const auto bundle = Stackrise::SkinAssetsBundle::LoadFile(path, 100.0f);
     ASSERT_NE(bundle->GetSkinColors(), nullptr);
     ASSERT_NE(bundle->GetBackgroundMaterial(), nullptr);
-    for (const auto& spec : TestSupport::SpriteTable(STACKRISE_SOURCE_DIR)) {
-        const auto sprite = bundle->GetSprite(spec.name);
-        ASSERT_NE(sprite, nullptr) << spec.name << " is missing from " << path;
-        EXPECT_EQ(sprite->TextureRect().width, float(spec.width)) << spec.name;
-        EXPECT_EQ(sprite->TextureRect().height, float(spec.height)) << spec.name;
+    for (const auto& entry : TestSupport::SpriteTable(STACKRISE_SOURCE_DIR)) {
+        const auto sprite = bundle->GetSprite(entry.name);
+        ASSERT_NE(sprite, nullptr) << entry.name << " is missing from " << path;
+        EXPECT_EQ(sprite->TextureRect().width, float(entry.width)) << entry.name;
+        EXPECT_EQ(sprite->TextureRect().height, float(entry.height)) << entry.name;
     }
 }
 
