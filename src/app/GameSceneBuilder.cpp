@@ -64,26 +64,9 @@ struct SkinTargets {
     std::shared_ptr<Platform::Material> popupBackground = Platform::Material::Create();
 };
 
-SceneNode& RectNode(const std::string& name, SceneNode* parent, Vector2 anchor, Vector2 pivot,
+SceneNode& RectNode(const std::string& name, SceneNode& parent, Vector2 anchor, Vector2 pivot,
                     Vector2 position, Vector2 size) {
-    SceneNode& node = Platform::Engine::ActiveScene().CreateNode(name, parent);
-    auto& rect = node.AddRectTransform();
-    rect.SetAnchorMin(anchor);
-    rect.SetAnchorMax(anchor);
-    rect.SetPivot(pivot);
-    rect.SetAnchoredPosition(position);
-    rect.SetSizeDelta(size);
-    return node;
-}
-
-// A text of the views' kind: coloured by the current skin in its role (the fallback colour without one).
-Platform::Text& SkinnedLabel(SceneNode& node, int size, bool bold, SkinTextRole role, Color fallback) {
-    return ViewParts::SkinnedLabel(node, size, bold, role, fallback);
-}
-
-// Shows the text of a localization key in the node's text, upper-cased, again when the culture changes.
-void Localize(SceneNode& node, const std::string& key) {
-    ViewParts::Localize(node, key, true);
+    return ViewParts::RectNode(name.c_str(), parent, {anchor, anchor, pivot, position, size});
 }
 
 Platform::SpriteRenderer& WorldSprite(const std::string& name, SceneNode* parent, Platform::Vector3 position,
@@ -176,7 +159,7 @@ void BuildBackgrounds(const SceneSettings& settings, GameScene& built, SkinTarge
     const float upper = top - settings.views.upperBandHeight;
     const float lower = settings.views.lowerBandHeight;
     auto band = [&](const char* name, float bottom, float top) -> Platform::ComponentRef<Platform::UIImage> {
-        SceneNode& node = RectNode(name, &canvasNode, {0, 0}, {0, 0}, {0, bottom}, {width, top - bottom});
+        SceneNode& node = RectNode(name, canvasNode, {0, 0}, {0, 0}, {0, bottom}, {width, top - bottom});
         auto& image = node.AddComponent<Platform::UIImage>();
         image.SetRaycastTarget(false);
         image.SetEnabled(false);  // until a skin gives it a picture
@@ -231,7 +214,8 @@ void BuildSkins(const SceneSettings& settings, const SkinTargets& targets, GameS
 void BuildInput(const BoardLayout& layout, GameScene& built) {
     Platform::Scene& scene = Platform::Engine::ActiveScene();
     const Platform::Rect zone = layout.TouchZone();
-    SceneNode& touchZone = RectNode("TouchZone", built.canvas.Get(), {0, 0}, {0, 0}, zone.Min(), zone.Size());
+    SceneNode& touchZone =
+        RectNode("TouchZone", *built.canvas.Get(), {0, 0}, {0, 0}, zone.Min(), zone.Size());
     touchZone.AddComponent<Platform::HorizontalLayout>();
     auto& input = scene.CreateNode("BoardInput", built.canvas.Get()).AddComponent<BoardInputTouch>();
     input.touchZone = &touchZone;
@@ -266,12 +250,13 @@ void PlateLabel(Platform::Text& label, const char* caption, const char* plate, c
     const Vector2 centre = rect.AnchoredPosition();
     const Vector2 size = rect.SizeDelta();
     SceneNode& captionNode =
-        RectNode(std::string(caption) + "Caption", parent, {0.5f, 1.0f}, {0.5f, 0.5f},
+        RectNode(std::string(caption) + "Caption", *parent, {0.5f, 1.0f}, {0.5f, 0.5f},
                  {centre.x, settings.captionY}, {size.x + settings.captionMargin, settings.captionHeight});
-    SkinnedLabel(captionNode, settings.captionFontSize, true, SkinTextRole::Normal, settings.fallbackCaption);
-    Localize(captionNode, caption);
+    ViewParts::SkinnedLabel(captionNode, settings.captionFontSize, true, SkinTextRole::Normal,
+                            settings.fallbackCaption);
+    ViewParts::Localize(captionNode, caption, true);  // upper-cased, again when the culture changes
     SceneNode& box =
-        RectNode(std::string(caption) + "Plate", parent, {0.5f, 1.0f}, {0.5f, 0.5f}, centre, size);
+        RectNode(std::string(caption) + "Plate", *parent, {0.5f, 1.0f}, {0.5f, 0.5f}, centre, size);
     auto& image = box.AddComponent<Platform::UIImage>();
     image.SetColor(settings.fallbackPlate);
     image.SetCornerRadius(settings.fallbackCorner);
