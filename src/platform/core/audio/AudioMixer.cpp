@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <string>
 #include <utility>
 
@@ -141,13 +142,16 @@ int AudioMixer::PlayingVoiceCount() const {
 
 void AudioMixer::NoteStarted(std::string clip, AudioGroup group) {
     std::lock_guard lock(_mutex);
-    if (_started.size() >= MaxStartedVoices) _started.erase(_started.begin());
+    if (_started.size() >= MaxStartedVoices) _started.pop_front();
     _started.push_back({std::move(clip), _framesMixed, group});
 }
 
 std::vector<AudioMixer::StartedVoice> AudioMixer::TakeStartedVoices() {
     std::lock_guard lock(_mutex);
-    return std::exchange(_started, {});
+    std::vector<StartedVoice> taken(std::make_move_iterator(_started.begin()),
+                                    std::make_move_iterator(_started.end()));
+    _started.clear();
+    return taken;
 }
 
 std::uint64_t AudioMixer::FramesMixed() const {

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -120,7 +121,7 @@ private:
     std::vector<float> _musicBuffer;
     std::vector<float> _effectsBuffer;
     std::uint64_t _framesMixed = 0;
-    std::vector<StartedVoice> _started;
+    std::deque<StartedVoice> _started;  // oldest first; the game never takes them, so it stays full
 };
 
 // Linear gain of a level in dB (0 at or below AudioMixer::SilenceDecibels).
