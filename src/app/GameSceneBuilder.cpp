@@ -25,6 +25,7 @@
 #include "platform/core/render/LineRenderer.h"
 #include "platform/core/render/Material.h"
 #include "platform/core/render/SpriteRenderer.h"
+#include "platform/core/render/WorldOverlay.h"
 #include "platform/core/ui/Button.h"
 #include "platform/core/ui/Canvas.h"
 #include "platform/core/ui/FadeGroup.h"
@@ -312,6 +313,8 @@ void BuildViews(const SceneSettings& settings, GameScene& built, SkinTargets& ta
     // Inside the scene's build scope: the controller has not collected its views yet.
     built.menu = &MenuView::Build(*built.views.root, settings.menu);
     BuildIndicators(settings, built, targets);
+    // Last in the game view: tiles lifted over the board's top draw over its header, under later views.
+    ViewParts::StretchNode("WorldOverlay", built.views.gameView->Node()).AddComponent<Platform::WorldOverlay>();
 }
 
 // The flow: the game controller with the music, the statistics and the hints, and the scripted finger.

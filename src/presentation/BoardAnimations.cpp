@@ -112,12 +112,20 @@ Platform::Task BoardController::UndoMoveCommand(std::shared_ptr<MoveCommand> mc)
         lifted.push_back({x, top + kLiftRowStep * step, kLiftDepthStep * step});
         carried.push_back({column, top + kLiftRowStep * step, kLiftDepthStep * step});
     }
+    // Over the board's top the run passes where the header is: it travels over it, not behind it.
+    const auto setLifted = [&visuals](bool value) {
+        for (TilePrefab* visual : visuals) {
+            if (visual != nullptr) visual->SetLifted(value);
+        }
+    };
+    setLifted(true);
     co_await StartTask(SmoothMove(visuals, std::move(lifted), smoothMoveTimePerTile, true, true));
     co_await StartTask(SmoothMove(visuals, std::move(carried), smoothMoveTimePerTile, true, true));
     for (std::size_t i = 0; i < visuals.size() && i < mc->originalTiles.size(); ++i) {
         if (visuals[i] != nullptr) visuals[i]->SetTilePosition(mc->originalTiles[i]->position);
     }
-    co_await StartTask(SmoothMove(std::move(visuals)));
+    co_await StartTask(SmoothMove(visuals));
+    setLifted(false);
 }
 
 Platform::Task BoardController::HandleRemoveCommand(std::shared_ptr<RemoveCommand> command) {

@@ -71,6 +71,7 @@ TilePrefab* TilePool::AcquireTile(const Tile& t, bool isGrid) {
     visual->SetPrefabPosition(t.position.x, t.position.y);
     visual->SetTile(t);
     visual->SetState(TilePrefabState::Normal);
+    visual->SetLifted(false);
     (isGrid ? gridTiles : usedTiles).push_back(visual);
     return visual;
 }

@@ -45,6 +45,14 @@ void TilePrefab::SetState(TilePrefabState value) {
     }
 }
 
+void TilePrefab::SetLifted(bool value) {
+    lifted = value;
+    if (spriteRenderer != nullptr) spriteRenderer->SetOverUI(value);
+    if (frame != nullptr) {
+        if (auto* renderer = frame->GetComponent<Platform::SpriteRenderer>()) renderer->SetOverUI(value);
+    }
+}
+
 Platform::Color TilePrefab::MainColor() const {
     if (tile.type < 0 || static_cast<std::size_t>(tile.type) >= colors.size())
         return Platform::Color::White();

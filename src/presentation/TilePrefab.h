@@ -53,6 +53,10 @@ public:
     [[nodiscard]] TilePrefabState State() const { return state; }
     // Stores the state and applies its look (frame, picture, tint).
     void SetState(TilePrefabState value);
+    // A lifted visual (a tile of a move being taken back, carried over the board's top) draws over the
+    // header, in the world overlay; a visual taken from the pool starts on the board again.
+    void SetLifted(bool lifted);
+    [[nodiscard]] bool Lifted() const { return lifted; }
 
     [[nodiscard]] Platform::SpriteRenderer* SpriteRenderer() const { return spriteRenderer; }
     // colors[tile.type]; white for a colour index without an entry.
@@ -75,6 +79,7 @@ public:
 private:
     Stackrise::Tile tile;
     TilePrefabState state = TilePrefabState::Normal;
+    bool lifted = false;
 };
 
 }  // namespace Stackrise

@@ -10,6 +10,7 @@
 #include "game/DataCenter.h"
 #include "game/RoundingUtils.h"
 #include "presentation/BoardSceneFixture.h"
+#include "platform/core/render/SpriteRenderer.h"
 #include "presentation/TilePool.h"
 
 namespace PresentationTests {
@@ -90,6 +91,31 @@ TEST_F(UndoTest, AFullUndoRestoresGridScoreAndVisuals) {
     ASSERT_TRUE(Drag(5, 2));
     RunUntilIdle();
     EXPECT_EQ(game->score, 112);
+    ExpectVisualsOnCells();
+}
+
+TEST_F(UndoTest, TheRunTakenBackTravelsOverTheHeaderAndLandsOnTheBoardAgain) {
+    const auto game = LoadGame(kCombo);
+    ASSERT_TRUE(Drag(5, 2));
+    RunUntilIdle();
+    Undo();
+    // The centre of the highest row on screen (the grid's rows above it are never shown).
+    const float boardTop = static_cast<float>(Stackrise::DataCenter::StaticData()->BoardTotalHeight() - 1);
+    int framesOverTheTop = 0;
+    for (int frame = 0; frame < kFrameBudget && (frame == 0 || !controller->IsIdle()); ++frame) {
+        engine.RunFrames(1);
+        for (TilePrefab* visual : scene.tilePool->GetAllPrefabs()) {
+            if (visual->GetTransform().LocalPosition().y <= boardTop) continue;
+            ++framesOverTheTop;
+            EXPECT_TRUE(visual->Lifted()) << "frame " << frame << ": a visual over the board's top, unlifted";
+            EXPECT_TRUE(visual->SpriteRenderer()->OverUI()) << "frame " << frame;
+        }
+    }
+    EXPECT_GT(framesOverTheTop, 0) << "the undo carries the run over the board's top";
+    for (TilePrefab* visual : scene.tilePool->gridTiles) {
+        EXPECT_FALSE(visual->Lifted()) << "landed again: " << visual->ToString();
+        EXPECT_FALSE(visual->SpriteRenderer()->OverUI());
+    }
     ExpectVisualsOnCells();
 }
 

@@ -15,6 +15,7 @@
 #include "platform/core/render/ParticleSystem.h"
 #include "platform/core/render/PostProcessing.h"
 #include "platform/core/render/SpriteRenderer.h"
+#include "platform/core/render/WorldOverlay.h"
 #include "platform/core/ui/Selectable.h"
 #include "platform/core/ui/Text.h"
 #include "platform/core/ui/UIImage.h"
@@ -287,7 +288,12 @@ void SceneRenderer::Render(const Viewport& viewport) {
     SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
     RasterClear();
 
-    CollectWorld(scene);
+    _behindGraphics = UILayout::GraphicsInDrawOrder(scene, true);
+    _frontGraphics = UILayout::GraphicsInDrawOrder(scene, false);
+    const bool overlayDrawn = std::any_of(_frontGraphics.begin(), _frontGraphics.end(), [](const Graphic* g) {
+        return dynamic_cast<const WorldOverlay*>(g) != nullptr;
+    });
+    CollectWorld(scene, overlayDrawn);
     CollectLights(scene);
     const Camera* camera = Camera::Main();
     const float aspect = content.width / std::max(content.height, 1.0f);
@@ -371,13 +377,15 @@ bool SceneRenderer::RunPasses(const Viewport& viewport, const SDL_FRect& content
 
 // ---- world ----
 
-void SceneRenderer::CollectWorld(const Scene& scene) {
+void SceneRenderer::CollectWorld(const Scene& scene, bool overlayDrawn) {
     _world.clear();
-    auto visit = [this](const SceneNode& node) {
+    _overlay.clear();
+    auto visit = [this, overlayDrawn](const SceneNode& node) {
         for (Component* component : node.Components()) {
             if (!component->IsActiveAndEnabled()) continue;
             if (auto* sprite = dynamic_cast<const SpriteRenderer*>(component)) {
-                _world.push_back({sprite->SortingOrder(), SpriteKind, sprite});
+                std::vector<WorldItem>& layer = overlayDrawn && sprite->OverUI() ? _overlay : _world;
+                layer.push_back({sprite->SortingOrder(), SpriteKind, sprite});
             } else if (auto* line = dynamic_cast<const LineRenderer*>(component)) {
                 _world.push_back({line->SortingOrder(), LineKind, line});
             } else if (auto* particles = dynamic_cast<const ParticleSystem*>(component)) {
@@ -386,8 +394,9 @@ void SceneRenderer::CollectWorld(const Scene& scene) {
         }
     };
     for (const SceneNode* root : scene.RootNodes()) VisitActive(*root, visit);
-    std::stable_sort(_world.begin(), _world.end(),
-                     [](const WorldItem& a, const WorldItem& b) { return a.order < b.order; });
+    const auto byOrder = [](const WorldItem& a, const WorldItem& b) { return a.order < b.order; };
+    std::stable_sort(_world.begin(), _world.end(), byOrder);
+    std::stable_sort(_overlay.begin(), _overlay.end(), byOrder);
 }
 
 void SceneRenderer::CollectLights(const Scene& scene) {
@@ -435,9 +444,8 @@ SDL_FPoint SceneRenderer::ToPixel(Vector3 world) const {
             _area.y + (_view.YMax() - world.y) / _view.height * _area.h};
 }
 
-void SceneRenderer::DrawWorld(const SDL_FRect& area) {
-    _area = area;
-    for (const WorldItem& item : _world) {
+void SceneRenderer::DrawItems(const std::vector<WorldItem>& items) {
+    for (const WorldItem& item : items) {
         switch (item.kind) {
             case SpriteKind:
                 DrawSprite(*static_cast<const SpriteRenderer*>(item.component));
@@ -450,7 +458,20 @@ void SceneRenderer::DrawWorld(const SDL_FRect& area) {
                 break;
         }
     }
+}
+
+void SceneRenderer::DrawWorld(const SDL_FRect& area) {
+    _area = area;
+    DrawItems(_world);
     DrawPointLights();
+    Flush();
+}
+
+void SceneRenderer::DrawOverlay(const Viewport& viewport) {
+    Flush();
+    const Rect content = viewport.Content();
+    _area = SDL_FRect{content.x, content.y, content.width, content.height};
+    DrawItems(_overlay);
     Flush();
 }
 
@@ -572,7 +593,11 @@ void SceneRenderer::DrawParticles(const ParticleSystem& system) {
 
 void SceneRenderer::DrawUI(const Viewport& viewport, bool behindWorld, float dx, float dy) {
     const float scale = viewport.Scale().y;
-    for (const Graphic* graphic : UILayout::GraphicsInDrawOrder(Engine::ActiveScene(), behindWorld)) {
+    for (const Graphic* graphic : behindWorld ? _behindGraphics : _frontGraphics) {
+        if (dynamic_cast<const WorldOverlay*>(graphic) != nullptr) {
+            DrawOverlay(viewport);
+            continue;
+        }
         Color color = graphic->DrawColor();
         if (const auto* control = graphic->Node().GetComponentInParent<Selectable>();
             control != nullptr && control->TargetGraphic() == graphic)

@@ -9,7 +9,8 @@
 //   3. the enabled full-screen passes (PostProcessing), each drawing the world so far through its
 //      shader; the world is drawn into an ARGB8888 target texture only while a pass is on;
 //   4. the UI of every canvas on top, unlit and unaffected by the passes: images (sprites or plain,
-//      optionally rounded, rectangles), texts, tinted by fade groups and control states.
+//      optionally rounded, rectangles), texts, tinted by fade groups and control states; at a
+//      WorldOverlay graphic, the sprites marked OverUI (lit, but not through the passes).
 // Axis-aligned quads (most sprites, particles, UI pieces) go to SDL as copies or fills, which its software
 // renderer draws far faster than triangles; rotated ones are sent as geometry, batched while they share a
 // texture and blending.
@@ -92,9 +93,13 @@ private:
         const void* component = nullptr;
     };
 
-    void CollectWorld(const Scene& scene);
+    // The world's renderers by sorting order; the sprites marked OverUI apart when a WorldOverlay is drawn.
+    void CollectWorld(const Scene& scene, bool overlayDrawn);
     void CollectLights(const Scene& scene);
+    void DrawItems(const std::vector<WorldItem>& items);
     void DrawWorld(const SDL_FRect& area);
+    // The overlay layer onto the screen's canvas area, at the WorldOverlay's place in the UI.
+    void DrawOverlay(const Viewport& viewport);
     void DrawSprite(const SpriteRenderer& sprite);
     void DrawLine(const LineRenderer& line);
     void DrawParticles(const ParticleSystem& system);
@@ -131,6 +136,9 @@ private:
 
     // Per-frame state.
     std::vector<WorldItem> _world;
+    std::vector<WorldItem> _overlay;  // drawn at the WorldOverlay graphic
+    std::vector<Graphic*> _behindGraphics;
+    std::vector<Graphic*> _frontGraphics;
     std::vector<PointLight> _pointLights;
     Color _globalLight;
     bool _lit = false;

@@ -7,6 +7,7 @@
 #include "game/DataCenter.h"
 #include "game/FormatUtils.h"
 #include "game/GameData.h"
+#include "localization/Localization.h"
 #include "platform/core/Math.h"
 #include "platform/core/Time.h"
 #include "platform/core/ui/Text.h"
@@ -16,16 +17,35 @@ namespace Stackrise {
 using Nuvik::EventsService::EventDispatcher;
 using Nuvik::EventsService::GameDataLoadedEvent;
 using Nuvik::EventsService::ScoreUpdateEvent;
+using Nuvik::Localization::CultureDefinition;
+using Nuvik::Localization::Localization;
+
+namespace {
+
+// The uncounted game's word in the current culture; the key itself where no loc file has it.
+std::string UncountedText() {
+    std::string text;
+    return Localization::TryGetString(ScoreText::kUncountedText, text) ? text : ScoreText::kUncountedText;
+}
+
+}  // namespace
 
 void ScoreText::OnEnable() {
     SetScore();
     EventDispatcher::RegisterEventHandler<GameDataLoadedEvent>(this, &ScoreText::HandleGameDataLoadedEvent);
     EventDispatcher::RegisterEventHandler<ScoreUpdateEvent>(this, &ScoreText::HandleScoreUpdateEvent);
+    // Only the uncounted game's word depends on the culture; a counted score is left to its count-up.
+    localeHandler = Localization::LocaleChanged.Subscribe([this](const CultureDefinition&) {
+        const auto game = DataCenter::GameData();
+        if (game != nullptr && game->IsTutorial()) SetScore();
+    });
 }
 
 void ScoreText::OnDisable() {
     EventDispatcher::UnregisterEventHandler<GameDataLoadedEvent>(static_cast<const void*>(this));
     EventDispatcher::UnregisterEventHandler<ScoreUpdateEvent>(static_cast<const void*>(this));
+    Localization::LocaleChanged.Unsubscribe(localeHandler);
+    localeHandler = 0;
 }
 
 void ScoreText::Show(int32_t score) {
@@ -39,7 +59,7 @@ void ScoreText::SetScore() {
         return;
     }
     if (game->IsTutorial()) {
-        if (scoreText != nullptr) scoreText->SetText(kUncountedText);
+        if (scoreText != nullptr) scoreText->SetText(UncountedText());
         return;
     }
     currentScore = game->score;

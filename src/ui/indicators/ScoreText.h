@@ -1,8 +1,9 @@
 // ScoreText: the score label of the game view. It counts up smoothly to every new score over
 // scoreUpdateTime, restarting from the value on screen when another score arrives; it shows "REACH" in
-// an uncounted game (the title's automatic game, replays) and nothing while no game is loaded. Follows
-// the running game only while it is active.
-// Depends on game (DataCenter, FormatUtils), the event service and platform/core (Text).
+// an uncounted game (the title's automatic game, replays), in the current culture's words when the loc
+// files have the key, and nothing while no game is loaded. Follows the running game only while it is
+// active.
+// Depends on game (DataCenter, FormatUtils), localization, the event service and platform/core (Text).
 #pragma once
 
 #include <cstdint>
@@ -19,7 +20,7 @@ namespace Stackrise {
 class ScoreText : public Platform::Behaviour {
 public:
     static constexpr float kDefaultScoreUpdateTime = 1.0f;  // seconds
-    static constexpr const char* kUncountedText = "REACH";
+    static constexpr const char* kUncountedText = "REACH";  // also its localization key
 
     Platform::Text* scoreText = nullptr;              // the label (own subtree)
     float scoreUpdateTime = kDefaultScoreUpdateTime;  // seconds of one count-up
@@ -41,6 +42,7 @@ private:
     Platform::Task CountUp();
 
     Platform::TaskHandle updateScoreRoutine;
+    std::uint64_t localeHandler = 0;  // the culture-change subscription while enabled (0: none)
 };
 
 }  // namespace Stackrise

@@ -11,6 +11,7 @@
 #include "platform/core/render/LineRenderer.h"
 #include "platform/core/render/ParticleSystem.h"
 #include "platform/core/render/PostProcessing.h"
+#include "platform/core/render/WorldOverlay.h"
 #include "platform/core/ui/Canvas.h"
 #include "platform/core/ui/FadeGroup.h"
 #include "platform/core/ui/Text.h"
@@ -198,6 +199,45 @@ TEST_F(SceneRendererTest, ACanvasBehindTheWorldDrawsUnderItAndAMaterialTintsItsG
         EXPECT_PIXEL(frame, 360 - 150, 640, ToRgba(Blue)) << "the background beside the world";
         EXPECT_PIXEL(frame, 360 - 250, 640, ToRgba(SdlFixture::Background)) << "the camera's colour around it";
     }
+}
+
+// A centred UI panel of the given reference size and colour under the canvas node.
+Platform::SceneNode& Panel(Platform::EngineHarness& engine, Platform::SceneNode& canvasNode, const char* name,
+                           Platform::Vector2 size, Color color) {
+    auto& panel = engine.CreateNode(name, &canvasNode);
+    auto& rect = panel.AddRectTransform();
+    rect.SetAnchoredPosition({0, 0});
+    rect.SetSizeDelta(size);
+    panel.AddComponent<Platform::UIImage>().SetColor(color);
+    return panel;
+}
+
+TEST_F(SceneRendererTest, OverUISpritesDrawAtTheWorldOverlayBetweenTheGraphicsBeforeAndAfterIt) {
+    auto& lifted = Square("lifted", {0, 0, 0}, 2.0f, Red);  // 256 × 256 pixels around the centre
+    lifted.SetOverUI(true);
+    auto& canvasNode = engine.CreateNode("Canvas");
+    canvasNode.AddComponent<Platform::Canvas>();
+    Panel(engine, canvasNode, "header", {900, 900}, Blue);  // 600 × 600 pixels around the centre
+    auto& overlay = engine.CreateNode("overlay", &canvasNode);
+    overlay.AddRectTransform();
+    overlay.AddComponent<Platform::WorldOverlay>();
+    auto& popup = Panel(engine, canvasNode, "popup", {150, 150}, Color::White());  // 100 × 100 pixels
+
+    for (bool throughThePass : {false, true}) {
+        SCOPED_TRACE(throughThePass ? "with a pass on" : "straight");
+        if (throughThePass)
+            Platform::PostProcessing::Register("Undo", Platform::Sdl::ShaderRegistry::ScreenUndoFX).enabled = true;
+        const auto frame = Frame();
+        EXPECT_PIXEL(frame, 360 + 100, 640, ToRgba(Red)) << "over the graphic drawn before the overlay";
+        EXPECT_PIXEL(frame, 360, 640, (Rgba{255, 255, 255})) << "under the graphic drawn after it";
+        EXPECT_PIXEL(frame, 360 + 200, 640, ToRgba(Blue)) << "the header around the sprite";
+    }
+    popup.SetActive(false);
+    overlay.SetActive(false);  // no overlay drawn (its view hidden): the sprite is in the world again
+    EXPECT_PIXEL(Frame(), 360 + 100, 640, ToRgba(Blue));
+    overlay.SetActive(true);
+    lifted.SetOverUI(false);
+    EXPECT_PIXEL(Frame(), 360 + 100, 640, ToRgba(Blue)) << "unmarked sprites stay under the UI";
 }
 
 // The bounds of the bright (text) pixels of a frame; right < 0 when there are none.

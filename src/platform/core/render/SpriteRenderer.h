@@ -4,6 +4,9 @@
 // glow changes a shader parameter without touching the others). Drawn only while enabled and active.
 // A draw size, when set, stretches whatever sprite is assigned to that size in local units around the
 // sprite's pivot, so a backdrop keeps its place on the board whatever the resolution of its picture.
+// A renderer marked OverUI is drawn with the world overlay (WorldOverlay.h): over the UI drawn before the
+// canvas's WorldOverlay graphic, under the UI drawn after it (a tile lifted over the header, still under
+// a menu or a popup), by sorting order among its kind.
 // Depends on Component.h, Sprite.h, Material.h.
 #pragma once
 
@@ -30,6 +33,8 @@ public:
     void SetFlipY(bool flip) { _flipY = flip; }
     [[nodiscard]] int SortingOrder() const { return _sortingOrder; }
     void SetSortingOrder(int order) { _sortingOrder = order; }
+    [[nodiscard]] bool OverUI() const { return _overUI; }
+    void SetOverUI(bool over) { _overUI = over; }
 
     // The material as assigned (nullptr: the backend's default sprite drawing).
     [[nodiscard]] const std::shared_ptr<Material>& SharedMaterial() const { return _material; }
@@ -52,6 +57,7 @@ private:
     bool _flipX = false;
     bool _flipY = false;
     int _sortingOrder = 0;
+    bool _overUI = false;
     std::shared_ptr<Material> _material;
     bool _instanced = false;
     std::optional<Vector2> _drawSize;
