@@ -125,6 +125,8 @@ public:
     // A snapshot of the components in order of addition.
     [[nodiscard]] std::vector<Component*> Components() const;
     [[nodiscard]] std::size_t ComponentCount() const { return _components.size(); }
+    // The component at an index below ComponentCount(), without a snapshot (a per-frame walk).
+    [[nodiscard]] Component* ComponentAt(std::size_t index) const { return _components[index].get(); }
 
 private:
     friend class Scene;

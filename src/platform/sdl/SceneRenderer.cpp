@@ -32,22 +32,12 @@ constexpr float MiterLimit = 2.0f;               // line joins: the longest mite
 constexpr std::size_t MaxBatchVertices = 65536;  // vertices per geometry call
 constexpr const char* MainTextureName = "_MainTex";
 
-enum Kind { SpriteKind, LineKind, ParticleKind };
-
 std::uint8_t ToByte(float channel) {
     return static_cast<std::uint8_t>(std::lround(Clamp01(channel) * 255.0f));
 }
 
 SDL_Vertex Vertex(SDL_FPoint position, SDL_Color color, float u, float v) {
     return SDL_Vertex{position, color, SDL_FPoint{u, v}};
-}
-
-// Scene order of the world renderers: depth first over active nodes.
-template <class Visit>
-void VisitActive(const SceneNode& node, Visit& visit) {
-    if (!node.ActiveInHierarchy()) return;
-    visit(node);
-    for (std::size_t i = 0; i < node.ChildCount(); ++i) VisitActive(*node.Child(i), visit);
 }
 
 bool IsAdditive(const Material* material) {
@@ -288,13 +278,13 @@ void SceneRenderer::Render(const Viewport& viewport) {
     SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
     RasterClear();
 
-    _behindGraphics = UILayout::GraphicsInDrawOrder(scene, true);
-    _frontGraphics = UILayout::GraphicsInDrawOrder(scene, false);
-    const bool overlayDrawn = std::any_of(_frontGraphics.begin(), _frontGraphics.end(), [](const Graphic* g) {
-        return dynamic_cast<const WorldOverlay*>(g) != nullptr;
+    _snapshot.Take(scene);
+    const auto& front = _snapshot.Graphics(false);
+    const bool overlayDrawn = std::any_of(front.begin(), front.end(), [](const SceneSnapshot::UIItem& item) {
+        return dynamic_cast<const WorldOverlay*>(item.graphic) != nullptr;
     });
-    CollectWorld(scene, overlayDrawn);
-    CollectLights(scene);
+    CollectWorld(overlayDrawn);
+    CollectLights();
     const Camera* camera = Camera::Main();
     const float aspect = content.width / std::max(content.height, 1.0f);
     _view = camera != nullptr ? camera->ViewRect(aspect) : Rect{-5.0f * aspect, -5.0f, 10.0f * aspect, 10.0f};
@@ -377,34 +367,23 @@ bool SceneRenderer::RunPasses(const Viewport& viewport, const SDL_FRect& content
 
 // ---- world ----
 
-void SceneRenderer::CollectWorld(const Scene& scene, bool overlayDrawn) {
+void SceneRenderer::CollectWorld(bool overlayDrawn) {
     _world.clear();
     _overlay.clear();
-    auto visit = [this, overlayDrawn](const SceneNode& node) {
-        for (Component* component : node.Components()) {
-            if (!component->IsActiveAndEnabled()) continue;
-            if (auto* sprite = dynamic_cast<const SpriteRenderer*>(component)) {
-                std::vector<WorldItem>& layer = overlayDrawn && sprite->OverUI() ? _overlay : _world;
-                layer.push_back({sprite->SortingOrder(), SpriteKind, sprite});
-            } else if (auto* line = dynamic_cast<const LineRenderer*>(component)) {
-                _world.push_back({line->SortingOrder(), LineKind, line});
-            } else if (auto* particles = dynamic_cast<const ParticleSystem*>(component)) {
-                _world.push_back({particles->SortingOrder(), ParticleKind, particles});
-            }
-        }
+    for (const SceneSnapshot::WorldItem& item : _snapshot.World())
+        (overlayDrawn && item.overUI ? _overlay : _world).push_back(&item);
+    const auto byOrder = [](const SceneSnapshot::WorldItem* a, const SceneSnapshot::WorldItem* b) {
+        return a->order < b->order;
     };
-    for (const SceneNode* root : scene.RootNodes()) VisitActive(*root, visit);
-    const auto byOrder = [](const WorldItem& a, const WorldItem& b) { return a.order < b.order; };
     std::stable_sort(_world.begin(), _world.end(), byOrder);
     std::stable_sort(_overlay.begin(), _overlay.end(), byOrder);
 }
 
-void SceneRenderer::CollectLights(const Scene& scene) {
+void SceneRenderer::CollectLights() {
     _pointLights.clear();
     Color global{0, 0, 0, 1};
     bool anyGlobal = false;
-    for (const Light2D* light : scene.FindObjectsOfType<Light2D>()) {
-        if (!light->IsActiveAndEnabled()) continue;
+    for (const Light2D* light : _snapshot.Lights()) {
         const Color color = light->Color() * light->Intensity();
         if (light->LightType() == Light2DType::Global) {
             anyGlobal = true;
@@ -444,17 +423,17 @@ SDL_FPoint SceneRenderer::ToPixel(Vector3 world) const {
             _area.y + (_view.YMax() - world.y) / _view.height * _area.h};
 }
 
-void SceneRenderer::DrawItems(const std::vector<WorldItem>& items) {
-    for (const WorldItem& item : items) {
-        switch (item.kind) {
-            case SpriteKind:
-                DrawSprite(*static_cast<const SpriteRenderer*>(item.component));
+void SceneRenderer::DrawItems(const std::vector<const SceneSnapshot::WorldItem*>& items) {
+    for (const SceneSnapshot::WorldItem* item : items) {
+        switch (item->kind) {
+            case SceneSnapshot::Kind::Sprite:
+                DrawSprite(*static_cast<const SpriteRenderer*>(item->component), item->toWorld);
                 break;
-            case LineKind:
-                DrawLine(*static_cast<const LineRenderer*>(item.component));
+            case SceneSnapshot::Kind::Line:
+                DrawLine(*static_cast<const LineRenderer*>(item->component), item->toWorld);
                 break;
             default:
-                DrawParticles(*static_cast<const ParticleSystem*>(item.component));
+                DrawParticles(*static_cast<const ParticleSystem*>(item->component));
                 break;
         }
     }
@@ -475,7 +454,7 @@ void SceneRenderer::DrawOverlay(const Viewport& viewport) {
     Flush();
 }
 
-void SceneRenderer::DrawSprite(const SpriteRenderer& renderer) {
+void SceneRenderer::DrawSprite(const SpriteRenderer& renderer, const Matrix4x4& toWorld) {
     const Sprite* sprite = renderer.Sprite().get();
     if (sprite == nullptr || !sprite->GetTexture()) return;
     SDL_Texture* texture = _textures.Get(*sprite->GetTexture());
@@ -492,7 +471,6 @@ void SceneRenderer::DrawSprite(const SpriteRenderer& renderer) {
     float vTop = uvRect.y / height, vBottom = uvRect.YMax() / height;
     if (renderer.FlipX()) std::swap(u0, u1);
     if (renderer.FlipY()) std::swap(vTop, vBottom);
-    const Matrix4x4 toWorld = renderer.GetTransform().LocalToWorldMatrix();
     const Vector3 corners[4] = {toWorld.MultiplyPoint({bounds.XMin(), bounds.YMin(), 0}),
                                 toWorld.MultiplyPoint({bounds.XMax(), bounds.YMin(), 0}),
                                 toWorld.MultiplyPoint({bounds.XMax(), bounds.YMax(), 0}),
@@ -518,12 +496,11 @@ void SceneRenderer::DrawSprite(const SpriteRenderer& renderer) {
     ++_stats.sprites;
 }
 
-void SceneRenderer::DrawLine(const LineRenderer& line) {
+void SceneRenderer::DrawLine(const LineRenderer& line, const Matrix4x4& nodeToWorld) {
     const auto& points = line.Positions();
     const std::size_t count = points.size();
     if (count < 2) return;
-    const Matrix4x4 toWorld =
-        line.UseWorldSpace() ? Matrix4x4::Identity() : line.GetTransform().LocalToWorldMatrix();
+    const Matrix4x4 toWorld = line.UseWorldSpace() ? Matrix4x4::Identity() : nodeToWorld;
     std::vector<Vector3>& world = _lineWorld;
     world.resize(count);
     for (std::size_t i = 0; i < count; ++i) world[i] = toWorld.MultiplyPoint(points[i]);
@@ -593,17 +570,15 @@ void SceneRenderer::DrawParticles(const ParticleSystem& system) {
 
 void SceneRenderer::DrawUI(const Viewport& viewport, bool behindWorld, float dx, float dy) {
     const float scale = viewport.Scale().y;
-    for (const Graphic* graphic : behindWorld ? _behindGraphics : _frontGraphics) {
+    for (const SceneSnapshot::UIItem& item : _snapshot.Graphics(behindWorld)) {
+        const Graphic* graphic = item.graphic;
         if (dynamic_cast<const WorldOverlay*>(graphic) != nullptr) {
             DrawOverlay(viewport);
             continue;
         }
-        Color color = graphic->DrawColor();
-        if (const auto* control = graphic->Node().GetComponentInParent<Selectable>();
-            control != nullptr && control->TargetGraphic() == graphic)
-            color = color * control->CurrentTint();
+        const Color color = item.color;
         if (color.a <= 0.0f) continue;
-        const Rect rect = viewport.CanvasToScreen(graphic->CanvasRect());
+        const Rect rect = viewport.CanvasToScreen(item.canvasRect);
         const SDL_FRect screen{rect.x + dx, rect.y + dy, rect.width, rect.height};
         if (const auto* image = dynamic_cast<const UIImage*>(graphic)) {
             DrawImage(*image, screen, color, scale);

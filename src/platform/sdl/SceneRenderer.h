@@ -14,7 +14,8 @@
 // Axis-aligned quads (most sprites, particles, UI pieces) go to SDL as copies or fills, which its software
 // renderer draws far faster than triangles; rotated ones are sent as geometry, batched while they share a
 // texture and blending.
-// Depends on SDL2, platform/core (scene, render/, ui/), TextureCache, TextRenderer, ShaderRegistry.
+// Depends on SDL2, platform/core (scene, render/, ui/), SceneSnapshot, TextureCache, TextRenderer,
+// ShaderRegistry.
 #pragma once
 
 #include <SDL.h>
@@ -25,6 +26,7 @@
 #include <vector>
 
 #include "platform/core/Math.h"
+#include "platform/sdl/SceneSnapshot.h"
 #include "platform/sdl/TextRenderer.h"
 #include "platform/sdl/TextureCache.h"
 
@@ -87,21 +89,16 @@ private:
         float outer = 1.0f;
         Vector3 scale = Vector3::One();  // the light node's world scale
     };
-    struct WorldItem {
-        int order = 0;
-        int kind = 0;  // 0 sprite, 1 line, 2 particles
-        const void* component = nullptr;
-    };
-
-    // The world's renderers by sorting order; the sprites marked OverUI apart when a WorldOverlay is drawn.
-    void CollectWorld(const Scene& scene, bool overlayDrawn);
-    void CollectLights(const Scene& scene);
-    void DrawItems(const std::vector<WorldItem>& items);
+    // The snapshot's world renderers by sorting order; the sprites marked OverUI apart when a WorldOverlay
+    // is drawn.
+    void CollectWorld(bool overlayDrawn);
+    void CollectLights();
+    void DrawItems(const std::vector<const SceneSnapshot::WorldItem*>& items);
     void DrawWorld(const SDL_FRect& area);
     // The overlay layer onto the screen's canvas area, at the WorldOverlay's place in the UI.
     void DrawOverlay(const Viewport& viewport);
-    void DrawSprite(const SpriteRenderer& sprite);
-    void DrawLine(const LineRenderer& line);
+    void DrawSprite(const SpriteRenderer& sprite, const Matrix4x4& toWorld);
+    void DrawLine(const LineRenderer& line, const Matrix4x4& nodeToWorld);
     void DrawParticles(const ParticleSystem& system);
     // Draws the world through the enabled passes onto content; false, drawing nothing, when no pass can run.
     bool RunPasses(const Viewport& viewport, const SDL_FRect& content, SDL_Color background);
@@ -135,10 +132,9 @@ private:
     Stats _stats;
 
     // Per-frame state.
-    std::vector<WorldItem> _world;
-    std::vector<WorldItem> _overlay;  // drawn at the WorldOverlay graphic
-    std::vector<Graphic*> _behindGraphics;
-    std::vector<Graphic*> _frontGraphics;
+    SceneSnapshot _snapshot;
+    std::vector<const SceneSnapshot::WorldItem*> _world;
+    std::vector<const SceneSnapshot::WorldItem*> _overlay;  // drawn at the WorldOverlay graphic
     std::vector<PointLight> _pointLights;
     Color _globalLight;
     bool _lit = false;

@@ -1,0 +1,215 @@
+// The frame's drawing lists in one walk; see SceneSnapshot.h.
+#include "platform/sdl/SceneSnapshot.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "platform/core/RectTransform.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneNode.h"
+#include "platform/core/render/Light2D.h"
+#include "platform/core/render/LineRenderer.h"
+#include "platform/core/render/ParticleSystem.h"
+#include "platform/core/render/SpriteRenderer.h"
+#include "platform/core/ui/Canvas.h"
+#include "platform/core/ui/FadeGroup.h"
+#include "platform/core/ui/Graphic.h"
+#include "platform/core/ui/Selectable.h"
+
+namespace Platform::Sdl {
+namespace {
+
+SceneSnapshot::Kind KindByCast(const Component& component) {
+    using Kind = SceneSnapshot::Kind;
+    if (dynamic_cast<const SpriteRenderer*>(&component) != nullptr) return Kind::Sprite;
+    if (dynamic_cast<const LineRenderer*>(&component) != nullptr) return Kind::Line;
+    if (dynamic_cast<const ParticleSystem*>(&component) != nullptr) return Kind::Particles;
+    if (dynamic_cast<const Light2D*>(&component) != nullptr) return Kind::Light;
+    if (dynamic_cast<const Canvas*>(&component) != nullptr) return Kind::Canvas;
+    if (dynamic_cast<const Graphic*>(&component) != nullptr) return Kind::Graphic;
+    if (dynamic_cast<const FadeGroup*>(&component) != nullptr) return Kind::FadeGroup;
+    if (dynamic_cast<const Selectable*>(&component) != nullptr) return Kind::Control;
+    return Kind::Other;
+}
+
+int SortingOrderOf(const Component& component, SceneSnapshot::Kind kind) {
+    switch (kind) {
+        case SceneSnapshot::Kind::Sprite:
+            return static_cast<const SpriteRenderer&>(component).SortingOrder();
+        case SceneSnapshot::Kind::Line:
+            return static_cast<const LineRenderer&>(component).SortingOrder();
+        default:
+            return static_cast<const ParticleSystem&>(component).SortingOrder();
+    }
+}
+
+// The bounding rect of a local rect seen through a matrix (the graphic's rect on its canvas).
+Rect BoundsThrough(const Matrix4x4& matrix, const Rect& rect) {
+    const Vector3 corners[4] = {matrix.MultiplyPoint({rect.XMin(), rect.YMin(), 0.0f}),
+                                matrix.MultiplyPoint({rect.XMax(), rect.YMin(), 0.0f}),
+                                matrix.MultiplyPoint({rect.XMax(), rect.YMax(), 0.0f}),
+                                matrix.MultiplyPoint({rect.XMin(), rect.YMax(), 0.0f})};
+    float xMin = corners[0].x, yMin = corners[0].y, xMax = corners[0].x, yMax = corners[0].y;
+    for (const Vector3& corner : corners) {
+        xMin = std::min(xMin, corner.x);
+        yMin = std::min(yMin, corner.y);
+        xMax = std::max(xMax, corner.x);
+        yMax = std::max(yMax, corner.y);
+    }
+    return Rect::MinMax(xMin, yMin, xMax, yMax);
+}
+
+// parent × TRS(position, rotation, scale); most nodes neither rotate nor scale, and their product is the
+// parent's matrix moved by the position (a quarter of the work of a full product).
+Matrix4x4 Compose(const Matrix4x4& parent, Vector3 position, Quaternion rotation, Vector3 scale) {
+    if (rotation == Quaternion::Identity() && scale == Vector3::One()) {
+        Matrix4x4 out = parent;
+        for (int row = 0; row < 3; ++row) {
+            out.At(row, 3) += parent.At(row, 0) * position.x + parent.At(row, 1) * position.y +
+                              parent.At(row, 2) * position.z;
+        }
+        return out;
+    }
+    return parent * Matrix4x4::TRS(position, rotation, scale);
+}
+
+}  // namespace
+
+SceneSnapshot::Kind SceneSnapshot::KindOf(const Component& component) {
+    const std::type_info* type = &typeid(component);
+    // Open addressing on the type's address: a handful of probes, no hashing of the type's name.
+    std::size_t slot = (reinterpret_cast<std::uintptr_t>(type) >> 4) & (TypeSlots - 1);
+    for (std::size_t probe = 0; probe < TypeSlots; ++probe, slot = (slot + 1) & (TypeSlots - 1)) {
+        TypeSlot& entry = _types[slot];
+        if (entry.type == type) return entry.kind;
+        if (entry.type == nullptr) {
+            entry = {type, KindByCast(component)};
+            return entry.kind;
+        }
+    }
+    return KindByCast(component);  // a full table (more types than slots): answered without caching
+}
+
+void SceneSnapshot::Take(const Scene& scene) {
+    _world.clear();
+    _lights.clear();
+    _canvases.clear();
+    _collected.clear();
+    Inherited root;
+    for (const SceneNode* node : scene.RootNodes()) Visit(*node, root);
+    GatherCanvases();
+}
+
+void SceneSnapshot::Visit(const SceneNode& node, const Inherited& parent) {
+    if (!node.ActiveInHierarchy()) return;
+    Inherited here = parent;
+    const Transform& transform = node.GetTransform();
+    Vector3 position;
+    if (const RectTransform* rect = node.GetRectTransform()) {
+        // The rect and pivot position from the parent's rect, as RectTransform computes them one level up.
+        const Vector2 span = rect->AnchorMax() - rect->AnchorMin();
+        const Vector2 size = Vector2::Scale(parent.rect.Size(), span) + rect->SizeDelta();
+        here.rect = {-rect->Pivot().x * size.x, -rect->Pivot().y * size.y, size.x, size.y};
+        const Vector2 anchor = rect->AnchorMin() + Vector2::Scale(span, rect->Pivot());
+        const Vector2 pivot =
+            parent.rect.Min() + Vector2::Scale(parent.rect.Size(), anchor) + rect->AnchoredPosition();
+        position = {pivot.x, pivot.y, 0.0f};
+    } else {
+        here.rect = Rect{};
+        position = transform.LocalPosition();
+    }
+    here.toSpace = Compose(parent.toSpace, position, transform.LocalRotation(), transform.LocalScale());
+
+    const std::size_t count = node.ComponentCount();
+    constexpr std::size_t Remembered = 16;  // kinds kept for the second pass; more components ask again
+    Kind kinds[Remembered];
+    for (std::size_t i = 0; i < count && i < Remembered; ++i) kinds[i] = KindOf(*node.ComponentAt(i));
+    const auto kindAt = [&](std::size_t i) { return i < Remembered ? kinds[i] : KindOf(*node.ComponentAt(i)); };
+    // First the components that change what the node's graphics inherit (a canvas, fade groups, a control).
+    for (std::size_t i = 0; i < count; ++i) {
+        const Component& component = *node.ComponentAt(i);
+        switch (kindAt(i)) {
+            case Kind::Canvas:
+                if (!here.insideCanvas) {
+                    here.insideCanvas = true;
+                    here.canvasToWorld = here.toSpace;
+                    here.toSpace = Matrix4x4::Identity();
+                    const auto& canvas = static_cast<const Canvas&>(component);
+                    if (canvas.Enabled()) {
+                        here.canvas = static_cast<int>(_canvases.size());
+                        _canvases.push_back({&canvas, _collected.size(), 0});
+                    }
+                }
+                break;
+            case Kind::FadeGroup:
+                if (static_cast<const FadeGroup&>(component).Enabled())
+                    here.alpha *= static_cast<const FadeGroup&>(component).Alpha();
+                break;
+            case Kind::Control:
+                if (here.control == parent.control) here.control = static_cast<const Selectable*>(&component);
+                break;
+            default:
+                break;
+        }
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        const Component& component = *node.ComponentAt(i);
+        const Kind kind = kindAt(i);
+        switch (kind) {
+            case Kind::Sprite:
+            case Kind::Line:
+            case Kind::Particles:
+                if (component.IsActiveAndEnabled()) {
+                    const bool overUI =
+                        kind == Kind::Sprite && static_cast<const SpriteRenderer&>(component).OverUI();
+                    const Matrix4x4 toWorld = here.insideCanvas ? here.canvasToWorld * here.toSpace : here.toSpace;
+                    _world.push_back({SortingOrderOf(component, kind), kind, overUI, &component, toWorld});
+                }
+                break;
+            case Kind::Light:
+                if (component.IsActiveAndEnabled()) _lights.push_back(static_cast<const Light2D*>(&component));
+                break;
+            case Kind::Graphic: {
+                const auto& graphic = static_cast<const Graphic&>(component);
+                if (here.canvas < 0 || !graphic.Enabled()) break;
+                Color color = graphic.Color();
+                if (graphic.SharedMaterial() != nullptr) color = color * graphic.SharedMaterial()->Color();
+                color.a *= here.alpha;
+                if (here.control != nullptr && here.control->TargetGraphic() == &graphic)
+                    color = color * here.control->CurrentTint();
+                const Rect rect = node.GetRectTransform() != nullptr ? here.rect : Rect{};
+                _collected.push_back({&graphic, BoundsThrough(here.toSpace, rect), color});
+                break;
+            }
+            default:
+                break;
+        }
+    }
+    for (std::size_t i = 0; i < node.ChildCount(); ++i) Visit(*node.Child(i), here);
+    if (here.canvas >= 0 && here.canvas != parent.canvas) {
+        CanvasGroup& group = _canvases[static_cast<std::size_t>(here.canvas)];
+        group.count = _collected.size() - group.first;
+    }
+}
+
+void SceneSnapshot::GatherCanvases() {
+    // Behind-the-world canvases first, then by sorting order; ties in scene order.
+    _canvasOrder.resize(_canvases.size());
+    for (std::size_t i = 0; i < _canvasOrder.size(); ++i) _canvasOrder[i] = i;
+    std::stable_sort(_canvasOrder.begin(), _canvasOrder.end(), [this](std::size_t a, std::size_t b) {
+        const Canvas& first = *_canvases[a].canvas;
+        const Canvas& second = *_canvases[b].canvas;
+        if (first.DrawsBehindWorld() != second.DrawsBehindWorld()) return first.DrawsBehindWorld();
+        return first.SortingOrder() < second.SortingOrder();
+    });
+    _behind.clear();
+    _front.clear();
+    for (const std::size_t index : _canvasOrder) {
+        const CanvasGroup& group = _canvases[index];
+        std::vector<UIItem>& into = group.canvas->DrawsBehindWorld() ? _behind : _front;
+        const auto first = _collected.begin() + static_cast<std::ptrdiff_t>(group.first);
+        into.insert(into.end(), first, first + static_cast<std::ptrdiff_t>(group.count));
+    }
+}
+
+}  // namespace Platform::Sdl

@@ -1,0 +1,98 @@
+// SceneSnapshot: what one frame draws, gathered in a single depth-first walk over the active nodes —
+// the world's renderers with their local-to-world matrices, the lights, and each top-level canvas's
+// graphics with their rect in canvas pixels and the colour they are drawn in. The walk carries the
+// parent's matrices, rect, fade-group alpha and nearest control down the tree, so every node costs one
+// matrix product instead of a walk up its parents (which the per-graphic queries of UILayout, FadeGroup
+// and Transform make), and it reuses its vectors, so a frame of an unchanged scene allocates nothing.
+// Component kinds are told by dynamic_cast once per concrete type (the answer is cached by typeid), as a
+// frame meets about a thousand components of a few dozen types.
+// UI nodes are flat: a RectTransform node's z position is taken as 0 in the canvas (a 2D canvas).
+// Depends on platform/core (scene, render/, ui/).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <typeinfo>
+#include <vector>
+
+#include "platform/core/Math.h"
+
+namespace Platform {
+class Scene;
+class SceneNode;
+class Component;
+class Canvas;
+class Graphic;
+class Light2D;
+class Selectable;
+}  // namespace Platform
+
+namespace Platform::Sdl {
+
+// The frame's drawing lists.
+class SceneSnapshot {
+public:
+    enum class Kind : std::uint8_t { Other, Sprite, Line, Particles, Light, Canvas, Graphic, FadeGroup, Control };
+
+    struct WorldItem {
+        int order = 0;
+        Kind kind = Kind::Other;
+        bool overUI = false;  // a sprite marked OverUI
+        const Component* component = nullptr;
+        Matrix4x4 toWorld;
+    };
+    struct UIItem {
+        const Graphic* graphic = nullptr;
+        Rect canvasRect;  // canvas reference pixels, y up
+        Color color;      // colour × material × fade groups × the control's tint when it is the target
+    };
+
+    // Walks the scene's active nodes and fills the lists (the world in scene order: sort it by order).
+    void Take(const Scene& scene);
+
+    [[nodiscard]] std::vector<WorldItem>& World() { return _world; }
+    [[nodiscard]] const std::vector<const Light2D*>& Lights() const { return _lights; }
+    // The graphics of the canvases drawn behind the world, or of the others, in draw order.
+    [[nodiscard]] const std::vector<UIItem>& Graphics(bool behindWorld) const {
+        return behindWorld ? _behind : _front;
+    }
+
+    // The kind of a component (cached per concrete type).
+    [[nodiscard]] Kind KindOf(const Component& component);
+
+private:
+    // What the walk carries from a node to its children.
+    struct Inherited {
+        Matrix4x4 toSpace;        // the node's matrix in the world, or inside a canvas in the canvas's space
+        Matrix4x4 canvasToWorld;  // inside a canvas: the canvas node's world matrix
+        Rect rect;               // the node's rect (its children's parent rect); zero without a RectTransform
+        float alpha = 1.0f;      // the alpha product of the fade groups at and above (canvas or not)
+        const Selectable* control = nullptr;  // the nearest control at or above
+        int canvas = -1;         // index into _canvases; -1 outside any canvas
+        bool insideCanvas = false;
+    };
+    struct CanvasGroup {
+        const Canvas* canvas = nullptr;
+        std::size_t first = 0;  // range in _collected
+        std::size_t count = 0;
+    };
+    struct TypeSlot {
+        const std::type_info* type = nullptr;
+        Kind kind = Kind::Other;
+    };
+
+    void Visit(const SceneNode& node, const Inherited& parent);
+    void GatherCanvases();
+
+    static constexpr std::size_t TypeSlots = 128;  // power of two, well above the game's component types
+    std::array<TypeSlot, TypeSlots> _types{};
+    std::vector<WorldItem> _world;
+    std::vector<const Light2D*> _lights;
+    std::vector<CanvasGroup> _canvases;
+    std::vector<std::size_t> _canvasOrder;
+    std::vector<UIItem> _collected;  // per canvas, in walk order
+    std::vector<UIItem> _behind;
+    std::vector<UIItem> _front;
+};
+
+}  // namespace Platform::Sdl
