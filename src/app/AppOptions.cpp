@@ -119,7 +119,7 @@ or more of a colour vanish, and a new line rises after every turn.
   --locale CULTURE     use this culture (e.g. fr-BE) instead of the environment's
   --size WxH           window size (offscreen: pixels); default 540x960, headless 720x1280
   --headless           no window: draw offscreen with the software renderer, silent audio
-  --frames N           stop after N frames (headless default: 600)
+  --frames N           stop after N frames of play, after the loading frame (headless default: 600)
   --screenshot FILE    write the last frame as a PNG
   --audio-out FILE     write what the mixer plays as a WAV file (16-bit stereo) in step with game time,
                        instead of sending it to the sound card

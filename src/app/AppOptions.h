@@ -5,7 +5,7 @@
 //   --size WxH           window size in window units (offscreen: pixels); default 540x960 in a window,
 //                        720x1280 headless
 //   --headless           no window: draw offscreen with the software renderer, dummy audio
-//   --frames N           stop after N frames (headless default: 600)
+//   --frames N           stop after N frames of play, after the loading frame (headless default: 600)
 //   --screenshot FILE    write the last frame as a PNG
 //   --audio-out FILE     write the mixer's output as a WAV file, in step with game time, instead of
 //                        sending it to the sound card

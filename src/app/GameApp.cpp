@@ -26,19 +26,16 @@
 namespace Stackrise {
 namespace {
 
-// Runs the frames the options ask for and returns how many ran. With --skin the first frame loads the
-// profile, and the skin is then picked through it, as in the menu. The platform runs without end when
-// given no limit, so a budget spent by that first frame runs nothing more.
+// Runs the loading frame (the scene starts, the renderer warms up; with --skin the skin is then picked
+// through the profile, as in the menu), then the frames of play the options ask for, and returns how many
+// of those ran. The platform runs without end when given no limit.
 int RunFrames(Platform::Sdl::SdlPlatform& platform, const AppOptions& options) {
-    const int limit = options.FrameLimit();  // 0: until the window closes
-    int frames = 0;
-    if (options.skin) {
-        frames += platform.Run(1);
+    platform.RunLoadingFrame([&options] {
+        if (!options.skin) return;
         if (const auto profile = DataCenter::PlayerData()) profile->SetSkin(*options.skin);
-    }
-    if (limit == 0) return frames + platform.Run(0);
-    if (frames < limit) frames += platform.Run(limit - frames);
-    return frames;
+    });
+    if (Platform::Application::QuitRequested()) return 0;
+    return platform.Run(options.FrameLimit());  // 0: until the window closes
 }
 
 // Draws the scene once more and writes it to path as a PNG; false (the reason on err) when it cannot.

@@ -149,7 +149,8 @@ TEST_F(StackriseBinary, WritesWhatTheMixerPlayedInStepWithTheFrames) {
     constexpr std::uintmax_t kHeader = 44;                  // bytes of a plain PCM WAV header
     constexpr std::uintmax_t kBytesPerFrame = 800 * 2 * 2;  // 48 kHz / 60 fps, stereo, 16-bit
     ASSERT_TRUE(std::filesystem::exists(wav));
-    EXPECT_EQ(std::filesystem::file_size(wav), kHeader + 120 * kBytesPerFrame);
+    // The loading frame plays too: the capture follows every frame the engine ran.
+    EXPECT_EQ(std::filesystem::file_size(wav), kHeader + (1 + 120) * kBytesPerFrame);
 
     std::ofstream(folder / "a-file") << "not a folder";
     const auto unwritable = RunBinary("--headless --frames 1 --data-dir " + (folder / "data").string() +

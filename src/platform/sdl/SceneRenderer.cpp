@@ -69,6 +69,25 @@ void SceneRenderer::ReleaseDeviceTextures() {
     _texts.Clear();
 }
 
+void SceneRenderer::WarmUp(const Viewport& viewport) {
+    const Scene& scene = Engine::ActiveScene();
+    MakeDiscs();
+    for (const SpriteRenderer* renderer : scene.FindObjectsOfType<SpriteRenderer>(true)) {
+        if (const Sprite* sprite = renderer->Sprite().get(); sprite != nullptr && sprite->GetTexture())
+            (void)_textures.Get(*sprite->GetTexture());
+    }
+    for (const UIImage* image : scene.FindObjectsOfType<UIImage>(true)) {
+        if (const Sprite* sprite = image->Sprite().get(); sprite != nullptr && sprite->GetTexture())
+            (void)_textures.Get(*sprite->GetTexture());
+    }
+    for (const ParticleSystem* system : scene.FindObjectsOfType<ParticleSystem>(true)) {
+        if (const Material* material = system->SharedMaterial().get()) {
+            if (const auto main = material->GetTexture(MainTextureName)) (void)_textures.Get(*main);
+        }
+    }
+    Render(viewport);
+}
+
 void SceneRenderer::LogOnce(const std::string& key, const std::string& message) {
     if (_logged.insert(key).second) Log::Warning(message);
 }

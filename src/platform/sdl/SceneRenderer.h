@@ -66,6 +66,10 @@ public:
     void Render(const Viewport& viewport);
     [[nodiscard]] const Stats& LastFrame() const { return _stats; }
 
+    // Makes what the scene will draw before it is needed, so no frame of play pays for it: uploads the
+    // pictures of every sprite renderer, UI image and particle material, on inactive nodes too (the
+    // pools' visuals), then draws the scene once (its texts rasterised and fitted) without presenting.
+    void WarmUp(const Viewport& viewport);
     // Drops every uploaded texture and target (after SDL reports a render-device reset); they are made
     // again from the engine's data at the next frame.
     void ReleaseDeviceTextures();

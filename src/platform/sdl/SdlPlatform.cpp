@@ -122,6 +122,15 @@ void SdlPlatform::RunMeasuredFrame() {
     _frameStats->Add(total, std::max(total - raster, 0.0));
 }
 
+void SdlPlatform::RunLoadingFrame(const std::function<void()>& afterStart) {
+    _frameStart = SDL_GetPerformanceCounter();
+    Engine::RunFrame();
+    if (afterStart) afterStart();
+    _renderer->WarmUp(_display->GetViewport());
+    (void)RasterClock::Take();  // the warm-up's drawing belongs to no frame of play
+    Pace();
+}
+
 int SdlPlatform::Run(int frameLimit) {
     int frames = 0;
     while (!Application::QuitRequested() && (frameLimit <= 0 || frames < frameLimit)) {

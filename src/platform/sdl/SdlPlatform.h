@@ -18,6 +18,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -53,6 +54,10 @@ public:
     // Runs frames until Application::QuitRequested() or frameLimit frames (0 or less: no limit); returns
     // the number of frames run.
     int Run(int frameLimit);
+    // The first frame, as loading rather than play: the scene starts (profiles, skins and the like are
+    // read in its Start), afterStart runs (a start-up choice applied, e.g. a skin), then the renderer warms
+    // up (SceneRenderer::WarmUp). Not measured by the frame stats, which time play, nor presented.
+    void RunLoadingFrame(const std::function<void()>& afterStart = {});
 
     // The render hook's work: draw the scene, take a requested screenshot, present.
     void RenderFrame();
