@@ -16,6 +16,16 @@ std::optional<int> ParseInt(const std::string& text) {
     return value;
 }
 
+// Seconds of 0 or more, whole or with a decimal point (e.g. 4.5), no more than a day.
+std::optional<float> ParseSeconds(const std::string& text) {
+    constexpr double kMaximumSeconds = 86400.0;
+    double value = 0.0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || !(value >= 0.0) || value > kMaximumSeconds)
+        return std::nullopt;
+    return static_cast<float>(value);
+}
+
 std::optional<std::pair<int, int>> ParseSize(const std::string& text) {
     const auto x = text.find('x');
     if (x == std::string::npos) return std::nullopt;
@@ -96,6 +106,23 @@ std::variant<AppOptions, std::string> AppOptions::Parse(const std::vector<std::s
                 if (auto* error = std::get_if<std::string>(&moves)) return std::move(*error);
                 options.moves = std::get<0>(std::move(moves));
             }
+        } else if (arg == "--start-grid" || arg == "--start-combo" || arg == "--time-left") {
+            if (!given.insert(arg).second) return arg + " given twice";
+            const auto text = value();
+            if (!text || text->empty()) return arg + " needs a value";
+            if (arg == "--start-grid") {
+                auto rows = StartPosition::ParseRows(*text);
+                if (auto* error = std::get_if<std::string>(&rows)) return std::move(*error);
+                options.start.rows = std::get<0>(std::move(rows));
+            } else if (arg == "--start-combo") {
+                const auto combo = ParseInt(*text);
+                if (!combo || *combo < 1) return "--start-combo wants a whole number of 1 or more: " + *text;
+                options.start.comboFactor = *combo;
+            } else {
+                const auto seconds = ParseSeconds(*text);
+                if (!seconds) return "--time-left wants seconds of 0 or more, e.g. 4.5: " + *text;
+                options.start.secondsLeft = *seconds;
+            }
         } else if (arg == "--skin") {
             const auto text = value();
             const auto skin = text ? ParseInt(*text) : std::nullopt;
@@ -127,6 +154,11 @@ or more of a colour vanish, and a new line rises after every turn.
                        (0-6), e.g. 2-5,0-3 or '2>5,0>3' (quoted: a bare > is a shell redirection)
   --skin N             apply skin number N at start-up (0 Classic, 1 Neon, 2 Paper, 3 Contrast)
   --frame-stats        time every frame; print frame and game CPU milliseconds after the summary
+  --start-grid ROWS    start the counted game on these rows, highest first, 7 cells each ('.' empty,
+                       0-4 a colour), e.g. '1......,10.....,0303030'; moves play on from there
+  --start-combo N      start the counted game at combo factor N
+  --time-left S        start the counted game with S seconds left on the clock
+                       (the three start options play the title's start control like --moves)
 )";
 }
 

@@ -13,6 +13,8 @@
 //                        to column, each column 0-6)
 //   --skin N             apply skin number N at start-up (through the profile, as a pick in the menu)
 //   --frame-stats        time every frame and print a frame-stats line after the summary
+//   --start-grid ROWS, --start-combo N, --time-left S
+//                        the scripted counted game starts from this position (StartPosition.h)
 // An option with a value may be given once. Depends on the standard library and the board's StaticData.
 #pragma once
 
@@ -23,6 +25,8 @@
 #include <utility>
 #include <variant>
 #include <vector>
+
+#include "app/StartPosition.h"
 
 namespace Stackrise {
 
@@ -46,6 +50,7 @@ struct AppOptions {
     std::vector<std::pair<int32_t, int32_t>> moves;  // source column, destination column
     std::optional<int> skin;                         // skin number, 0 or more
     bool frameStats = false;
+    StartPosition start;
 
     [[nodiscard]] int Width() const { return size ? size->first : headless ? kHeadlessWidth : kWindowWidth; }
     [[nodiscard]] int Height() const {

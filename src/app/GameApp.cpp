@@ -38,6 +38,17 @@ int RunFrames(Platform::Sdl::SdlPlatform& platform, const AppOptions& options) {
     return platform.Run(options.FrameLimit());  // 0: until the window closes
 }
 
+// The scripted finger starts the counted game from the position (a finger is added when no moves made one).
+void StartFrom(const StartPosition& start, GameScene& scene) {
+    if (scene.movePlayer == nullptr) {
+        auto& player = scene.controller->Node().AddComponent<MovePlayer>();
+        player.layout = scene.layout;
+        player.startButton = scene.views.startButton;
+        scene.movePlayer = &player;
+    }
+    scene.movePlayer->start = start;
+}
+
 // Draws the scene once more and writes it to path as a PNG; false (the reason on err) when it cannot.
 bool WriteScreenshot(Platform::Sdl::SdlPlatform& platform, const std::filesystem::path& path,
                      std::ostream& err) {
@@ -95,13 +106,14 @@ int GameApp::Run(const AppOptions& options, std::ostream& out, std::ostream& err
     }
 
     AppServices::Start();
-    const GameScene scene = GameSceneBuilder::Build(SceneSettings{}, options.moves);
+    GameScene scene = GameSceneBuilder::Build(SceneSettings{}, options.moves);
     if (options.skin && *options.skin >= SkinsController::SkinCount()) {
         err << "stackrise: --skin: " << *options.skin << " is not a skin number (0 to "
             << SkinsController::SkinCount() - 1 << ")\n";
         Platform::Engine::Reset();
         return 2;
     }
+    if (!options.start.Empty()) StartFrom(options.start, scene);
     if (capture)
         Platform::Engine::ActiveScene().CreateNode("AudioOut").AddComponent<AudioOutRecorder>().capture =
             capture.get();

@@ -58,6 +58,15 @@ Platform::Task MovePlayer::PlayMoves() {
             co_return;
         }
     }
+    if (!start.Empty()) {
+        int waited = 0;
+        while (!BoardIdle() && waited++ < kIdleTimeoutFrames) co_await Platform::WaitFrame{};
+        if (start.Apply()) {
+            waited = 0;
+            co_await Platform::WaitFrame{};  // the board takes the loaded game and fills
+            while (!BoardIdle() && waited++ < kIdleTimeoutFrames) co_await Platform::WaitFrame{};
+        }
+    }
     for (const auto& [source, dest] : moves) {
         int waited = 0;
         while (!BoardIdle() && waited++ < kIdleTimeoutFrames) co_await Platform::WaitFrame{};

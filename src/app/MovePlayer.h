@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/BoardLayout.h"
+#include "app/StartPosition.h"
 #include "platform/core/Component.h"
 #include "platform/core/SceneRef.h"
 #include "platform/core/Task.h"
@@ -34,6 +35,7 @@ public:
                                                      // move: the board rises, a first hint is read
 
     std::vector<std::pair<int32_t, int32_t>> moves;
+    StartPosition start;  // loaded once the counted game is on, before the first move
     BoardLayout layout;
     Platform::ComponentRef<Platform::Button> startButton;  // none: the moves go to the game already on
 

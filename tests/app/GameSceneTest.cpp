@@ -15,6 +15,7 @@
 #include "events/UndoEvents.h"
 #include "game/DataCenter.h"
 #include "game/FormatUtils.h"
+#include "input/ColumnInput.h"
 #include "localization/Localization.h"
 #include "platform/core/SceneNode.h"
 #include "platform/core/audio/AudioCapture.h"
@@ -130,6 +131,48 @@ TEST_F(GameScenePlay, ReleasingOnTheHeldColumnPutsTheTilesBack) {
     RunUntilIdle();
     EXPECT_TRUE(game->moves.empty());
     EXPECT_EQ(game->lineNumber, linesBefore);
+    ExpectVisualsAgreeWithGrid();
+}
+
+TEST_F(GameScenePlay, APressASlideAndADropShowInTheFrameAfterTheOneThatReceivedThem) {
+    StartCountedGame();
+    const auto game = DataCenter::GameData();
+    const Stackrise::BoardController& board = *scene.board.controller;
+    constexpr int kFinger = 0;
+    constexpr int kRow = 8;
+    constexpr int kReceiveAndShow = 2;  // frames: the one that takes the input, the next one draws it
+    const int source = 1;
+    const int dest = 2;
+    const auto destHeight = static_cast<float>(game->grid->MaxHeight(dest));
+
+    Platform::PointerRouter::Down(kFinger, OverCell(source, kRow));
+    engine.RunFrames(kReceiveAndShow);
+    ASSERT_FALSE(board.selectedTiles.empty()) << "the press holds the column's top run";
+    const std::vector<Stackrise::TilePrefab*> held = board.selectedTiles;
+    for (const auto* visual : held) {
+        EXPECT_EQ(visual->State(), Stackrise::TilePrefabState::Grabbed);
+        EXPECT_FLOAT_EQ(visual->GetTransform().LocalPosition().x, static_cast<float>(source));
+    }
+
+    Platform::PointerRouter::Move(kFinger, OverCell(dest, kRow));
+    engine.RunFrames(kReceiveAndShow);
+    for (std::size_t i = 0; i < held.size(); ++i) {
+        const Platform::Vector3 at = held[i]->GetTransform().LocalPosition();
+        EXPECT_FLOAT_EQ(at.x, static_cast<float>(dest)) << "the run stands over the column slid to";
+        EXPECT_FLOAT_EQ(at.y, destHeight + 1.0f + static_cast<float>(i)) << "on its highest tile";
+    }
+
+    // A release is a drop once the grace frames for a finger put down again have passed; from there the
+    // same bound holds.
+    Platform::PointerRouter::Up(kFinger, OverCell(dest, kRow));
+    engine.RunFrames(Stackrise::ColumnInput::kDropDelayFrames + kReceiveAndShow);
+    EXPECT_TRUE(board.selectedTiles.empty()) << "the drop lets the run go";
+    for (const auto* visual : held) {
+        EXPECT_EQ(visual->State(), Stackrise::TilePrefabState::Normal);
+        EXPECT_FALSE(visual->frame->ActiveSelf()) << "the held look is gone";
+        EXPECT_EQ(visual->Tile().position.x, dest) << "the run belongs to the column dropped on";
+    }
+    RunUntilIdle();
     ExpectVisualsAgreeWithGrid();
 }
 
