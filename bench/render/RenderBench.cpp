@@ -1,9 +1,18 @@
 // One headless frame of the game scene with a full board (100 tile visuals in use) on SDL's software
 // renderer, at the reference resolution 1080 × 1920 and at the test resolution 720 × 1280, with and
-// without the undo distortion pass; plus the world alone (no UI) to separate the two costs.
+// without the undo distortion pass; plus the world alone (no UI) to separate the two costs. Anchors in
+// the same run: the frame's own SDL calls recorded and replayed with plain SDL (what drawing costs with
+// no scene walk), a text's texture made straight with SDL_ttf, and a recorded counted game run frame by
+// frame through the engine, which reproduces the game's --frame-stats line.
 #include <benchmark/benchmark.h>
 
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <chrono>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/AppServices.h"
 #include "app/GameSceneBuilder.h"
@@ -15,7 +24,12 @@
 #include "platform/core/Scene.h"
 #include "platform/core/render/PostProcessing.h"
 #include "platform/core/ui/Canvas.h"
+#include "platform/core/ui/Text.h"
+#include "platform/sdl/DrawRecording.h"
+#include "platform/sdl/RasterClock.h"
 #include "platform/sdl/SdlPlatform.h"
+#include "app/MovePlayer.h"
+#include "app/SceneSettings.h"
 #include "platform/sdl/ShaderRegistry.h"
 #include "presentation/TilePool.h"
 
@@ -72,6 +86,101 @@ void BM_FullBoardUndoFx1080x1920(benchmark::State& state) {
 void BM_WorldOnly1080x1920(benchmark::State& state) {
     Frame(state, 1080, 1920, false, false);
 }
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::time_point since) {
+    return std::chrono::duration<double>(Clock::now() - since).count();
+}
+
+// The full board's frame and the same SDL calls replayed with plain SDL, alternating in one loop; the
+// counters are each one's mean time per frame and their ratio.
+void BM_FullBoard720x1280AgainstRawSdl(benchmark::State& state) {
+    Scene scene(720, 1280);
+    SDL_Renderer* sdl = scene.platform->Renderer().Sdl();
+    scene.platform->RenderFrame();  // textures and texts made
+    Platform::Sdl::DrawRecording::Start();
+    scene.platform->RenderFrame();
+    const std::vector<Platform::Sdl::DrawCall> calls = Platform::Sdl::DrawRecording::Stop();
+    double frame = 0.0;
+    double replay = 0.0;
+    for (auto _ : state) {
+        auto start = Clock::now();
+        scene.platform->RenderFrame();
+        frame += Seconds(start);
+        start = Clock::now();
+        SDL_SetRenderTarget(sdl, nullptr);
+        SDL_RenderSetClipRect(sdl, nullptr);
+        Platform::Sdl::DrawRecording::Replay(sdl, calls);
+        SDL_RenderPresent(sdl);
+        replay += Seconds(start);
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["frame_ms"] = frame / n * 1e3;
+    state.counters["raw_sdl_ms"] = replay / n * 1e3;
+    state.counters["ratio"] = frame / replay;
+    state.counters["calls"] = static_cast<double>(calls.size());
+}
+
+// A new text (a score the count-up has not shown) drawn through the text renderer — fitted, rasterised
+// and uploaded — against the same string made into a texture with SDL_ttf and SDL directly.
+void BM_TextTextureUpload(benchmark::State& state) {
+    Scene scene(720, 1280);
+    Platform::Sdl::SceneRenderer& renderer = scene.platform->Renderer();
+    Platform::Text& label = *scene.built.indicators.scoreLabel;
+    const SDL_FRect rect{0, 0, 300, 80};
+    TTF_Font* font = TTF_OpenFont((Platform::Sdl::TextRenderer::DefaultFontDirectory() /
+                                   Platform::Sdl::TextRenderer::BoldFont).string().c_str(), 64);
+    int value = 100000;
+    double ours = 0.0;
+    double plain = 0.0;
+    for (auto _ : state) {
+        const std::string text = std::to_string(++value);
+        label.SetText(text);
+        auto start = Clock::now();
+        renderer.Texts().Draw(label, rect, 1.0f, SDL_Color{255, 255, 255, 255});
+        ours += Seconds(start);
+        start = Clock::now();
+        SDL_Surface* surface = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
+        SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer.Sdl(), surface);
+        plain += Seconds(start);
+        SDL_DestroyTexture(texture);
+        SDL_FreeSurface(surface);
+        if (value % 100 == 0) renderer.Texts().EndFrame();
+    }
+    TTF_CloseFont(font);
+    const double n = static_cast<double>(state.iterations());
+    state.counters["ours_us"] = ours / n * 1e6;
+    state.counters["sdl_ttf_us"] = plain / n * 1e6;
+    state.counters["ratio"] = ours / plain;
+}
+
+// The counted game of ./dev play (8 moves through the touch input) run frame by frame through the engine
+// with frame stats on: the p50/p99/max of game CPU and of the whole frame, as --frame-stats prints them.
+void BM_RecordedGameFrameStats(benchmark::State& state) {
+    for (auto _ : state) {
+        Platform::Engine::Reset();
+        Platform::Sdl::SdlPlatform::Options options;
+        options.display = {.width = 720, .height = 1280, .headless = true};
+        options.audio = false;
+        Platform::Sdl::SdlPlatform platform(options);
+        platform.InstallHooks();
+        const std::vector<std::pair<int32_t, int32_t>> moves = {{0, 1}, {2, 3}, {4, 5}, {6, 5},
+                                                                {1, 2}, {3, 0}, {5, 6}, {2, 4}};
+        const Stackrise::GameScene built = Stackrise::GameSceneBuilder::Build(Stackrise::SceneSettings{}, moves);
+        platform.RunLoadingFrame();
+        platform.EnableFrameStats();
+        platform.Run(static_cast<int>(state.range(0)));
+        state.counters["over_16.7ms"] = static_cast<double>(platform.Stats()->OverBudget());
+        state.counters["moves"] = built.movePlayer->MovesPlayed();
+        state.SetLabel(platform.Stats()->Line());
+        Platform::Engine::Reset();
+    }
+}
+
+BENCHMARK(BM_FullBoard720x1280AgainstRawSdl)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TextTextureUpload)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RecordedGameFrameStats)->Arg(1200)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_FullBoard1080x1920)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FullBoard720x1280)->Unit(benchmark::kMillisecond);

@@ -21,6 +21,7 @@
 #include "platform/core/ui/UIImage.h"
 #include "platform/core/ui/UILayout.h"
 #include "platform/core/ui/Viewport.h"
+#include "platform/sdl/DrawRecording.h"
 #include "platform/sdl/RasterClock.h"
 #include "platform/sdl/ShaderRegistry.h"
 
@@ -221,6 +222,8 @@ void SceneRenderer::CopyQuad(SDL_Texture* texture, const SDL_Vertex (&q)[4], SDL
             RasterClock::Scope raster;
             SDL_RenderFillRectF(_renderer, &target);
         }
+        if (DrawRecording::Recording())
+            DrawRecording::Add({DrawCall::Op::Fill, nullptr, {}, target, color, blend, SDL_FLIP_NONE, {}, {}});
         ++_stats.copies;
         return;
     }
@@ -247,18 +250,30 @@ void SceneRenderer::CopyQuad(SDL_Texture* texture, const SDL_Vertex (&q)[4], SDL
     SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
     SDL_SetTextureAlphaMod(texture, color.a);
     // The flip-free copy takes SDL's plain (scaled) blit; the flipping one goes through its rotation code.
-    RasterClock::Scope raster;
-    if (flip == SDL_FLIP_NONE)
-        SDL_RenderCopyF(_renderer, texture, &source, &target);
-    else
-        SDL_RenderCopyExF(_renderer, texture, &source, &target, 0.0, nullptr,
-                          static_cast<SDL_RendererFlip>(flip));
+    {
+        RasterClock::Scope raster;
+        if (flip == SDL_FLIP_NONE)
+            SDL_RenderCopyF(_renderer, texture, &source, &target);
+        else
+            SDL_RenderCopyExF(_renderer, texture, &source, &target, 0.0, nullptr,
+                              static_cast<SDL_RendererFlip>(flip));
+    }
+    if (DrawRecording::Recording())
+        DrawRecording::Add({flip == SDL_FLIP_NONE ? DrawCall::Op::Copy : DrawCall::Op::CopyFlipped, texture, source,
+                            target, color, blend, static_cast<SDL_RendererFlip>(flip), {}, {}});
     ++_stats.copies;
 }
 
 void SceneRenderer::RasterClear() {
-    RasterClock::Scope raster;
-    SDL_RenderClear(_renderer);
+    {
+        RasterClock::Scope raster;
+        SDL_RenderClear(_renderer);
+    }
+    if (DrawRecording::Recording()) {
+        SDL_Color color{};
+        SDL_GetRenderDrawColor(_renderer, &color.r, &color.g, &color.b, &color.a);
+        DrawRecording::Add({DrawCall::Op::Clear, nullptr, {}, {}, color, SDL_BLENDMODE_NONE, SDL_FLIP_NONE, {}, {}});
+    }
 }
 
 void SceneRenderer::Flush() {
@@ -273,6 +288,9 @@ void SceneRenderer::Flush() {
         SDL_RenderGeometry(_renderer, _batchTexture, _vertices.data(), static_cast<int>(_vertices.size()),
                            _indices.data(), static_cast<int>(_indices.size()));
     }
+    if (DrawRecording::Recording())
+        DrawRecording::Add({DrawCall::Op::Geometry, _batchTexture, {}, {}, {}, _batchBlend, SDL_FLIP_NONE, _vertices,
+                            _indices});
     if (_batchTexture != nullptr && _batchBlend != SDL_BLENDMODE_BLEND)
         SDL_SetTextureBlendMode(_batchTexture, SDL_BLENDMODE_BLEND);
     ++_stats.geometryBatches;
@@ -317,6 +335,9 @@ void SceneRenderer::Render(const Viewport& viewport) {
             RasterClock::Scope raster;
             SDL_RenderFillRectF(_renderer, &area);
         }
+        if (DrawRecording::Recording())
+            DrawRecording::Add({DrawCall::Op::Fill, nullptr, {}, area, background, SDL_BLENDMODE_NONE, SDL_FLIP_NONE,
+                                {}, {}});
         DrawUI(viewport, true);
         Flush();
         DrawWorld(area);

@@ -9,6 +9,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/ui/Text.h"
+#include "platform/sdl/DrawRecording.h"
 #include "platform/sdl/RasterClock.h"
 #include "platform/sdl/TextureEviction.h"
 
@@ -77,7 +78,11 @@ TTF_Font* TextRenderer::MeasuringFont(int pixelSize, bool bold) {
 // The ink of a block counts a line's full advance between lines but only the glyph size for the last
 // one, so a label exactly as tall as its font size fits its rect.
 bool TextRenderer::Fits(const Text& text, const SDL_FRect& rect, int pixelSize, int wrap) {
-    TTF_Font* font = MeasuringFont(pixelSize, text.Bold());
+    // A size already drawn at has its own font with its glyphs cached; resizing the measuring font
+    // empties its cache, so only the sizes of the search go through it.
+    const auto open = _fonts.find(std::make_pair(pixelSize, text.Bold()));
+    TTF_Font* font = open != _fonts.end() && open->second != nullptr ? open->second
+                                                                     : MeasuringFont(pixelSize, text.Bold());
     if (font == nullptr) return true;
     int width = 0;
     int height = 0;
@@ -154,6 +159,8 @@ const TextRenderer::Entry* TextRenderer::Rasterise(const Text& text, const SDL_F
     TTF_Font* font = Font(pixelSize, text.Bold());
     if (font == nullptr) return nullptr;
     TTF_SetFontWrappedAlign(font, align);
+    // Putting the glyphs' pixels down and uploading them is the rasteriser's work, timed with it.
+    RasterClock::Scope raster;
     SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(
         font, text.GetText().c_str(), SDL_Color{255, 255, 255, 255}, static_cast<Uint32>(wrap));
     Entry entry;
@@ -185,8 +192,16 @@ void TextRenderer::Draw(const Text& text, const SDL_FRect& rect, float scale, SD
                           entry->width, entry->height};
     SDL_SetTextureColorMod(entry->texture, color.r, color.g, color.b);
     SDL_SetTextureAlphaMod(entry->texture, color.a);
-    RasterClock::Scope raster;
-    SDL_RenderCopy(_renderer, entry->texture, nullptr, &target);
+    {
+        RasterClock::Scope raster;
+        SDL_RenderCopy(_renderer, entry->texture, nullptr, &target);
+    }
+    if (DrawRecording::Recording()) {
+        const SDL_FRect at{static_cast<float>(target.x), static_cast<float>(target.y),
+                           static_cast<float>(target.w), static_cast<float>(target.h)};
+        DrawRecording::Add({DrawCall::Op::Copy, entry->texture, {0, 0, entry->width, entry->height}, at, color,
+                            SDL_BLENDMODE_BLEND, SDL_FLIP_NONE, {}, {}});
+    }
 }
 
 void TextRenderer::EndFrame() {

@@ -8,6 +8,7 @@
 
 #include "platform/core/render/Material.h"
 #include "platform/sdl/SceneRenderer.h"
+#include "platform/sdl/RasterClock.h"
 #include "platform/sdl/ShaderRegistry.h"
 
 namespace Platform::Sdl {
@@ -74,6 +75,14 @@ void DrawScreenUndoFX(const PassDraw& draw) {
             const int b = a + GridColumns + 1;
             indices.insert(indices.end(), {a, a + 1, b + 1, a, b + 1, b});
         }
+    }
+    // The software rasteriser leaves a one-pixel seam along some shared edges of the mesh; the frame
+    // copied plainly underneath fills it with the picture instead of the black of the cleared target.
+    SDL_SetTextureBlendMode(draw.source, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(draw.source, tint.r, tint.g, tint.b);
+    {
+        RasterClock::Scope raster;
+        SDL_RenderCopyF(draw.sdl, draw.source, nullptr, &draw.destination);
     }
     draw.renderer.DrawTriangles(draw.source, vertices.data(), static_cast<int>(vertices.size()),
                                 indices.data(), static_cast<int>(indices.size()), SDL_BLENDMODE_NONE);

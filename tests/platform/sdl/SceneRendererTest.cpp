@@ -16,6 +16,7 @@
 #include "platform/core/ui/FadeGroup.h"
 #include "platform/core/ui/Text.h"
 #include "platform/core/ui/UIImage.h"
+#include "platform/sdl/DrawRecording.h"
 #include "platform/sdl/ShaderRegistry.h"
 
 using Platform::Color;
@@ -330,6 +331,29 @@ TEST_F(SceneRendererTest, LongLabelsShrinkToFitTheirRect) {
         if (c.oneLine) EXPECT_LT(ink.bottom - ink.top, 40) << "one line, smaller than the 40-pixel glyphs";
         else EXPECT_GT(ink.bottom - ink.top, 2 * 20) << "several lines";
     }
+}
+
+TEST_F(SceneRendererTest, ARecordedFrameReplayedWithPlainSdlDrawsTheSamePixels) {
+    Square("square", {0, 0, 0}, 1.0f, Red).GetTransform().SetLocalEulerAngles({0, 0, 30});  // geometry
+    Square("flat", {1, 1, 0}, 0.5f, Color(0.2f, 0.4f, 0.9f, 0.5f));                       // a blended copy
+    auto& canvasNode = engine.CreateNode("Canvas");
+    canvasNode.AddComponent<Platform::Canvas>();
+    auto& panel = Panel(engine, canvasNode, "panel", {300, 300}, Blue);
+    panel.GetComponent<Platform::UIImage>()->SetCornerRadius(60);  // discs and fills
+    CentredText(engine, {600, 120}, "Replay", 60, Platform::TextAnchor::MiddleCenter);
+    Frame();  // textures and texts made
+
+    Platform::Sdl::DrawRecording::Start();
+    const auto drawn = Frame();
+    const auto calls = Platform::Sdl::DrawRecording::Stop();
+    ASSERT_GT(calls.size(), 5u);
+    SDL_Renderer* sdl = platform->Renderer().Sdl();
+    SDL_SetRenderDrawColor(sdl, 255, 0, 255, 255);
+    SDL_RenderClear(sdl);
+    SDL_RenderSetClipRect(sdl, nullptr);
+    Platform::Sdl::DrawRecording::Replay(sdl, calls);
+    EXPECT_EQ(platform->GetDisplay().ReadPixels().pixels, drawn.pixels);
+    EXPECT_FALSE(Platform::Sdl::DrawRecording::Recording());
 }
 
 TEST_F(SceneRendererTest, TheUndoPassDistortsTheWorldOnlyWhileEnabled) {
