@@ -226,6 +226,23 @@ TEST_F(GameScenePlay, TheHeaderCaptionsFollowTheCulture) {
     EXPECT_EQ(timeCaption->GetText(), "ZEIT");
 }
 
+TEST_F(GameScenePlay, TheTitlesUncountedGameShowsTheCulturesWordForREACH) {
+    using Nuvik::Localization::CultureDefinition;
+    using Nuvik::Localization::Localization;
+    RunUntilTitle();
+    ASSERT_TRUE(DataCenter::GameData() && DataCenter::GameData()->IsTutorial()) << "the automatic game runs";
+    const Platform::Text& score = *scene.indicators.scoreLabel;
+    Localization::SetCulture(CultureDefinition("en-US"));
+    engine.RunFrames(1);
+    EXPECT_EQ(score.GetText(), "REACH");
+    Localization::SetCulture(CultureDefinition("fr-FR"));
+    engine.RunFrames(1);
+    EXPECT_EQ(score.GetText(), "ATTEINS");
+    Localization::SetCulture(CultureDefinition("de-DE"));
+    engine.RunFrames(1);
+    EXPECT_EQ(score.GetText(), "ERREICHE");
+}
+
 TEST_F(GameScenePlay, TheIndicatorsShowTheRunningGamesTimeScoreAndCombo) {
     StartCountedGame();
     const Stackrise::IndicatorsScene& hud = scene.indicators;

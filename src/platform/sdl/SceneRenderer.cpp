@@ -436,6 +436,7 @@ void SceneRenderer::CollectLights() {
     }
     _globalLight = anyGlobal ? global : Color::White();
     _lit = anyGlobal;
+    _overbright = anyGlobal && (global.r > 1.0f || global.g > 1.0f || global.b > 1.0f);
 }
 
 SDL_Color SceneRenderer::Lit(Color color, Vector3) const {
@@ -533,6 +534,17 @@ void SceneRenderer::DrawSprite(const SpriteRenderer& renderer, const Matrix4x4& 
         shader = ShaderRegistry::FindSpriteShader(ShaderRegistry::DefaultSprite);
     }
     (*shader)(draw);
+    // A global light above 1 brightens: colour modulation stops at the picture's own colour, so the part
+    // above it is added by a second, additive copy (the last seconds' light pulse).
+    if (_overbright && !IsAdditive(material)) {
+        // What the modulated copy could not reach: tint × light above 1, per channel.
+        const auto excess = [](float tinted) { return std::max(tinted - 1.0f, 0.0f); };
+        const Color extra{excess(tint.r * _globalLight.r), excess(tint.g * _globalLight.g),
+                          excess(tint.b * _globalLight.b), tint.a};
+        SDL_Vertex glow[4];
+        for (int i = 0; i < 4; ++i) glow[i] = {draw.quad[i].position, ToSdlColor(extra), draw.quad[i].tex_coord};
+        DrawQuad(texture, glow, SDL_BLENDMODE_ADD);
+    }
     ++_stats.sprites;
 }
 

@@ -4,7 +4,7 @@
 //   2. the world, inside the canvas area only: the main camera's background colour, then every sprite
 //      renderer, line renderer and particle system, by sorting order (ties in scene order), seen through
 //      the orthographic main camera; the global lights' colour × intensity (summed) scales their colours
-//      (no global light: unchanged), and each point light then adds its colour × intensity as a soft
+//      (no global light: unchanged; above 1 a sprite is drawn again additively for the excess), and each point light then adds its colour × intensity as a soft
 //      glow fading out to its outer radius (stretched by the light node's scale);
 //   3. the enabled full-screen passes (PostProcessing), each drawing the world so far through its
 //      shader; the world is drawn into an ARGB8888 target texture only while a pass is on;
@@ -142,6 +142,7 @@ private:
     std::vector<PointLight> _pointLights;
     Color _globalLight;
     bool _lit = false;
+    bool _overbright = false;  // a channel of the global light above 1: sprites get an additive second copy
     Rect _view;         // world rect seen by the camera
     SDL_FRect _area{};  // where the view lands on the current target
 

@@ -107,6 +107,21 @@ TEST_F(SceneRendererTest, GlobalLightsScaleTheWorldAndPointLightsAddAGlow) {
     EXPECT_PIXEL(warm, x, y, (Rgba{128, 128, 128})) << "beyond its outer radius";
 }
 
+TEST_F(SceneRendererTest, AGlobalLightAbove1BrightensTheWorld) {
+    // A grey picture drawn untinted: only the light can take it above its own colour.
+    auto& grey = Square("grey", {0, 0, 0}, 1.0f, Color::White());
+    grey.SetSprite(Platform::Sprite::Create(Platform::Texture::Solid("grey", 16, 16, Color::FromBytes(100, 100, 100)),
+                                            {0, 0, 16, 16}, {0.5f, 0.5f}, 16.0f));
+    Square("white", {0, -2, 0}, 1.0f, Color::White());
+    auto& global = engine.CreateNode("Global").AddComponent<Platform::Light2D>();
+    global.SetLightType(Platform::Light2DType::Global);
+    global.SetIntensity(1.5f);
+    const auto bright = Frame();
+    EXPECT_PIXEL(bright, 360, 640, (Rgba{150, 150, 150})) << "grey × 1.5";
+    const auto [x, y] = WorldPixel(0, -2);
+    EXPECT_PIXEL(bright, x, y, (Rgba{255, 255, 255})) << "white stays white";
+}
+
 TEST_F(SceneRendererTest, LinesAndParticlesDrawInTheWorld) {
     auto& line = engine.CreateNode("line").AddComponent<Platform::LineRenderer>();
     const Platform::Vector3 points[] = {{-2, 1, 0}, {2, 1, 0}};
