@@ -15,7 +15,6 @@
 #include "platform/core/render/ParticleSystem.h"
 #include "platform/core/render/PostProcessing.h"
 #include "platform/core/render/SpriteRenderer.h"
-#include "platform/core/render/WorldOverlay.h"
 #include "platform/core/ui/Selectable.h"
 #include "platform/core/ui/Text.h"
 #include "platform/core/ui/UIImage.h"
@@ -318,7 +317,7 @@ void SceneRenderer::Render(const Viewport& viewport) {
     _snapshot.Take(scene);
     const auto& front = _snapshot.Graphics(false);
     const bool overlayDrawn = std::any_of(front.begin(), front.end(), [](const SceneSnapshot::UIItem& item) {
-        return dynamic_cast<const WorldOverlay*>(item.graphic) != nullptr;
+        return item.kind == SceneSnapshot::Kind::Overlay;
     });
     CollectWorld(overlayDrawn);
     CollectLights();
@@ -623,23 +622,22 @@ void SceneRenderer::DrawParticles(const ParticleSystem& system) {
 void SceneRenderer::DrawUI(const Viewport& viewport, bool behindWorld, float dx, float dy) {
     const float scale = viewport.Scale().y;
     for (const SceneSnapshot::UIItem& item : _snapshot.Graphics(behindWorld)) {
-        const Graphic* graphic = item.graphic;
-        if (dynamic_cast<const WorldOverlay*>(graphic) != nullptr) {
+        if (item.kind == SceneSnapshot::Kind::Overlay) {
             DrawOverlay(viewport);
             continue;
         }
+        if (item.kind == SceneSnapshot::Kind::Graphic) continue;  // draws nothing (a touch area)
         const Color color = item.color;
         if (color.a <= 0.0f) continue;
         const Rect rect = viewport.CanvasToScreen(item.canvasRect);
         const SDL_FRect screen{rect.x + dx, rect.y + dy, rect.width, rect.height};
-        if (const auto* image = dynamic_cast<const UIImage*>(graphic)) {
-            DrawImage(*image, screen, color, scale);
-            ++_stats.uiGraphics;
-        } else if (const auto* text = dynamic_cast<const Text*>(graphic)) {
+        if (item.kind == SceneSnapshot::Kind::Image) {
+            DrawImage(static_cast<const UIImage&>(*item.graphic), screen, color, scale);
+        } else {
             Flush();
-            _texts.Draw(*text, screen, scale, ToSdlColor(color));
-            ++_stats.uiGraphics;
+            _texts.Draw(static_cast<const Text&>(*item.graphic), screen, scale, ToSdlColor(color));
         }
+        ++_stats.uiGraphics;
     }
 }
 

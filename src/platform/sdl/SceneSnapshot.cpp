@@ -11,10 +11,13 @@
 #include "platform/core/render/LineRenderer.h"
 #include "platform/core/render/ParticleSystem.h"
 #include "platform/core/render/SpriteRenderer.h"
+#include "platform/core/render/WorldOverlay.h"
 #include "platform/core/ui/Canvas.h"
 #include "platform/core/ui/FadeGroup.h"
 #include "platform/core/ui/Graphic.h"
 #include "platform/core/ui/Selectable.h"
+#include "platform/core/ui/Text.h"
+#include "platform/core/ui/UIImage.h"
 
 namespace Platform::Sdl {
 namespace {
@@ -26,6 +29,9 @@ SceneSnapshot::Kind KindByCast(const Component& component) {
     if (dynamic_cast<const ParticleSystem*>(&component) != nullptr) return Kind::Particles;
     if (dynamic_cast<const Light2D*>(&component) != nullptr) return Kind::Light;
     if (dynamic_cast<const Canvas*>(&component) != nullptr) return Kind::Canvas;
+    if (dynamic_cast<const UIImage*>(&component) != nullptr) return Kind::Image;
+    if (dynamic_cast<const Text*>(&component) != nullptr) return Kind::Text;
+    if (dynamic_cast<const WorldOverlay*>(&component) != nullptr) return Kind::Overlay;
     if (dynamic_cast<const Graphic*>(&component) != nullptr) return Kind::Graphic;
     if (dynamic_cast<const FadeGroup*>(&component) != nullptr) return Kind::FadeGroup;
     if (dynamic_cast<const Selectable*>(&component) != nullptr) return Kind::Control;
@@ -169,6 +175,9 @@ void SceneSnapshot::Visit(const SceneNode& node, const Inherited& parent) {
             case Kind::Light:
                 if (component.IsActiveAndEnabled()) _lights.push_back(static_cast<const Light2D*>(&component));
                 break;
+            case Kind::Image:
+            case Kind::Text:
+            case Kind::Overlay:
             case Kind::Graphic: {
                 const auto& graphic = static_cast<const Graphic&>(component);
                 if (here.canvas < 0 || !graphic.Enabled()) break;
@@ -178,7 +187,7 @@ void SceneSnapshot::Visit(const SceneNode& node, const Inherited& parent) {
                 if (here.control != nullptr && here.control->TargetGraphic() == &graphic)
                     color = color * here.control->CurrentTint();
                 const Rect rect = node.GetRectTransform() != nullptr ? here.rect : Rect{};
-                _collected.push_back({&graphic, BoundsThrough(here.toSpace, rect), color});
+                _collected.push_back({&graphic, kind, BoundsThrough(here.toSpace, rect), color});
                 break;
             }
             default:

@@ -32,7 +32,20 @@ namespace Platform::Sdl {
 // The frame's drawing lists.
 class SceneSnapshot {
 public:
-    enum class Kind : std::uint8_t { Other, Sprite, Line, Particles, Light, Canvas, Graphic, FadeGroup, Control };
+    enum class Kind : std::uint8_t {
+        Other,
+        Sprite,
+        Line,
+        Particles,
+        Light,
+        Canvas,
+        Image,    // a UIImage
+        Text,     // a Text
+        Overlay,  // a WorldOverlay
+        Graphic,  // any other graphic (drawn as nothing, e.g. a touch area)
+        FadeGroup,
+        Control
+    };
 
     struct WorldItem {
         int order = 0;
@@ -43,6 +56,7 @@ public:
     };
     struct UIItem {
         const Graphic* graphic = nullptr;
+        Kind kind = Kind::Graphic;  // Image, Text, Overlay or Graphic
         Rect canvasRect;  // canvas reference pixels, y up
         Color color;      // colour × material × fade groups × the control's tint when it is the target
     };
