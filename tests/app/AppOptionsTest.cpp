@@ -41,6 +41,19 @@ TEST(AppOptions, ReadsEveryOption) {
               (std::vector<std::pair<int32_t, int32_t>>{{2, 5}, {0, 3}}));
 }
 
+TEST(AppOptions, ReadsTheStartPosition) {
+    EXPECT_TRUE(Parsed({"--headless"}).start.Empty());
+    const auto options = Parsed({"--start-grid", "1......,10...2.,0303030", "--start-combo", "5", "--time-left", "4.5"});
+    EXPECT_EQ(options.start.rows, (std::vector<std::string>{"1......", "10...2.", "0303030"}));
+    EXPECT_EQ(options.start.comboFactor, 5);
+    EXPECT_EQ(options.start.secondsLeft, 4.5f);
+    std::string tooMany;
+    for (int row = 0; row < 21; ++row) tooMany += (row > 0 ? ",": "") + std::string(7, '.');
+    const auto refused = AppOptions::Parse({"--start-grid", tooMany});
+    ASSERT_TRUE(std::holds_alternative<std::string>(refused));
+    EXPECT_EQ(std::get<std::string>(refused), "--start-grid: 21 rows, the board has 20");
+}
+
 TEST(AppOptions, DefaultsDependOnWhetherThereIsAWindow) {
     const auto window = Parsed({});
     EXPECT_EQ(window.Width(), AppOptions::kWindowWidth);
@@ -79,6 +92,16 @@ TEST(AppOptions, BadArgumentsGiveOneLineErrors) {
         {{"--frames", "5", "--frames", "6"}, "--frames given twice"},
         {{"--moves", "0>1", "--headless", "--moves", "1>0"}, "--moves given twice"},
         {{"--size", "400x300", "--size", "400x300"}, "--size given twice"},
+        // The start position.
+        {{"--start-grid", "1......,10...."}, "--start-grid wants rows of 7 cells ('.' or 0-4): '10....'"},
+        {{"--start-grid", "1.....5"}, "--start-grid wants rows of 7 cells ('.' or 0-4): '1.....5'"},
+        {{"--start-grid", "1......,"}, "--start-grid wants rows of 7 cells ('.' or 0-4): ''"},
+        {{"--start-grid", std::string(21 * 8 - 1, '.')}, "--start-grid wants rows of 7 cells ('.' or 0-4): '" +
+                                                            std::string(21 * 8 - 1, '.') + "'"},
+        {{"--start-combo", "0"}, "--start-combo wants a whole number of 1 or more: 0"},
+        {{"--time-left", "-1"}, "--time-left wants seconds of 0 or more, e.g. 4.5: -1"},
+        {{"--time-left", "4s"}, "--time-left wants seconds of 0 or more, e.g. 4.5: 4s"},
+        {{"--time-left", "1", "--time-left", "2"}, "--time-left given twice"},
     };
     for (const auto& c : cases) {
         const auto result = AppOptions::Parse(c.args);

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "app/AudioOutRecorder.h"
+#include "app/StartPosition.h"
 #include "app/fixture/GameSceneFixture.h"
 #include "events/EventDispatcher.h"
 #include "effects/UndoFXRenderer.h"
@@ -173,6 +174,31 @@ TEST_F(GameScenePlay, APressASlideAndADropShowInTheFrameAfterTheOneThatReceivedT
         EXPECT_EQ(visual->Tile().position.x, dest) << "the run belongs to the column dropped on";
     }
     RunUntilIdle();
+    ExpectVisualsAgreeWithGrid();
+}
+
+TEST_F(GameScenePlay, AStartPositionReplacesTheCountedGamesGridComboAndClock) {
+    StartCountedGame();
+    const auto before = DataCenter::GameData();
+    Stackrise::StartPosition start;
+    start.rows = std::vector<std::string>{"1......", "10...2.", "0303030"};
+    start.comboFactor = 5;
+    start.secondsLeft = 10.0f;
+    ASSERT_TRUE(start.Apply());
+    RunUntilIdle();
+    const auto game = DataCenter::GameData();
+    ASSERT_NE(game, before) << "loaded as a new record";
+    EXPECT_EQ(game->seed, before->seed);
+    EXPECT_FALSE(game->IsTutorial());
+    EXPECT_EQ(game->comboFactor, 5);
+    EXPECT_NEAR(game->matchTime - game->gameTime, 10.0f, 0.1f);
+    const auto tileAt = [&](int x, int y) {
+        const auto& tile = game->grid->Item(x, y);
+        return Stackrise::HasTile(tile) ? static_cast<char>('0' + tile->type) : '.';
+    };
+    EXPECT_EQ(std::string({tileAt(0, 2), tileAt(1, 2), tileAt(0, 1), tileAt(1, 1), tileAt(5, 1), tileAt(6, 0)}),
+              "1.1020");
+    EXPECT_EQ(game->grid->MaxHeight(), 2);
     ExpectVisualsAgreeWithGrid();
 }
 
