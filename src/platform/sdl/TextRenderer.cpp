@@ -143,8 +143,27 @@ TextRenderer::Layout TextRenderer::Fit(const Text& text, const SDL_FRect& rect, 
     return layout;
 }
 
+bool TextRenderer::Memo::Matches(const Text& drawn, const SDL_FRect& rect, float at) const {
+    return entry != nullptr && drawn.FontSize() == fontSize && drawn.MinFontSize() == minFontSize &&
+           drawn.Bold() == bold && drawn.Wrap() == wrap && drawn.BestFit() == bestFit &&
+           drawn.HorizontalAlignment() == alignment && rect.w == width && rect.h == height && at == scale &&
+           drawn.GetText() == text;
+}
+
 const TextRenderer::Entry* TextRenderer::Rasterise(const Text& text, const SDL_FRect& rect, float scale) {
     if (text.GetText().empty()) return nullptr;
+    Memo& memo = _memos[&text];
+    if (memo.Matches(text, rect, scale)) {
+        memo.entry->lastUsed = _frame;
+        return memo.entry;
+    }
+    Entry* entry = RasteriseByKey(text, rect, scale);
+    memo = Memo{text.GetText(), text.FontSize(), text.MinFontSize(), text.Bold(), text.Wrap(), text.BestFit(),
+                text.HorizontalAlignment(), rect.w, rect.h, scale, entry};
+    return entry;
+}
+
+TextRenderer::Entry* TextRenderer::RasteriseByKey(const Text& text, const SDL_FRect& rect, float scale) {
     const Layout layout = Fit(text, rect, scale);
     const int pixelSize = layout.pixelSize;
     const int wrap = layout.wrap;
@@ -205,7 +224,7 @@ void TextRenderer::Draw(const Text& text, const SDL_FRect& rect, float scale, SD
 }
 
 void TextRenderer::EndFrame() {
-    EvictUnusedTextures(_cache, ++_frame, EvictAfterFrames, [](SDL_Texture*) {});
+    EvictUnusedTextures(_cache, ++_frame, EvictAfterFrames, [this](SDL_Texture*) { _memos.clear(); });
     std::erase_if(_fitted, [this](const auto& fitted) {
         return _frame - fitted.second.lastUsed > static_cast<std::uint64_t>(EvictAfterFrames);
     });
@@ -217,6 +236,7 @@ void TextRenderer::Clear() {
     }
     _cache.clear();
     _fitted.clear();
+    _memos.clear();
 }
 
 }  // namespace Platform::Sdl

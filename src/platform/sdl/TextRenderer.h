@@ -69,12 +69,30 @@ private:
         std::uint64_t lastUsed = 0;
     };
 
+    // What a text was last drawn from and the entry it got: a text drawn again unchanged (the usual
+    // frame) finds its entry without building the cache keys. Valid while no entry has been evicted.
+    struct Memo {
+        std::string text;
+        int fontSize = 0;
+        int minFontSize = 0;
+        bool bold = false;
+        bool wrap = false;
+        bool bestFit = false;
+        float alignment = 0.0f;
+        float width = 0.0f;
+        float height = 0.0f;
+        float scale = 0.0f;
+        Entry* entry = nullptr;
+        [[nodiscard]] bool Matches(const Text& text, const SDL_FRect& rect, float scale) const;
+    };
+
     TTF_Font* Font(int pixelSize, bool bold);
     TTF_Font* MeasuringFont(int pixelSize, bool bold);
     Layout Fit(const Text& text, const SDL_FRect& rect, float scale);
     int SearchFittingSize(const Text& text, const SDL_FRect& rect, int minSize, int maxSize, int wrap);
     bool Fits(const Text& text, const SDL_FRect& rect, int pixelSize, int wrap);
     const Entry* Rasterise(const Text& text, const SDL_FRect& rect, float scale);
+    Entry* RasteriseByKey(const Text& text, const SDL_FRect& rect, float scale);
 
     SDL_Renderer* _renderer;
     std::filesystem::path _fontDirectory;
@@ -82,6 +100,7 @@ private:
     TTF_Font* _measuring[2] = {nullptr, nullptr};  // regular, bold: resized to each size tried
     std::unordered_map<std::string, FittedSize> _fitted;
     std::unordered_map<std::string, Entry> _cache;
+    std::unordered_map<const Text*, Memo> _memos;  // emptied whenever an entry leaves _cache
     std::uint64_t _frame = 0;
     bool _fontMissingLogged = false;
 };

@@ -371,6 +371,21 @@ TEST_F(SceneRendererTest, ARecordedFrameReplayedWithPlainSdlDrawsTheSamePixels) 
     EXPECT_FALSE(Platform::Sdl::DrawRecording::Recording());
 }
 
+TEST_F(SceneRendererTest, ATextDrawnAgainFollowsEveryChangeOfItsStringSizeAndRect) {
+    auto& text = CentredText(engine, {900, 200}, "ii", 60, Platform::TextAnchor::MiddleCenter);
+    const Ink narrow = InkBounds(Frame());
+    EXPECT_EQ(InkBounds(Frame()).right, narrow.right) << "unchanged: the same picture";
+    text.SetText("WWWW");
+    const Ink wide = InkBounds(Frame());
+    EXPECT_GT(wide.right - wide.left, narrow.right - narrow.left + 40);
+    text.SetFontSize(30);
+    const Ink small = InkBounds(Frame());
+    EXPECT_LT(small.bottom - small.top, wide.bottom - wide.top);
+    text.Node().GetRectTransform()->SetAnchoredPosition({0, 300});  // 200 pixels higher at 720 x 1280
+    const Ink moved = InkBounds(Frame());
+    EXPECT_NEAR(moved.top, small.top - 200, 2);
+}
+
 TEST_F(SceneRendererTest, TheUndoPassDistortsTheWorldOnlyWhileEnabled) {
     for (int i = 0; i < 7; ++i)
         Square("bar" + std::to_string(i), {-1.5f + 0.5f * i, 0, 0}, 0.25f, i % 2 ? Red : Blue);
