@@ -6,12 +6,7 @@
 // rounds on one data folder.
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <random>
@@ -22,8 +17,6 @@
 #include "faults/StoredProfile.h"
 #include "support/GameWorldFixture.h"
 #include "support/RunBinary.h"
-
-extern char** environ;
 
 namespace {
 
@@ -40,35 +33,8 @@ constexpr const char* kMoves = "0>1,2>3,4>5,6>5,1>2,3>0,5>6,2>4,0>1,2>3,4>5,6>5"
 
 // The game started headless on folder, its output thrown away; returns its process id.
 pid_t StartGame(const fs::path& folder) {
-    const std::vector<std::string> args = {TestSupport::BinaryPath("stackrise").string(),
-                                           "--headless",
-                                           "--size",
-                                           "180x320",
-                                           "--frames",
-                                           std::to_string(kFrames),
-                                           "--moves",
-                                           kMoves,
-                                           "--data-dir",
-                                           folder.string()};
-    std::vector<char*> argv;
-    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    pid_t pid = -1;
-    const int error = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    return error == 0 ? pid : -1;
-}
-
-// Waits for the game to end; true when it ended by itself (exit status 0) before any signal.
-bool Reap(pid_t pid) {
-    int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return TestSupport::StartBinary("stackrise", {"--headless", "--size", "180x320", "--frames", std::to_string(kFrames),
+                                                  "--moves", kMoves, "--data-dir", folder.string()});
 }
 
 using KilledGame = TestSupport::GameWorldFixture;
@@ -77,7 +43,7 @@ TEST_F(KilledGame, LosesAtMostTheGameInProgress) {
     FaultTests::WriteProfile(folder, FaultTests::SeasonedProfile());
     Stackrise::PlayerData before = FaultTests::SeasonedProfile();
     std::mt19937 random(kSeed);
-    int finished = 0;  // runs that ended by themselves before the kill
+    int finished = 0;    // runs that ended with status 0 before the kill (by themselves or on the quit request)
     int progressed = 0;  // rounds after which the stored statistics had moved on
     for (int round = 0; round < kRounds; ++round) {
         const int waitMs = std::uniform_int_distribution<int>(0, kLongestWaitMs)(random);
@@ -94,7 +60,7 @@ TEST_F(KilledGame, LosesAtMostTheGameInProgress) {
             std::this_thread::sleep_for(milliseconds(graceMs));
         }
         ::kill(game, SIGKILL);  // harmless when it has already exited: it is not reaped yet
-        finished += Reap(game);
+        finished += TestSupport::WaitForBinary(game) == 0;
 
         const auto after = FaultTests::ReadProfile(folder);
         ASSERT_TRUE(after.has_value()) << context << ": the profile is gone";

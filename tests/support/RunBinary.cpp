@@ -1,14 +1,19 @@
 // One of the build's programs run through the shell; see RunBinary.h.
 #include "support/RunBinary.h"
 
+#include <fcntl.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <system_error>
+
+extern char** environ;
 
 namespace TestSupport {
 namespace {
@@ -49,6 +54,30 @@ BinaryRun RunBinary(const std::string& program, const std::string& arguments) {
     run.out = ReadAndRemove(outPath);
     run.err = ReadAndRemove(errPath);
     return run;
+}
+
+pid_t StartBinary(const std::string& program, const std::vector<std::string>& arguments) {
+    std::vector<std::string> words = {BinaryPath(program).string()};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t pid = -1;
+    const int error = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    return error == 0 ? pid : -1;
+}
+
+int WaitForBinary(pid_t pid) {
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0) {
+        if (errno != EINTR) return -1;
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 }  // namespace TestSupport
