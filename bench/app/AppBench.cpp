@@ -114,11 +114,13 @@ void BM_PlainSqliteUpsert(benchmark::State& state) {
         state.SkipWithError("cannot open a database");
         return;
     }
-    sqlite3_exec(db, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL;"
-                     "CREATE TABLE settings(key TEXT PRIMARY KEY, value)", nullptr, nullptr, nullptr);
+    sqlite3_exec(db,
+                 "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL;"
+                 "CREATE TABLE settings(key TEXT PRIMARY KEY, value)",
+                 nullptr, nullptr, nullptr);
     sqlite3_stmt* upsert = nullptr;
-    sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO settings(key, value) VALUES ('PlayerData', ?1)", -1, &upsert,
-                       nullptr);
+    sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO settings(key, value) VALUES ('PlayerData', ?1)", -1,
+                       &upsert, nullptr);
     Stackrise::PlayerData profile = SeasonedProfile();
     for (auto _ : state) {
         ++profile.statsData.totalMinutes;
@@ -127,7 +129,8 @@ void BM_PlainSqliteUpsert(benchmark::State& state) {
         sqlite3_bind_text(upsert, 1, text.data(), int(text.size()), SQLITE_TRANSIENT);
         sqlite3_step(upsert);
         sqlite3_reset(upsert);
-        if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) state.SkipWithError("commit failed");
+        if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+            state.SkipWithError("commit failed");
     }
     sqlite3_finalize(upsert);
     sqlite3_close(db);
@@ -142,7 +145,8 @@ void BM_FileWriteWithFsync(benchmark::State& state) {
         ++profile.statsData.totalMinutes;
         const std::string text = profile.ToJson();
         const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        const bool written = fd >= 0 && ::write(fd, text.data(), text.size()) == ssize_t(text.size()) && ::fsync(fd) == 0;
+        const bool written =
+            fd >= 0 && ::write(fd, text.data(), text.size()) == ssize_t(text.size()) && ::fsync(fd) == 0;
         if (fd >= 0) ::close(fd);
         if (!written) state.SkipWithError("cannot write the file");
     }
@@ -154,7 +158,8 @@ BENCHMARK(BM_FileWriteWithFsync)->Unit(benchmark::kMicrosecond)->UseRealTime();
 int main(int argc, char** argv) {
     return StackriseBench::RunWithAnchors(
         argc, argv,
-        {{"BM_GameStartUpToFirstFrame/min_time:2.000/real_time", "BM_PlainSdlStartUpToFirstFrame/min_time:2.000/real_time"},
+        {{"BM_GameStartUpToFirstFrame/min_time:2.000/real_time",
+          "BM_PlainSdlStartUpToFirstFrame/min_time:2.000/real_time"},
          {"BM_GameStartUpToFirstFrame/min_time:2.000/real_time", "BM_GameHelpProcess/real_time"},
          {"BM_ProfileSave/real_time", "BM_PlainSqliteUpsert/real_time"},
          {"BM_ProfileSave/real_time", "BM_FileWriteWithFsync/real_time"}});

@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "AnchorRatios.h"
-
 #include "platform/core/EngineHarness.h"
 #include "platform/core/Scene.h"
 #include "platform/core/audio/AudioMixer.h"
@@ -143,5 +142,6 @@ int main(int argc, char** argv) {
     return StackriseBench::RunWithAnchors(
         argc, argv,
         {{"BM_MixOneSecondThreeVoicesLowPass/pitched:1", "BM_PlainLoopOneSecondThreeVoicesLowPass/pitched:1"},
-         {"BM_MixOneSecondThreeVoicesLowPass/pitched:0", "BM_PlainLoopOneSecondThreeVoicesLowPass/pitched:0"}});
+         {"BM_MixOneSecondThreeVoicesLowPass/pitched:0",
+          "BM_PlainLoopOneSecondThreeVoicesLowPass/pitched:0"}});
 }

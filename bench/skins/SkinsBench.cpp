@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "AnchorRatios.h"
-
 #include "platform/core/AssetPackage.h"
 #include "platform/core/BuildScope.h"
 #include "platform/core/EngineHarness.h"
@@ -40,8 +39,10 @@ using Stackrise::SkinsController;
 struct Package {
     explicit Package(TestSupport::PictureStyle style) {
         std::random_device entropy;
-        folder = std::filesystem::temp_directory_path() / ("stackrise-skins-bench-" + std::to_string(entropy()));
-        TestSupport::WriteSkinPackage(folder / "classic", TestSupport::FullSkin(STACKRISE_SOURCE_DIR, 0.25f, style));
+        folder =
+            std::filesystem::temp_directory_path() / ("stackrise-skins-bench-" + std::to_string(entropy()));
+        TestSupport::WriteSkinPackage(folder / "classic",
+                                      TestSupport::FullSkin(STACKRISE_SOURCE_DIR, 0.25f, style));
         Platform::AssetPackage::SetStreamingAssetsRoot(folder);
         fileBytes = static_cast<double>(std::filesystem::file_size(folder / "classic"));
     }
@@ -72,10 +73,11 @@ SkinsController& BuildScene(Platform::EngineHarness& engine) {
     c.normalTextMaterial = Platform::Material::Create();
     c.popupBackgroundMaterial = Platform::Material::Create();
     c.timeComboTextMaterial = Platform::Material::Create();
-    for (auto* image : {&c.upperBackground, &c.centerBackground, &c.lowerBackground, &c.textButton, &c.cancelIcon,
-                        &c.confirmIcon, &c.undoIcon, &c.forwardIcon, &c.menuIcon, &c.optionsIcon, &c.optionsIconOn,
-                        &c.scoreIcon, &c.scoreIconOn, &c.skinsIcon, &c.skinsIconOn, &c.tabBottom, &c.soundIcon,
-                        &c.soundIconOn, &c.musicIcon, &c.musicIconOn})
+    for (auto* image :
+         {&c.upperBackground, &c.centerBackground, &c.lowerBackground, &c.textButton, &c.cancelIcon,
+          &c.confirmIcon,     &c.undoIcon,         &c.forwardIcon,     &c.menuIcon,   &c.optionsIcon,
+          &c.optionsIconOn,   &c.scoreIcon,        &c.scoreIconOn,     &c.skinsIcon,  &c.skinsIconOn,
+          &c.tabBottom,       &c.soundIcon,        &c.soundIconOn,     &c.musicIcon,  &c.musicIconOn})
         *image = Image(canvas);
     c.boardBackground = &scene.CreateNode("Board").AddComponent<Platform::SpriteRenderer>();
     c.dangerZone = &scene.CreateNode("Danger").AddComponent<Platform::SpriteRenderer>();
@@ -104,7 +106,12 @@ void BM_SetSkinFullPackage(benchmark::State& state) {
     state.counters["packageKiB"] = package.fileBytes / 1024.0;
     SkinsController::ResetStatics();
 }
-BENCHMARK(BM_SetSkinFullPackage)->ArgName("flat")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SetSkinFullPackage)
+    ->ArgName("flat")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void BM_LoadPackageOnly(benchmark::State& state) {
     Package package(StyleOf(state));
@@ -129,8 +136,9 @@ void BM_SkinChangeBuiltPackages(benchmark::State& state) {
     SkinsController& controller = BuildScene(engine);
     controller.skins.clear();
     for (const char* name : kBuiltSkins)
-        controller.skins.push_back(Platform::Sprite::Create(
-            Platform::Texture::Solid(name, 2, 2, Platform::Color::White()), {0, 0, 2, 2}, {0.5f, 0.5f}, 100.0f, name));
+        controller.skins.push_back(
+            Platform::Sprite::Create(Platform::Texture::Solid(name, 2, 2, Platform::Color::White()),
+                                     {0, 0, 2, 2}, {0.5f, 0.5f}, 100.0f, name));
     int next = 0;
     for (auto _ : state) controller.SetSkin(next++ % int(kBuiltSkins.size()));
     const auto bundle = std::dynamic_pointer_cast<Stackrise::SkinAssetsBundle>(SkinsController::SkinAssets());
@@ -175,7 +183,10 @@ void BM_DecodeBuiltPackagesOneThread(benchmark::State& state) {
         benchmark::DoNotOptimize(pixels);
     }
 }
-BENCHMARK(BM_DecodeBuiltPackagesOneThread)->Iterations(kChanges)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DecodeBuiltPackagesOneThread)
+    ->Iterations(kChanges)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 

@@ -2,7 +2,6 @@
 #include "AnchorRatios.h"
 
 #include <benchmark/benchmark.h>
-
 #include <unistd.h>
 
 #include <cstdio>
@@ -30,7 +29,8 @@ public:
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
             if (run.error_occurred) continue;
-            const double seconds = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+            const double seconds =
+                run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
             Figure& figure = figures[run.run_name.str()];
             if (run.run_type == Run::RT_Aggregate) {
                 if (run.aggregate_name == "median") figure.median = seconds;

@@ -36,7 +36,8 @@ Bytes ReadBytes(const fs::path& file) {
 }
 
 void WriteBytes(const fs::path& file, const Bytes& bytes) {
-    std::ofstream(file, std::ios::binary | std::ios::trunc).write(bytes.data(), std::streamsize(bytes.size()));
+    std::ofstream(file, std::ios::binary | std::ios::trunc)
+        .write(bytes.data(), std::streamsize(bytes.size()));
 }
 
 // True when some file under folder holds text.
@@ -57,13 +58,20 @@ constexpr Damage kDamageKinds[] = {Damage::FlippedBits, Damage::OverwrittenRun, 
 
 const char* Name(Damage damage) {
     switch (damage) {
-        case Damage::FlippedBits: return "flipped bits";
-        case Damage::OverwrittenRun: return "overwritten run";
-        case Damage::ZeroedPage: return "zeroed page";
-        case Damage::WipedHeader: return "wiped header";
-        case Damage::CutShort: return "cut short";
-        case Damage::Grown: return "grown";
-        case Damage::StrayJournal: return "stray journal";
+        case Damage::FlippedBits:
+            return "flipped bits";
+        case Damage::OverwrittenRun:
+            return "overwritten run";
+        case Damage::ZeroedPage:
+            return "zeroed page";
+        case Damage::WipedHeader:
+            return "wiped header";
+        case Damage::CutShort:
+            return "cut short";
+        case Damage::Grown:
+            return "grown";
+        case Damage::StrayJournal:
+            return "stray journal";
     }
     return "?";
 }
@@ -78,7 +86,8 @@ public:
         Bytes bytes = ReadBytes(database);
         switch (damage) {
             case Damage::FlippedBits:
-                for (int n = Between(1, 8); n > 0; --n) bytes[Offset(bytes.size(), 1)] ^= char(1 << Between(0, 7));
+                for (int n = Between(1, 8); n > 0; --n)
+                    bytes[Offset(bytes.size(), 1)] ^= char(1 << Between(0, 7));
                 break;
             case Damage::OverwrittenRun: {
                 const std::size_t length = std::size_t(Between(1, 512));
@@ -97,10 +106,12 @@ public:
                 break;
             }
             case Damage::WipedHeader:
-                for (std::size_t i = 0; i < std::min<std::size_t>(100, _textBegin); ++i) bytes[i] = char(Between(0, 255));
+                for (std::size_t i = 0; i < std::min<std::size_t>(100, _textBegin); ++i)
+                    bytes[i] = char(Between(0, 255));
                 break;
             case Damage::CutShort:
-                if (_textEnd < bytes.size()) bytes.resize(std::size_t(Between(int(_textEnd), int(bytes.size()) - 1)));
+                if (_textEnd < bytes.size())
+                    bytes.resize(std::size_t(Between(int(_textEnd), int(bytes.size()) - 1)));
                 break;
             case Damage::Grown:
                 for (int n = Between(1, 3 * int(kPage)); n > 0; --n) bytes.push_back(char(Between(0, 255)));

@@ -33,8 +33,9 @@ constexpr const char* kMoves = "0>1,2>3,4>5,6>5,1>2,3>0,5>6,2>4,0>1,2>3,4>5,6>5"
 
 // The game started headless on folder, its output thrown away; returns its process id.
 pid_t StartGame(const fs::path& folder) {
-    return TestSupport::StartBinary("stackrise", {"--headless", "--size", "180x320", "--frames", std::to_string(kFrames),
-                                                  "--moves", kMoves, "--data-dir", folder.string()});
+    return TestSupport::StartBinary(
+        "stackrise", {"--headless", "--size", "180x320", "--frames", std::to_string(kFrames), "--moves",
+                      kMoves, "--data-dir", folder.string()});
 }
 
 using KilledGame = TestSupport::GameWorldFixture;
@@ -43,14 +44,15 @@ TEST_F(KilledGame, LosesAtMostTheGameInProgress) {
     FaultTests::WriteProfile(folder, FaultTests::SeasonedProfile());
     Stackrise::PlayerData before = FaultTests::SeasonedProfile();
     std::mt19937 random(kSeed);
-    int finished = 0;    // runs that ended with status 0 before the kill (by themselves or on the quit request)
+    int finished = 0;  // runs that ended with status 0 before the kill (by themselves or on the quit request)
     int progressed = 0;  // rounds after which the stored statistics had moved on
     for (int round = 0; round < kRounds; ++round) {
         const int waitMs = std::uniform_int_distribution<int>(0, kLongestWaitMs)(random);
         const bool quitFirst = round % 2 == 1;  // odd rounds ask to quit first and kill during the save
         const int graceMs = std::uniform_int_distribution<int>(0, kQuitGraceMs)(random);
-        const std::string context = "round " + std::to_string(round) + ", kill after " + std::to_string(waitMs) +
-                                    " ms" + (quitFirst ? ", quit " + std::to_string(graceMs) + " ms before" : "");
+        const std::string context = "round " + std::to_string(round) + ", kill after " +
+                                    std::to_string(waitMs) + " ms" +
+                                    (quitFirst ? ", quit " + std::to_string(graceMs) + " ms before" : "");
 
         const pid_t game = StartGame(folder);
         ASSERT_GT(game, 0) << context;

@@ -50,7 +50,8 @@ TEST_F(KilledSave, LeavesTheLastWholeProfile) {
     int journals = 0;  // kills that left a transaction's journal behind
     for (int kill = 0; kill < kKills; ++kill) {
         const int waitUs = std::uniform_int_distribution<int>(0, kLongestWaitUs)(random);
-        const std::string context = "kill " + std::to_string(kill) + " after " + std::to_string(waitUs) + " us";
+        const std::string context =
+            "kill " + std::to_string(kill) + " after " + std::to_string(waitUs) + " us";
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) SaveForEver(folder, before);

@@ -46,8 +46,8 @@ BinaryRun RunBinary(const std::string& program, const std::string& arguments) {
                       (program + "-run-" + std::to_string(::getpid()) + "-" + std::to_string(calls++));
     const auto outPath = std::filesystem::path(stem.string() + ".out");
     const auto errPath = std::filesystem::path(stem.string() + ".err");
-    const std::string command = Quoted(BinaryPath(program)) + " " + arguments + " >" + Quoted(outPath) + " 2>" +
-                                Quoted(errPath) + " </dev/null";
+    const std::string command = Quoted(BinaryPath(program)) + " " + arguments + " >" + Quoted(outPath) +
+                                " 2>" + Quoted(errPath) + " </dev/null";
     const int status = std::system(command.c_str());
     BinaryRun run;
     run.status = status != -1 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
