@@ -1,9 +1,10 @@
 // The game binary killed (SIGKILL) at random moments of a counted game played through its touch input:
-// while it starts, plays, and saves the profile on its way out (a SIGTERM asks it to quit, which saves,
-// and the SIGKILL follows a few milliseconds later, often inside that save). Whatever the moment, the
-// next start finds the profile, its statistics and its unlocks at least as they were: at most the game
-// in progress is lost, and nothing is ever set aside as unreadable. Seeded moments, a bounded number of
-// rounds on one data folder.
+// in the middle of the game, at any moment or during the save on its way out (a SIGTERM asks it to quit,
+// which saves, and the SIGKILL follows a few milliseconds later); and around the save at the game's end
+// (its clock runs out inside the run). Whatever the moment, the next start finds the profile, its
+// statistics and its unlocks at least as they were: at most the game in progress is lost, and nothing
+// is ever set aside as unreadable. A run to the end, not killed, gives the run's length and shows that
+// the game's end is saved. Seeded moments, a bounded number of rounds on one data folder per test.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -12,7 +13,6 @@
 #include <random>
 #include <string>
 #include <thread>
-#include <vector>
 
 #include "faults/StoredProfile.h"
 #include "support/GameWorldFixture.h"
@@ -22,39 +22,43 @@ namespace {
 
 namespace fs = std::filesystem;
 using std::chrono::milliseconds;
+using Clock = std::chrono::steady_clock;
 
-constexpr int kRounds = 12;
 constexpr std::uint32_t kSeed = 1224;
-constexpr int kFrames = 1200;         // frames of one run: about 3 s here at the small size
-constexpr int kLongestWaitMs = 3500;  // a kill drawn later than the run's end finds it exited
-constexpr int kQuitGraceMs = 25;      // longest wait between the quit request and the kill
+constexpr int kQuitGraceMs = 25;  // longest wait between the quit request and the kill
 // Moves of the counted game the start control begins; each ends a turn, so the statistics move.
 constexpr const char* kMoves = "0>1,2>3,4>5,6>5,1>2,3>0,5>6,2>4,0>1,2>3,4>5,6>5";
 
-// The game started headless on folder, its output thrown away; returns its process id.
-pid_t StartGame(const fs::path& folder) {
+// Runs that stop in the middle of the game: 1 200 frames, about 1 s here at the smallest size.
+constexpr int kShortFrames = 1200;
+constexpr int kShortRounds = 12;  // half killed at any moment, half during the quit's save
+// Runs through the game's end: its 120 s clock (7 200 frames) runs out near the end of the run, so the
+// game's end is saved, and the run then quits, saving again. About 5 s here.
+constexpr int kWholeFrames = 7500;
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kEndRounds = 1;  // the game runs about ten times slower under AddressSanitizer
+#else
+constexpr int kEndRounds = 3;
+#endif
+
+// The game started headless on folder with a frame budget, its output thrown away; its process id.
+pid_t StartGame(const fs::path& folder, int frames) {
     return TestSupport::StartBinary(
-        "stackrise", {"--headless", "--size", "180x320", "--frames", std::to_string(kFrames), "--moves",
-                      kMoves, "--data-dir", folder.string()});
+        "stackrise", {"--headless", "--size", "72x128", "--frames", std::to_string(frames), "--moves", kMoves,
+                      "--data-dir", folder.string()});
 }
 
-using KilledGame = TestSupport::GameWorldFixture;
+class KilledGame : public TestSupport::GameWorldFixture {
+protected:
+    KilledGame() {
+        FaultTests::WriteProfile(folder, FaultTests::SeasonedProfile());
+        before = FaultTests::SeasonedProfile();
+    }
 
-TEST_F(KilledGame, LosesAtMostTheGameInProgress) {
-    FaultTests::WriteProfile(folder, FaultTests::SeasonedProfile());
-    Stackrise::PlayerData before = FaultTests::SeasonedProfile();
-    std::mt19937 random(kSeed);
-    int finished = 0;  // runs that ended with status 0 before the kill (by themselves or on the quit request)
-    int progressed = 0;  // rounds after which the stored statistics had moved on
-    for (int round = 0; round < kRounds; ++round) {
-        const int waitMs = std::uniform_int_distribution<int>(0, kLongestWaitMs)(random);
-        const bool quitFirst = round % 2 == 1;  // odd rounds ask to quit first and kill during the save
-        const int graceMs = std::uniform_int_distribution<int>(0, kQuitGraceMs)(random);
-        const std::string context = "round " + std::to_string(round) + ", kill after " +
-                                    std::to_string(waitMs) + " ms" +
-                                    (quitFirst ? ", quit " + std::to_string(graceMs) + " ms before" : "");
-
-        const pid_t game = StartGame(folder);
+    // One run killed waitMs after its start (a quit request graceMs before, when asked); then the profile
+    // must hold everything it held before the run.
+    void KillAndCheck(int frames, int waitMs, bool quitFirst, int graceMs, const std::string& context) {
+        const pid_t game = StartGame(folder, frames);
         ASSERT_GT(game, 0) << context;
         std::this_thread::sleep_for(milliseconds(waitMs));
         if (quitFirst) {
@@ -62,17 +66,56 @@ TEST_F(KilledGame, LosesAtMostTheGameInProgress) {
             std::this_thread::sleep_for(milliseconds(graceMs));
         }
         ::kill(game, SIGKILL);  // harmless when it has already exited: it is not reaped yet
-        finished += TestSupport::WaitForBinary(game) == 0;
+        (void)TestSupport::WaitForBinary(game);
 
         const auto after = FaultTests::ReadProfile(folder);
         ASSERT_TRUE(after.has_value()) << context << ": the profile is gone";
         FaultTests::ExpectNothingLost(before, *after, context);
         EXPECT_TRUE(FaultTests::RescuedFiles(folder).empty()) << context;
-        progressed += after->statsData.totalLines > before.statsData.totalLines;
+        gamesSaved += after->statsData.totalGames > before.statsData.totalGames;
         before = *after;
     }
-    RecordProperty("finished", finished);
-    RecordProperty("progressed", progressed);
+
+    Stackrise::PlayerData before;
+    int gamesSaved = 0;  // killed runs whose game's end reached the disk before the kill
+};
+
+TEST_F(KilledGame, InTheMiddleOfTheGameLosesAtMostThatGame) {
+    std::mt19937 random(kSeed);
+    for (int round = 0; round < kShortRounds; ++round) {
+        const bool quitFirst = round % 2 == 1;
+        // A wait past the run's end (about 1 s) finds it exited, its quit saved.
+        const int waitMs = std::uniform_int_distribution<int>(0, 1200)(random);
+        const int graceMs = std::uniform_int_distribution<int>(0, kQuitGraceMs)(random);
+        KillAndCheck(kShortFrames, waitMs, quitFirst, graceMs,
+                     "round " + std::to_string(round) + ", kill after " + std::to_string(waitMs) + " ms" +
+                         (quitFirst ? ", quit " + std::to_string(graceMs) + " ms before" : ""));
+    }
+}
+
+TEST_F(KilledGame, AroundTheGamesEndLosesNothingSaved) {
+    // The run to its end: its length, and the game's end saved with the rest.
+    const auto started = Clock::now();
+    const pid_t whole = StartGame(folder, kWholeFrames);
+    ASSERT_GT(whole, 0);
+    ASSERT_EQ(TestSupport::WaitForBinary(whole), 0);
+    const int runMs = int(std::chrono::duration_cast<milliseconds>(Clock::now() - started).count());
+    const auto ended = FaultTests::ReadProfile(folder);
+    ASSERT_TRUE(ended.has_value());
+    FaultTests::ExpectNothingLost(before, *ended, "the run to its end");
+    EXPECT_EQ(ended->statsData.totalGames, before.statsData.totalGames + 1) << "the game's end is saved";
+    before = *ended;
+
+    // The clock runs out about 96 % of the way through the frames: kills fall in the last eighth.
+    std::mt19937 random(kSeed + 1);
+    for (int round = 0; round < kEndRounds; ++round) {
+        const int waitMs = std::uniform_int_distribution<int>(runMs * 88 / 100, runMs)(random);
+        KillAndCheck(kWholeFrames, waitMs, false, 0,
+                     "round " + std::to_string(round) + ", kill after " + std::to_string(waitMs) + " ms of " +
+                         std::to_string(runMs));
+    }
+    RecordProperty("runMs", runMs);
+    RecordProperty("gamesSaved", gamesSaved);
 }
 
 }  // namespace
