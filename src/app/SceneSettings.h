@@ -17,9 +17,10 @@
 //              the music
 //   views      the view stack and its views (ViewsSceneSettings; the automatic player is wired in)
 //   ai         the title's automatic player (BoardInputAISettings; its area is the board's)
-//   menu       the menu view opened at game over (MenuSettings)
+//   menu       the menu: its view, panels, templates and the rewards animation's times (MenuSettings)
+//   rewards    the rewards list (empty path: the built one, resources/rewards.json)
 // Depends on BoardLayout, presentation (BoardSceneSettings), effects (EffectsSceneSettings), input
-// (BoardInputAISettings), ui/views (ViewsSceneSettings), ui/indicators (IndicatorsSceneSettings), flow
+// (BoardInputAISettings), ui/views (ViewsSceneSettings), ui/indicators (IndicatorsSceneSettings), ui/menu
 // (MenuSettings), platform/core (Color).
 #pragma once
 
@@ -29,11 +30,11 @@
 
 #include "app/BoardLayout.h"
 #include "effects/EffectsSceneBuilder.h"
-#include "flow/MenuView.h"
 #include "input/BoardInputAI.h"
 #include "platform/core/Math.h"
 #include "presentation/BoardSceneBuilder.h"
 #include "ui/indicators/IndicatorsSceneBuilder.h"
+#include "ui/menu/MenuSceneBuilder.h"
 #include "ui/views/ViewsSceneBuilder.h"
 
 namespace Stackrise {
@@ -115,6 +116,10 @@ struct SkinsSettings {
     int backgroundCanvasOrder = 0;   // among the canvases drawn behind the world
 };
 
+struct RewardsSettings {
+    std::filesystem::path listFile;  // empty: <resources>/rewards.json
+};
+
 // The scene values of the game scene.
 struct SceneSettings {
     BoardLayout layout;
@@ -131,6 +136,7 @@ struct SceneSettings {
     ViewsSceneSettings views;
     BoardInputAISettings ai;
     MenuSettings menu;
+    RewardsSettings rewards;
 };
 
 }  // namespace Stackrise
