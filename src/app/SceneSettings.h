@@ -105,7 +105,9 @@ struct SoundSettings {
 
 struct SkinsSettings {
     // The skins in menu order; a skin's number is its index, its package and icon are named after it.
-    std::vector<std::string> names = {"Classic", "Neon", "Paper", "Contrast"};
+    // Skins unlock in this order, so the colour-blind skin (Contrast) comes first: a player who needs it
+    // has it after the first game's lines, not after hours.
+    std::vector<std::string> names = {"Classic", "Contrast", "Neon", "Paper"};
     std::filesystem::path iconFolder;  // <name>.png icons; empty: <streaming data folder>/icons
     float pixelsPerUnit = 124.0f;      // package sprites: picture pixels per cell (a tile picture is 140)
     // Reference pixels the board background covers, whatever the resolution of the skin's picture (the

@@ -319,6 +319,10 @@ SceneNode& BuildSkinToggle(SceneNode* parent, const MenuSettings& settings) {
     skin.icon = &icon;
     skin.pie = &pie.AddComponent<Platform::UIImage>();
     skin.lockedSprite = TileArt::TileFace(settings.locked);
+    SceneNode& mark = RectNode("Locked", node, Place::At({0.5f, 0.5f}, {}, {160.0f, 60.0f}));
+    SkinnedLabel(mark, settings.labelFontSize - 6, true, SkinTextRole::OnPopup, settings.fallbackText);
+    Localize(mark, "SKIN_LOCKED", false);
+    skin.lockedMark = &mark;
     return node;
 }
 

@@ -69,7 +69,7 @@ struct MenuSettings {
     int bigValueFontSize = 96;
 
     // Colours while no skin is loaded (and the parts no skin draws).
-    Platform::Color shade{0.0f, 0.0f, 0.0f, 0.55f};
+    Platform::Color shade{0.0f, 0.0f, 0.0f, 0.8f};  // the game behind stays in sight, quietly
     Platform::Color backing{0.02f, 0.025f, 0.04f, 0.96f};  // under the card: the board never shows through
     Platform::Color fallbackCard{0.06f, 0.08f, 0.14f, 0.9f};
     Platform::Color fallbackText = Platform::Color::White();

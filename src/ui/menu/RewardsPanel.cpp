@@ -26,6 +26,7 @@ using Nuvik::EventsService::EventDispatcher;
 using Nuvik::EventsService::SkinModifiedEvent;
 
 constexpr float kListRefreshDelay = 0.5f;  // seconds from an unlock to the lists' refresh
+constexpr float kEmptyBarAlpha = 0.3f;     // 0..1: the bar's background under the fills
 
 // A bar fill's width is its right anchor: anchors (0, 0) to (fraction, 1).
 void SetFill(Platform::UIImage* fill, float fraction) {
@@ -71,7 +72,12 @@ void RewardsPanel::OnDestroy() {
 void RewardsPanel::HandleSkinModifiedEvent() {
     const auto colors = SkinsController::SkinColors();
     if (colors == nullptr) return;
-    if (fillBackground != nullptr) fillBackground->SetColor(colors->mainGradient.Evaluate(1.0f));
+    if (fillBackground != nullptr) {
+        // Dimmed: the empty part of the bar must not read as filled.
+        Platform::Color empty = colors->mainGradient.Evaluate(1.0f);
+        empty.a *= kEmptyBarAlpha;
+        fillBackground->SetColor(empty);
+    }
     if (fillGained != nullptr) fillGained->SetColor(colors->mainGradient.Evaluate(0.5f));
     if (fillCurrent != nullptr) fillCurrent->SetColor(colors->mainGradient.Evaluate(0.0f));
 }

@@ -46,6 +46,7 @@ void SkinToggle::Refresh() {
         const bool known = skinId >= 0 && static_cast<std::size_t>(skinId) < icons.size();
         icon->SetSprite(unlocked && known ? icons[static_cast<std::size_t>(skinId)] : lockedSprite);
     }
+    if (lockedMark != nullptr) lockedMark->SetActive(!unlocked);
     if (toggle == nullptr) return;
     toggle->SetInteractable(unlocked);
     const auto profile = DataCenter::PlayerData();

@@ -25,6 +25,7 @@ public:
     Platform::UIImage* icon = nullptr;
     Platform::UIImage* pie = nullptr;    // not driven: a place for a progress pie
     std::shared_ptr<Platform::Sprite> lockedSprite;
+    Platform::SceneNode* lockedMark = nullptr;  // shown over a locked skin; may be absent
     int32_t skinId = 0;
 
     // Takes the skin number and activates the toggle's node.
