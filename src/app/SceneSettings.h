@@ -33,6 +33,7 @@
 #include "input/BoardInputAI.h"
 #include "platform/core/Math.h"
 #include "presentation/BoardSceneBuilder.h"
+#include "skins/SkinsController.h"
 #include "ui/indicators/IndicatorsSceneBuilder.h"
 #include "ui/menu/MenuSceneBuilder.h"
 #include "ui/views/ViewsSceneBuilder.h"
@@ -104,10 +105,8 @@ struct SoundSettings {
 };
 
 struct SkinsSettings {
-    // The skins in menu order; a skin's number is its index, its package and icon are named after it.
-    // Skins unlock in this order, so the colour-blind skin (Contrast) comes first: a player who needs it
-    // has it after the first game's lines, not after hours.
-    std::vector<std::string> names = {"Classic", "Contrast", "Neon", "Paper"};
+    // The skins in menu (and unlock) order; a skin's number is its index.
+    std::vector<std::string> names = SkinsController::ShippedSkinNames();
     std::filesystem::path iconFolder;  // <name>.png icons; empty: <streaming data folder>/icons
     float pixelsPerUnit = 124.0f;      // package sprites: picture pixels per cell (a tile picture is 140)
     // Reference pixels the board background covers, whatever the resolution of the skin's picture (the
