@@ -21,9 +21,6 @@ void Show(Platform::Text* text, std::string value) {
     if (text != nullptr) text->SetText(std::move(value));
 }
 
-// A move log entry of an undo: no source and no destination column.
-bool IsUndo(const MoveData& move) { return move.sourceCol == -1 && move.destCol == -1; }
-
 }  // namespace
 
 void ScorePanel::OnEnable() {
@@ -61,7 +58,7 @@ void ScorePanel::BuildBars() {
         if (auto* image = bar->GetComponent<Platform::UIImage>(); image != nullptr && colors != nullptr)
             image->SetColor(colors->mainGradient.Evaluate(static_cast<float>(move.combo) / maxCombo));
         bar->SetActive(true);
-        if (IsUndo(move)) {
+        if (move.IsUndo()) {
             if (Platform::SceneNode* mark = Platform::Templates::Instantiate(scoreHistoryUndo, bar)) mark->SetActive(true);
         }
     }
