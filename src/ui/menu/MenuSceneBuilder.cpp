@@ -164,14 +164,14 @@ Platform::Text& Figure(const char* name, SceneNode& parent, const Place& place, 
 ScorePanel& BuildScore(SceneNode& card, const MenuSettings& settings) {
     auto& panel = PanelNode<ScorePanel>("ScorePanel", card, "MENU_SCORE");
     SceneNode& root = panel.Node();
-    constexpr float kColumn = 240.0f;  // half the distance between the two columns' centres
+    constexpr float kColumn = 305.0f;  // reference pixels between the three figures' centres
     panel.scoreText = &Figure("Score", root, FromTop(-100.0f, {900.0f, 170.0f}), "SCORE_SHEET_SCORE",
                               settings.bigValueFontSize, settings);
     const char* keys[] = {"SCORE_SHEET_LINES", "SCORE_SHEET_BEST_COMBO", "SCORE_SHEET_UNDOS"};
     Platform::Text** texts[] = {&panel.linesText, &panel.comboText, &panel.undosText};
     for (int i = 0; i < 3; ++i) {
-        const float x = (static_cast<float>(i) - 1.0f) * kColumn * 1.2f;
-        *texts[i] = &Figure(keys[i], root, FromTop(-270.0f, {300.0f, 130.0f}, x), keys[i], settings.valueFontSize,
+        const float x = (static_cast<float>(i) - 1.0f) * kColumn;
+        *texts[i] = &Figure(keys[i], root, FromTop(-270.0f, {kColumn - 20.0f, 130.0f}, x), keys[i], settings.valueFontSize,
                             settings);
     }
     Caption("HistoryCaption", root, FromTop(-375.0f, {900.0f, 50.0f}), "SCORE_HISTORY", settings.labelFontSize,
