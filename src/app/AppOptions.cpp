@@ -52,6 +52,14 @@ std::variant<std::vector<std::pair<int32_t, int32_t>>, std::string> ParseMoves(c
     return moves;
 }
 
+std::optional<AppOptions::MenuTab> ParseMenuTab(const std::string& text) {
+    if (text == "options") return AppOptions::MenuTab::Options;
+    if (text == "score") return AppOptions::MenuTab::Score;
+    if (text == "rewards") return AppOptions::MenuTab::Rewards;
+    if (text == "unlock") return AppOptions::MenuTab::Unlock;
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::variant<AppOptions, std::string> AppOptions::Parse(const std::vector<std::string>& args) {
@@ -70,7 +78,7 @@ std::variant<AppOptions, std::string> AppOptions::Parse(const std::vector<std::s
         } else if (arg == "--frame-stats") {
             options.frameStats = true;
         } else if (arg == "--data-dir" || arg == "--locale" || arg == "--size" || arg == "--frames" ||
-                   arg == "--screenshot" || arg == "--moves" || arg == "--audio-out") {
+                   arg == "--screenshot" || arg == "--moves" || arg == "--audio-out" || arg == "--menu") {
             if (!given.insert(arg).second) return arg + " given twice";
             const auto text = value();
             if (!text || text->empty()) return arg + " needs a value";
@@ -82,6 +90,10 @@ std::variant<AppOptions, std::string> AppOptions::Parse(const std::vector<std::s
                 options.screenshot = *text;
             } else if (arg == "--audio-out") {
                 options.audioOut = *text;
+            } else if (arg == "--menu") {
+                const auto tab = ParseMenuTab(*text);
+                if (!tab) return "--menu wants options, score, rewards or unlock: " + *text;
+                options.menu = *tab;
             } else if (arg == "--size") {
                 options.size = ParseSize(*text);
                 if (!options.size)
@@ -125,8 +137,11 @@ or more of a colour vanish, and a new line rises after every turn.
                        instead of sending it to the sound card
   --moves LIST         play moves through the touch input once the board is ready, column to column
                        (0-6), e.g. 2-5,0-3 or '2>5,0>3' (quoted: a bare > is a shell redirection)
-  --skin N             apply skin number N at start-up (0 Classic, 1 Neon, 2 Paper, 3 Contrast)
+  --skin N             apply skin number N at start-up (0 Classic, 1 Contrast, 2 Neon, 3 Paper)
   --frame-stats        time every frame; print frame and game CPU milliseconds after the summary
+  --menu TAB           open the menu near the end of the run on a tab: options, score (the score
+                       sheet and statistics), rewards, or unlock (the rewards tab showing the next
+                       reward unlocked); with --moves the score sheet is the counted game's
 )";
 }
 

@@ -13,6 +13,8 @@
 //                        to column, each column 0-6)
 //   --skin N             apply skin number N at start-up (through the profile, as a pick in the menu)
 //   --frame-stats        time every frame and print a frame-stats line after the summary
+//   --menu TAB           open the menu on a tab near the end of the run (options, score, rewards,
+//                        unlock: the next reward unlocking), for screenshots of the menu
 // An option with a value may be given once. Depends on the standard library and the board's StaticData.
 #pragma once
 
@@ -28,6 +30,9 @@ namespace Stackrise {
 
 // The parsed command line.
 struct AppOptions {
+    // The menu tab --menu opens.
+    enum class MenuTab { Options, Score, Rewards, Unlock };
+
     static constexpr int kWindowWidth = 540;      // window units
     static constexpr int kWindowHeight = 960;     // window units
     static constexpr int kHeadlessWidth = 720;    // pixels
@@ -46,6 +51,7 @@ struct AppOptions {
     std::vector<std::pair<int32_t, int32_t>> moves;  // source column, destination column
     std::optional<int> skin;                         // skin number, 0 or more
     bool frameStats = false;
+    std::optional<MenuTab> menu;
 
     [[nodiscard]] int Width() const { return size ? size->first : headless ? kHeadlessWidth : kWindowWidth; }
     [[nodiscard]] int Height() const {

@@ -21,20 +21,63 @@
 #include "platform/core/audio/AudioCapture.h"
 #include "platform/core/audio/AudioMixer.h"
 #include "platform/sdl/SdlPlatform.h"
+#include "game/RewardsController.h"
+#include "platform/core/ui/Toggle.h"
 #include "skins/SkinsController.h"
+#include "ui/menu/MenuView.h"
+#include "ui/menu/RewardsPanel.h"
+#include "ui/views/IMenuOpener.h"
 
 namespace Stackrise {
 namespace {
 
+constexpr int kMenuLead = 170;      // frames from opening the menu to the run's end (--menu)
+constexpr int kMenuFadeFrames = 70;  // frames for the views' fade-out and the menu's fade-in
+
+// The profile's reward counts, put back after a --menu unlock so a screenshot run earns nothing.
+struct RewardCounts {
+    int32_t progress = 0, skins = 1, replays = 0;
+};
+
+// Opens the menu (options mode, or the rewards tab after a replay) for --menu.
+void OpenMenu(AppOptions::MenuTab tab) {
+    const bool rewards = tab == AppOptions::MenuTab::Rewards || tab == AppOptions::MenuTab::Unlock;
+    IMenuOpener::OpenMenuInScene(rewards ? IMenuOpener::Mode::Replay : IMenuOpener::Mode::Options);
+}
+
+// Once the menu is shown: the score tab, or the next reward unlocking on the rewards tab.
+void ShowMenuTab(const GameScene& scene, AppOptions::MenuTab tab, std::optional<RewardCounts>& saved) {
+    MenuView* menu = scene.menu.view.Get();
+    if (menu == nullptr) return;
+    if (tab == AppOptions::MenuTab::Score && menu->scoreToggle != nullptr) menu->scoreToggle->SetIsOn(true);
+    RewardsController* rewards = scene.rewards.Get();
+    RewardsPanel* panel = scene.menu.rewards.Get();
+    const auto profile = DataCenter::PlayerData();
+    if (tab != AppOptions::MenuTab::Unlock || rewards == nullptr || panel == nullptr || !profile) return;
+    saved = RewardCounts{profile->currentRewardProgress, profile->unlockedSkins, profile->unlockedReplays};
+    rewards->BeginCredit(nullptr, RewardsPanel::SkinCount(), RewardsPanel::ReplayCount());
+    panel->StartTask(panel->ShowUnlockAnimation());
+}
+
 // Runs the frames the options ask for and returns how many ran. With --skin the first frame loads the
 // profile, and the skin is then picked through it, as in the menu. The platform runs without end when
 // given no limit, so a budget spent by that first frame runs nothing more.
-int RunFrames(Platform::Sdl::SdlPlatform& platform, const AppOptions& options) {
+int RunFrames(Platform::Sdl::SdlPlatform& platform, const AppOptions& options, const GameScene& scene,
+              std::optional<RewardCounts>& saved) {
     const int limit = options.FrameLimit();  // 0: until the window closes
     int frames = 0;
     if (options.skin) {
         frames += platform.Run(1);
         if (const auto profile = DataCenter::PlayerData()) profile->SetSkin(*options.skin);
+    }
+    if (options.menu && limit > 0) {
+        // The menu opens kMenuLead frames before the end, its tab shows once it has faded in.
+        const int opening = std::max(frames, limit - kMenuLead);
+        if (frames < opening) frames += platform.Run(opening - frames);
+        OpenMenu(*options.menu);
+        const int shown = std::min(limit, frames + kMenuFadeFrames);
+        if (frames < shown) frames += platform.Run(shown - frames);
+        ShowMenuTab(scene, *options.menu, saved);
     }
     if (limit == 0) return frames + platform.Run(0);
     if (frames < limit) frames += platform.Run(limit - frames);
@@ -108,10 +151,17 @@ int GameApp::Run(const AppOptions& options, std::ostream& out, std::ostream& err
     if (capture)
         Platform::Engine::ActiveScene().CreateNode("AudioOut").AddComponent<AudioOutRecorder>().capture =
             capture.get();
-    const int frames = RunFrames(*platform, options);
+    std::optional<RewardCounts> savedCounts;
+    const int frames = RunFrames(*platform, options, scene, savedCounts);
     // The picture is drawn again from the state the last frame left (a window's frame is gone once
     // presented), so it shows a skin picked after the only frame too.
     const bool shotWritten = !options.screenshot || WriteScreenshot(*platform, *options.screenshot, err);
+    if (const auto profile = DataCenter::PlayerData(); profile && savedCounts) {
+        if (RewardsController* rewards = scene.rewards.Get()) rewards->EndCredit();
+        profile->currentRewardProgress = savedCounts->progress;
+        profile->unlockedSkins = savedCounts->skins;
+        profile->unlockedReplays = savedCounts->replays;
+    }
     if (!Platform::Application::QuitRequested()) Platform::Application::Quit();
 
     const auto game = DataCenter::GameData();

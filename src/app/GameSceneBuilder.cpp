@@ -9,7 +9,8 @@
 #include "audio/SoundSceneBuilder.h"
 #include "effects/EffectsSceneBuilder.h"
 #include "flow/GameController.h"
-#include "flow/MenuView.h"
+#include "game/RewardInfo.h"
+#include "game/RewardsController.h"
 #include "game/StatsController.h"
 #include "input/BoardInputAI.h"
 #include "input/BoardInputTouch.h"
@@ -310,7 +311,7 @@ void BuildViews(const SceneSettings& settings, GameScene& built, SkinTargets& ta
     views.ai = built.ai;
     built.views = ViewsSceneBuilder::Build(*built.canvas, views);
     // Inside the scene's build scope: the controller has not collected its views yet.
-    built.menu = &MenuView::Build(*built.views.root, settings.menu);
+    built.menu = MenuSceneBuilder::Build(built.views, settings.menu);
     BuildIndicators(settings, built, targets);
 }
 
@@ -323,6 +324,9 @@ void BuildFlow(const SceneSettings& settings, const GameSounds& sounds,
     built.controller = &controller;
     built.stats = &node.AddComponent<StatsController>();
     built.tutorial = &node.AddComponent<TutorialController>();
+    auto& rewards = node.AddComponent<RewardsController>();
+    rewards.rewards = RewardInfo::LoadList(settings.rewards.listFile);
+    built.rewards = &rewards;
     if (!moves.empty()) {
         auto& player = node.AddComponent<MovePlayer>();
         player.moves = std::move(moves);

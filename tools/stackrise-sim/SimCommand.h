@@ -24,5 +24,6 @@ extern const SimCommand kLinesCommand;
 extern const SimCommand kPlayCommand;
 extern const SimCommand kBestCommand;
 extern const SimCommand kAutoCommand;
+extern const SimCommand kGameCommand;
 
 }  // namespace StackriseSim

@@ -9,18 +9,16 @@
 #include <string>
 #include <vector>
 
-#include "support/RunBinary.h"
+#include "SimProgram.h"
 
 namespace {
 
 using nlohmann::json;
 
-using SimRun = TestSupport::BinaryRun;
+using SimTests::SimRun;
 
-// Runs "stackrise-sim <args>" with both output streams captured.
-SimRun Sim(const std::string& args) {
-    return TestSupport::RunBinary("stackrise-sim", args);
-}
+// Runs "stackrise-sim <args>".
+SimRun Sim(const std::string& args) { return SimTests::RunSim(args); }
 
 std::vector<std::string> SplitLines(const std::string& text) {
     std::vector<std::string> lines;

@@ -4,23 +4,20 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 
+#include "SimProgram.h"
 #include "board/LevelMap.h"
-#include "support/RunBinary.h"
 
 namespace {
 
 using nlohmann::json;
 
-struct PlayRun : TestSupport::BinaryRun {
-    [[nodiscard]] json Json() const { return json::parse(out); }
-};
+using PlayRun = SimTests::SimRun;
 
-// Runs "stackrise-sim play <args>" with both output streams captured.
-PlayRun Play(const std::string& args) {
-    return {TestSupport::RunBinary("stackrise-sim", "play " + args)};
-}
+// Runs "stackrise-sim play <args>".
+PlayRun Play(const std::string& args) { return SimTests::RunSim("play " + args); }
 
 std::string Passes(int n) {
     std::string list;
