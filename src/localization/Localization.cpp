@@ -145,4 +145,9 @@ void Localization::Startup(Data::SharedBytes builtInLocFile) {
     SetCulture(ResolveDeviceCulture());
 }
 
+void Localization::Startup(const std::string& path) {
+    Load(path, "default");
+    SetCulture(ResolveDeviceCulture());
+}
+
 }  // namespace Nuvik::Localization
