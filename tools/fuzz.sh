@@ -3,6 +3,7 @@
 #   FUZZ_SECONDS   seconds per target (default 60)
 #   FUZZ_TIMEOUT   seconds one input may take before it counts as a hang, kept like a crash (default 10)
 #   FUZZ_BUILD_DIR build folder (default build-fuzz, the fuzz preset's)
+#   FUZZ_JOBS      parallel build jobs (default 4)
 # Seeds come from fuzz/<folder>/corpus/ for the targets that fuzz/<folder>/CMakeLists.txt defines; the
 # growing corpus and any crash inputs stay in the build folder. A crash fails the run: keep its input
 # as a regression test (tests/<folder>/fuzz-regressions/) once fixed.
@@ -23,7 +24,7 @@ done
 ((${#targets[@]} > 0)) || { echo "fuzz: no targets" >&2; exit 0; }
 
 cmake --preset fuzz -B "$build" >/dev/null
-cmake --build "$build" -j8 --target "${targets[@]#*:}"
+cmake --build "$build" -j"${FUZZ_JOBS:-4}" --target "${targets[@]#*:}"
 
 status=0
 for entry in "${targets[@]}"; do
