@@ -2,7 +2,7 @@
 // - lookups: GetString of present and missing keys (file and facade) against dgettext;
 // - loading: a 2 000-entry loc file opened from memory and from its path with one locale loaded, the
 //   facade's start-up from the file, and the game's OnAppLoad, against gettext's first lookup (which
-//   opens and maps the catalog);
+//   opens and maps the catalog); in this process, warm, and as the very first use in a fresh process;
 // - transcoding: 8 JSON sources of 20k, 200k and 400k members in all, in-process and through the
 //   nuvik-loc process, against msgfmt on the equivalent catalogs (per member).
 // Every catalog is generated in a temporary folder, each size the first time a benchmark needs it.
@@ -363,6 +363,93 @@ void BM_GettextFirstLookup(benchmark::State& state) {
 }
 BENCHMARK(BM_GettextFirstLookup)->UseManualTime()->Iterations(200)->Unit(benchmark::kMicrosecond);
 
+// ---- The first use in a fresh process, as the game starts
+// The program runs itself as a probe (`--probe KIND ARG`): a new process that times the very first use
+// of either library, the loc file or gettext, and prints the nanoseconds. Nothing of the library under
+// test has run in it before; the process itself (loader, libc, locale) is started as the game's is.
+
+// Runs one probe and returns the seconds it measured, or a negative value when it failed.
+double RunProbe(const std::string& kind, const std::string& argument) {
+    int pipeFds[2];
+    if (::pipe(pipeFds) != 0) return -1;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+    std::string self = "/proc/self/exe", probe = "--probe", k = kind, arg = argument;
+    char* argv[] = {self.data(), probe.data(), k.data(), arg.data(), nullptr};
+    pid_t pid = 0;
+    const bool spawned = posix_spawn(&pid, self.c_str(), &actions, nullptr, argv, environ) == 0;
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(pipeFds[1]);
+    std::string out;
+    char buffer[64];
+    for (ssize_t n; spawned && (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;) out.append(buffer, static_cast<std::size_t>(n));
+    ::close(pipeFds[0]);
+    int status = 0;
+    if (!spawned || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0 || out.empty()) return -1;
+    return std::stod(out) * 1e-9;
+}
+
+void ProbeLoop(benchmark::State& state, const std::string& kind, const std::string& argument) {
+    for (auto _ : state) {
+        const double seconds = RunProbe(kind, argument);
+        if (seconds < 0) return state.SkipWithError("the probe process failed");
+        state.SetIterationTime(seconds);
+    }
+}
+
+// gettext's first lookup in a fresh process: bindtextdomain, then the dgettext that opens and maps the catalog.
+void BM_FreshProcessGettextFirstLookup(benchmark::State& state) {
+    if (!TheCatalogs().GettextReady()) return state.SkipWithError("gettext catalog not usable");
+    ProbeLoop(state, "gettext", (TheCatalogs().Root() / "mo").string());
+}
+BENCHMARK(BM_FreshProcessGettextFirstLookup)->UseManualTime()->Iterations(100)->Unit(benchmark::kMicrosecond);
+
+// The loc file opened from its path, fr-FR loaded, one lookup, in a fresh process.
+void BM_FreshProcessOpenFromPathAndLoadLocale(benchmark::State& state) {
+    ProbeLoop(state, "path", TheCatalogs().Resource().string());
+}
+BENCHMARK(BM_FreshProcessOpenFromPathAndLoadLocale)->UseManualTime()->Iterations(100)->Unit(benchmark::kMicrosecond);
+
+// The game's OnAppLoad in a fresh process (device fr-FR), then one lookup.
+void BM_FreshProcessOnAppLoad(benchmark::State& state) {
+    ProbeLoop(state, "onappload", TheCatalogs().Resource().parent_path().string());
+}
+BENCHMARK(BM_FreshProcessOnAppLoad)->UseManualTime()->Iterations(100)->Unit(benchmark::kMicrosecond);
+
+// What a probe process does: the timed first use, its nanoseconds printed; exit status 1 when the text
+// looked up is not the expected one.
+int Probe(const std::string& kind, const std::string& argument) {
+    const std::string key = Key(0), expected = Text(French, 0);
+    std::string text;
+    Clock::time_point start;
+    if (kind == "gettext") {
+        std::setlocale(LC_ALL, "C.UTF-8");
+        start = Clock::now();
+        bindtextdomain("bench", argument.c_str());
+        bind_textdomain_codeset("bench", "UTF-8");
+        text = dgettext("bench", key.c_str());
+    } else if (kind == "path") {
+        start = Clock::now();
+        auto file = Data::LocFileUtils::ReadFrom(argument);
+        file->LoadLocale("fr-FR", true);
+        text = file->GetString(key);
+    } else if (kind == "onappload") {
+        Platform::Resources::SetRoot(argument);
+        Platform::DeviceLocale::SetOverride("fr-FR");
+        start = Clock::now();
+        Localization::OnAppLoad();
+        text = Localization::GetString(key);
+    } else {
+        return 2;
+    }
+    const auto nanoseconds = std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - start).count();
+    if (text != expected) return 1;
+    std::printf("%lld\n", static_cast<long long>(nanoseconds));
+    return 0;
+}
+
 // ---- Transcoding
 
 // Members of the transcode benchmarks, in all 8 sources.
@@ -412,6 +499,7 @@ BENCHMARK(BM_Msgfmt8Catalogs)->Apply(TranscodeArgs)->Unit(benchmark::kMillisecon
 
 int main(int argc, char** argv) {
     Platform::Log::SetEchoToStderr(false);
+    if (argc == 4 && std::string(argv[1]) == "--probe") return Probe(argv[2], argv[3]);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
