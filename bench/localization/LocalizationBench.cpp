@@ -435,8 +435,10 @@ int Probe(const std::string& kind, const std::string& argument) {
     const std::string key = Key(0), expected = Text(French, 0);
     std::string text;
     Clock::time_point start;
+    // The same process start-up for every kind, as a program has run some of its own code (and set its
+    // locale, which also starts the allocator) before it first looks a text up.
+    std::setlocale(LC_ALL, "C.UTF-8");
     if (kind == "gettext") {
-        std::setlocale(LC_ALL, "C.UTF-8");
         start = Clock::now();
         bindtextdomain("bench", argument.c_str());
         bind_textdomain_codeset("bench", "UTF-8");
