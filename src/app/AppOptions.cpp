@@ -101,6 +101,11 @@ std::variant<AppOptions, std::string> AppOptions::Parse(const std::vector<std::s
             const auto skin = text ? ParseInt(*text) : std::nullopt;
             if (!skin || *skin < 0) return "--skin wants a skin number of 0 or more: " + text.value_or("");
             options.skin = *skin;
+        } else if (arg == "--replay") {
+            const auto text = value();
+            const auto replay = text ? ParseInt(*text) : std::nullopt;
+            if (!replay || *replay < 1) return "--replay wants a replay number of 1 or more: " + text.value_or("");
+            options.replay = *replay;
         } else {
             return "unknown argument: " + arg;
         }
@@ -126,6 +131,8 @@ or more of a colour vanish, and a new line rises after every turn.
   --moves LIST         play moves through the touch input once the board is ready, column to column
                        (0-6), e.g. 2-5,0-3 or '2>5,0>3' (quoted: a bare > is a shell redirection)
   --skin N             apply skin number N at start-up (0 Classic, 1 Neon, 2 Paper, 3 Contrast)
+  --replay N           play replay number N (numbered from 1, as in the menu) once the game has started,
+                       locked or not
   --frame-stats        time every frame; print frame and game CPU milliseconds after the summary
 )";
 }

@@ -1,6 +1,7 @@
 // The game's entry point behind main(); see GameApp.h.
 #include "app/GameApp.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <ostream>
@@ -21,10 +22,13 @@
 #include "platform/core/audio/AudioCapture.h"
 #include "platform/core/audio/AudioMixer.h"
 #include "platform/sdl/SdlPlatform.h"
+#include "replay/ReplayController.h"
 #include "skins/SkinsController.h"
 
 namespace Stackrise {
 namespace {
+
+constexpr int kStartUpFrames = 2;  // frames until the game controller's start-up has opened the views
 
 // Runs the frames the options ask for and returns how many ran. With --skin the first frame loads the
 // profile, and the skin is then picked through it, as in the menu. The platform runs without end when
@@ -35,6 +39,11 @@ int RunFrames(Platform::Sdl::SdlPlatform& platform, const AppOptions& options) {
     if (options.skin) {
         frames += platform.Run(1);
         if (const auto profile = DataCenter::PlayerData()) profile->SetSkin(*options.skin);
+    }
+    if (options.replay) {
+        // The start-up takes two frames (profile, then the views); the replay then starts as from the menu.
+        frames += platform.Run(std::max(0, kStartUpFrames - frames));
+        ReplayController::LoadReplay(*options.replay - 1);
     }
     if (limit == 0) return frames + platform.Run(0);
     if (frames < limit) frames += platform.Run(limit - frames);
@@ -102,6 +111,12 @@ int GameApp::Run(const AppOptions& options, std::ostream& out, std::ostream& err
     if (options.skin && *options.skin >= SkinsController::SkinCount()) {
         err << "stackrise: --skin: " << *options.skin << " is not a skin number (0 to "
             << SkinsController::SkinCount() - 1 << ")\n";
+        Platform::Engine::Reset();
+        return 2;
+    }
+    if (options.replay && *options.replay > static_cast<int>(ReplayController::Replays().size())) {
+        err << "stackrise: --replay: " << *options.replay << " is not a replay number (1 to "
+            << ReplayController::Replays().size() << ")\n";
         Platform::Engine::Reset();
         return 2;
     }

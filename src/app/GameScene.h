@@ -14,18 +14,20 @@
 //                  columns), the title's automatic player (BoardInputAI, its area over the board) and,
 //                  last, "Views": the ViewController with GameView (in its content panel
 //                  "Indicators": time, score and combo on the skin's plates, the meters, the light
-//                  pulse; the views' undo button throbs), StartupView, LoadingView, PopupView and MenuView
+//                  pulse; the views' undo button throbs), StartupView, LoadingView, PopupView and MenuView;
+//                  after them "Replay": the ReplayController, the replay's hand and "Play from here"
 //   "GameController"  GameController (the flow, with the music), StatsController, TutorialController,
 //                  and a MovePlayer when moves are scripted
 // Every reference is weak (SceneRef): it reads null once its object is destroyed.
 // Depends on BoardLayout, presentation (BoardScene), effects (EffectsScene), ui/indicators
-// (IndicatorsScene), ui/views (ViewsScene), platform/core (SceneRef).
+// (IndicatorsScene), ui/views (ViewsScene), replay (ReplayScene), platform/core (SceneRef).
 #pragma once
 
 #include "app/BoardLayout.h"
 #include "effects/EffectsSceneBuilder.h"
 #include "platform/core/SceneRef.h"
 #include "presentation/BoardSceneBuilder.h"
+#include "replay/ReplaySceneBuilder.h"
 #include "ui/indicators/IndicatorsSceneBuilder.h"
 #include "ui/views/ViewsSceneBuilder.h"
 
@@ -62,6 +64,7 @@ struct GameScene {
     Platform::ComponentRef<BoardInputAI> ai;
     ViewsScene views;
     Platform::ComponentRef<MenuView> menu;
+    ReplayScene replay;
     IndicatorsScene indicators;
     Platform::ComponentRef<GameController> controller;
     Platform::ComponentRef<StatsController> stats;

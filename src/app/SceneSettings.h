@@ -18,9 +18,11 @@
 //   views      the view stack and its views (ViewsSceneSettings; the automatic player is wired in)
 //   ai         the title's automatic player (BoardInputAISettings; its area is the board's)
 //   menu       the menu view opened at game over (MenuSettings)
+//   replay     the replays: their folder, the hand, the "Play from here" control (ReplaySceneSettings;
+//              the board's rectangle is wired in from the layout)
 // Depends on BoardLayout, presentation (BoardSceneSettings), effects (EffectsSceneSettings), input
 // (BoardInputAISettings), ui/views (ViewsSceneSettings), ui/indicators (IndicatorsSceneSettings), flow
-// (MenuSettings), platform/core (Color).
+// (MenuSettings), replay (ReplaySceneSettings), platform/core (Color).
 #pragma once
 
 #include <filesystem>
@@ -33,6 +35,7 @@
 #include "input/BoardInputAI.h"
 #include "platform/core/Math.h"
 #include "presentation/BoardSceneBuilder.h"
+#include "replay/ReplaySceneBuilder.h"
 #include "ui/indicators/IndicatorsSceneBuilder.h"
 #include "ui/views/ViewsSceneBuilder.h"
 
@@ -131,6 +134,7 @@ struct SceneSettings {
     ViewsSceneSettings views;
     BoardInputAISettings ai;
     MenuSettings menu;
+    ReplaySceneSettings replay;
 };
 
 }  // namespace Stackrise

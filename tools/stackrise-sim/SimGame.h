@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "Args.h"
+#include "board/Grid.h"
 #include "presentation/BoardSceneBuilder.h"
 
 namespace Stackrise {
@@ -106,6 +107,9 @@ public:
     Stackrise::BoardScene scene;
     std::shared_ptr<Stackrise::GameData> game;
     int ignoredActions = 0;
+    std::shared_ptr<Stackrise::Grid> startGrid;  // the board once the fill has landed, before any action
+    int32_t startLineNumber = 0;                 // the next line then
+    std::vector<int> settleFrames;               // frames each performed action took until the board was idle
 };
 
 }  // namespace StackriseSim
