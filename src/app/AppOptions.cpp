@@ -131,8 +131,8 @@ or more of a colour vanish, and a new line rises after every turn.
   --moves LIST         play moves through the touch input once the board is ready, column to column
                        (0-6), e.g. 2-5,0-3 or '2>5,0>3' (quoted: a bare > is a shell redirection)
   --skin N             apply skin number N at start-up (0 Classic, 1 Neon, 2 Paper, 3 Contrast)
-  --replay N           play replay number N (numbered from 1, as in the menu) once the game has started,
-                       locked or not
+  --replay N           start a game, then play replay number N (numbered from 1, as in the menu) over
+                       it, locked or not; the game comes back when the replay ends
   --frame-stats        time every frame; print frame and game CPU milliseconds after the summary
 )";
 }

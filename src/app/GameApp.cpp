@@ -23,17 +23,20 @@
 #include "platform/core/audio/AudioMixer.h"
 #include "platform/sdl/SdlPlatform.h"
 #include "replay/ReplayController.h"
+#include "ui/views/StartupView.h"
 #include "skins/SkinsController.h"
 
 namespace Stackrise {
 namespace {
 
-constexpr int kStartUpFrames = 2;  // frames until the game controller's start-up has opened the views
+constexpr int kStartUpFrames = 60;  // frames until the start-up has shown the title (its fade-in done)
 
 // Runs the frames the options ask for and returns how many ran. With --skin the first frame loads the
 // profile, and the skin is then picked through it, as in the menu. The platform runs without end when
-// given no limit, so a budget spent by that first frame runs nothing more.
-int RunFrames(Platform::Sdl::SdlPlatform& platform, const AppOptions& options) {
+// given no limit, so a budget spent by that first frame runs nothing more. With --replay the title's start
+// control starts a game once the title stands, and the replay starts a frame later.
+int RunFrames(Platform::Sdl::SdlPlatform& platform, const AppOptions& options,
+              const Platform::ComponentRef<StartupView>& startControl) {
     const int limit = options.FrameLimit();  // 0: until the window closes
     int frames = 0;
     if (options.skin) {
@@ -41,8 +44,11 @@ int RunFrames(Platform::Sdl::SdlPlatform& platform, const AppOptions& options) {
         if (const auto profile = DataCenter::PlayerData()) profile->SetSkin(*options.skin);
     }
     if (options.replay) {
-        // The start-up takes two frames (profile, then the views); the replay then starts as from the menu.
+        // As a player gets there: past the title by its start control into a game (the title's automatic
+        // player stops), then the replay as from the menu, the game kept aside until the replay ends.
         frames += platform.Run(std::max(0, kStartUpFrames - frames));
+        if (StartupView* title = startControl.Get()) title->HandleReady();
+        frames += platform.Run(1);
         ReplayController::LoadReplay(*options.replay - 1);
     }
     if (limit == 0) return frames + platform.Run(0);
@@ -123,7 +129,7 @@ int GameApp::Run(const AppOptions& options, std::ostream& out, std::ostream& err
     if (capture)
         Platform::Engine::ActiveScene().CreateNode("AudioOut").AddComponent<AudioOutRecorder>().capture =
             capture.get();
-    const int frames = RunFrames(*platform, options);
+    const int frames = RunFrames(*platform, options, scene.views.startupView);
     // The picture is drawn again from the state the last frame left (a window's frame is gone once
     // presented), so it shows a skin picked after the only frame too.
     const bool shotWritten = !options.screenshot || WriteScreenshot(*platform, *options.screenshot, err);

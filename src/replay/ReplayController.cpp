@@ -32,6 +32,12 @@ bool BoardBusy() {
     return board != nullptr && board->IsExecutingCommands() && !board->HasEnded();
 }
 
+// The view stack is still fading a load in or out.
+bool ViewsLoading() {
+    const ViewController* views = ViewController::Instance();
+    return views != nullptr && views->RunningTaskCount() > 0;
+}
+
 std::string EntryText(const MoveData& entry) {
     if (entry.sourceCol == MoveData::kUndoColumn) return "undo";
     if (entry.sourceCol == 0 && entry.destCol == 0) return "pass";
@@ -83,7 +89,9 @@ Platform::Task ReplayController::Play(int replayId) {
     previousGameData = DataCenter::GameData();
     const ReplayData replay = replayAssets.at(static_cast<std::size_t>(replayId));
     DataCenter::LoadGameData(replay);
-    while (BoardBusy()) co_await Platform::WaitFrame{};
+    // The game view's fades end too: the popup's load would stop them half way, leaving the views
+    // half faded.
+    while (BoardBusy() || ViewsLoading()) co_await Platform::WaitFrame{};
 
     StartTask(ShowComments(replay));
     ShowTakeOver(true);

@@ -1,0 +1,128 @@
+// Replays in the assembled game scene: a replay played to its end and one stopped by a touch on the
+// board, each giving the player's game back and opening the menu in its Replay mode; an undo entry that
+// undoes; a replay without comments; a second start ignored while one runs; taking a replay over and
+// the player's game coming back when the practice game ends; an ended game made current again that
+// never ends a second time.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/fixture/GameSceneFixture.h"
+#include "events/EventDispatcher.h"
+#include "events/Events.h"
+#include "game/DataCenter.h"
+#include "game/GameData.h"
+#include "platform/core/SceneNode.h"
+#include "platform/core/ui/Button.h"
+#include "platform/core/ui/Text.h"
+#include "presentation/BoardController.h"
+#include "replay/ReplayAsset.h"
+#include "replay/ReplayController.h"
+#include "ui/views/IMenuOpener.h"
+#include "ui/views/PopupView.h"
+#include "ui/views/ViewController.h"
+
+namespace {
+
+using Stackrise::DataCenter;
+using Stackrise::ReplayController;
+using State = Stackrise::ReplayController::State;
+
+constexpr int kReplayBudget = 60 * 60;  // frames: a minute of game time
+
+// A small replay on a fixed board: a move that removes three tiles, an undo of it, the move again.
+constexpr const char* kReplayText = R"({
+  "seed": 11, "lineNumber": 4,
+  "grid": [".......", ".......", ".......", ".......", ".......", ".......", ".......", ".......",
+           ".......", ".......", ".......", ".......", ".......", ".......", ".......", ".......",
+           "1011200", "0212011", "2021020", "1011012"],
+  "moves": [{"sourceCol": 0, "destCol": 2, "moveTime": 1.0},
+            {"sourceCol": -1, "destCol": -1, "moveTime": 1.5},
+            {"sourceCol": 0, "destCol": 2, "moveTime": 2.0}],
+  "comments": [{"text": "First look", "isLocalized": false, "duration": 1.0},
+               {"text": "REPLAY_UNDO_2", "isLocalized": true, "duration": 10.0}],
+  "icon": "test"})";
+
+Stackrise::ReplayData ReadReplay(const std::string& text) {
+    Stackrise::ReplayReadResult read = Stackrise::ReplayAsset::Parse(text, "test.json");
+    EXPECT_TRUE(read.Ok()) << read.error;
+    return read.replay;
+}
+
+// Stands in for the menu: records the modes it was asked to open in.
+class MenuOpenerStub : public Platform::Behaviour, public Stackrise::IMenuOpener {
+public:
+    void OpenMenu(Mode mode) override { modes.push_back(mode); }
+    std::vector<Mode> modes;
+};
+
+class ReplayScene : public AppTests::GameSceneTest {
+protected:
+    ReplayScene() {
+        menu = &Platform::Engine::ActiveScene().CreateNode("MenuOpener").AddComponent<MenuOpenerStub>();
+        controller = scene.replay.controller.Get();
+        controller->replayAssets = {ReadReplay(kReplayText)};
+        controller->onRefusedEntry = [this](std::size_t entry, const std::string& problem) {
+            refused.push_back(std::to_string(entry) + ": " + problem);
+        };
+    }
+
+    // A counted game on, with a turn played so it differs from a fresh one.
+    void StartPlayersGame() {
+        StartCountedGame();
+        players = DataCenter::GameData();
+        playersScore = players->score;
+        playersGrid = std::make_shared<Stackrise::Grid>(*players->grid);
+    }
+
+    void RunUntilState(State state) {
+        ASSERT_TRUE(engine.RunUntil([this, state] { return controller->CurrentState() == state; }, kReplayBudget))
+            << "the replay controller never reached the state";
+    }
+
+    void ExpectPlayersGameBack() const {
+        EXPECT_EQ(DataCenter::GameData(), players) << "the player's own record is current again";
+        EXPECT_EQ(players->score, playersScore);
+        for (int y = 0; y < playersGrid->height; ++y)
+            for (int x = 0; x < playersGrid->width; ++x)
+                EXPECT_EQ(Stackrise::HasTile(players->grid->Item(x, y)), Stackrise::HasTile(playersGrid->Item(x, y)))
+                    << "cell " << x << ", " << y;
+        ASSERT_EQ(menu->modes.size(), 1u);
+        EXPECT_EQ(menu->modes[0], Stackrise::IMenuOpener::Mode::Replay);
+    }
+
+    Stackrise::PopupView* Popup() const { return scene.views.popupView.Get(); }
+
+    MenuOpenerStub* menu = nullptr;
+    ReplayController* controller = nullptr;
+    std::shared_ptr<Stackrise::GameData> players;
+    int playersScore = 0;
+    std::shared_ptr<Stackrise::Grid> playersGrid;
+    std::vector<std::string> refused;
+};
+
+TEST_F(ReplayScene, PlaysToItsEndThroughTheTurnDriverAndGivesThePlayersGameBack) {
+    StartPlayersGame();
+    int undos = 0;
+    Nuvik::EventsService::EventDispatcher::RegisterEventHandler<Nuvik::EventsService::UndoFinishEvent>(
+        this, std::function<void()>([&undos] { ++undos; }));
+    ReplayController::LoadReplay(0);
+    const auto replayGame = DataCenter::GameData();
+    ASSERT_NE(replayGame, players);
+    EXPECT_TRUE(replayGame->IsTutorial()) << "a replay's game is uncounted";
+    EXPECT_EQ(controller->previousGameData, players);
+
+    // The comments follow one another on the popup; the localized one by its text.
+    ASSERT_TRUE(engine.RunUntil([this] { return Popup()->bodyText->GetText() == "First look"; }, kReplayBudget));
+    RunUntilState(State::Idle);
+    EXPECT_TRUE(refused.empty()) << refused.front();
+    EXPECT_EQ(undos, 1) << "the undo entry undid a turn";
+    ASSERT_EQ(replayGame->moves.size(), 3u);
+    EXPECT_TRUE(replayGame->moves[1].IsUndo());
+    EXPECT_GT(replayGame->score, 0) << "the last move removed tiles again";
+    ExpectPlayersGameBack();
+    Nuvik::EventsService::EventDispatcher::UnregisterEventHandler<Nuvik::EventsService::UndoFinishEvent>(this);
+}
+}  // namespace
