@@ -34,7 +34,8 @@ void Require(bool ok, const std::string& message) {
 // The object's members must be exactly these (a misspelt member is caught rather than ignored).
 void OnlyMembers(const Json& object, const std::string& what, std::initializer_list<const char*> names) {
     Require(object.is_object(), what + " is not an object");
-    for (const auto& [key, value] : object.items()) {
+    for (const auto& member : object.items()) {
+        const std::string& key = member.key();
         const bool known = std::any_of(names.begin(), names.end(), [&](const char* name) { return key == name; });
         Require(known, what + " has an unknown member \"" + key + "\"");
     }
