@@ -20,7 +20,8 @@ inline bool WithinLimits(const Stackrise::ReplayReadResult& read) {
     using Stackrise::ReplayAsset;
     const Stackrise::StaticData& tuning = Stackrise::kDefaultStaticData;
     const Stackrise::ReplayData& replay = read.replay;
-    if (!replay.grid || replay.grid->width != tuning.BoardWidth || replay.grid->height != 2 * tuning.BoardHeight)
+    if (!replay.grid || replay.grid->width != tuning.BoardWidth ||
+        replay.grid->height != 2 * tuning.BoardHeight)
         return false;
     for (int32_t x = 0; x < replay.grid->width; ++x) {
         for (int32_t y = 0; y < replay.grid->height; ++y) {
@@ -31,17 +32,21 @@ inline bool WithinLimits(const Stackrise::ReplayReadResult& read) {
             if (y > 0 && !Stackrise::HasTile(replay.grid->Item(x, y - 1))) return false;
         }
     }
-    if (replay.lineNumber <= tuning.BoardPreviewRows || replay.lineNumber > ReplayAsset::kMaxLineNumber) return false;
+    if (replay.lineNumber <= tuning.BoardPreviewRows || replay.lineNumber > ReplayAsset::kMaxLineNumber)
+        return false;
     if (replay.moves.size() > ReplayAsset::kMaxMoves || replay.comments.size() > ReplayAsset::kMaxComments)
         return false;
-    auto seconds = [](float value) { return std::isfinite(value) && value >= 0.0f && value <= ReplayAsset::kMaxSeconds; };
+    auto seconds = [](float value) {
+        return std::isfinite(value) && value >= 0.0f && value <= ReplayAsset::kMaxSeconds;
+    };
     for (const auto& move : replay.moves) {
         if (move.sourceCol < -1 || move.sourceCol >= tuning.BoardWidth) return false;
         if (move.destCol < -1 || move.destCol >= tuning.BoardWidth) return false;
         if ((move.sourceCol == -1) != (move.destCol == -1) || !seconds(move.moveTime)) return false;
     }
     for (const auto& comment : replay.comments) {
-        if (comment.text.empty() || comment.text.size() > ReplayAsset::kMaxTextBytes || !seconds(comment.duration))
+        if (comment.text.empty() || comment.text.size() > ReplayAsset::kMaxTextBytes ||
+            !seconds(comment.duration))
             return false;
     }
     return !read.iconName.empty() && read.iconName.size() <= ReplayAsset::kMaxIconName &&
@@ -49,8 +54,8 @@ inline bool WithinLimits(const Stackrise::ReplayReadResult& read) {
 }
 
 inline Outcome Check(const std::uint8_t* data, std::size_t size) {
-    const Stackrise::ReplayReadResult read =
-        Stackrise::ReplayAsset::Parse(std::string_view(reinterpret_cast<const char*>(data), size), "fuzz.json");
+    const Stackrise::ReplayReadResult read = Stackrise::ReplayAsset::Parse(
+        std::string_view(reinterpret_cast<const char*>(data), size), "fuzz.json");
     if (!read.Ok()) return read.error.starts_with("fuzz.json: ") ? Outcome::Refused : Outcome::Broken;
     return WithinLimits(read) ? Outcome::Read : Outcome::Broken;
 }

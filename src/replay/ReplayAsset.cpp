@@ -36,25 +36,29 @@ void OnlyMembers(const Json& object, const std::string& what, std::initializer_l
     Require(object.is_object(), what + " is not an object");
     for (const auto& member : object.items()) {
         const std::string& key = member.key();
-        const bool known = std::any_of(names.begin(), names.end(), [&](const char* name) { return key == name; });
+        const bool known =
+            std::any_of(names.begin(), names.end(), [&](const char* name) { return key == name; });
         Require(known, what + " has an unknown member \"" + key + "\"");
     }
     for (const char* name : names) Require(object.contains(name), what + " has no \"" + name + "\"");
 }
 
-int32_t WholeNumber(const Json& object, const char* name, const std::string& what, int64_t low, int64_t high) {
+int32_t WholeNumber(const Json& object, const char* name, const std::string& what, int64_t low,
+                    int64_t high) {
     const Json& value = object.at(name);
     const std::string range = " (expected " + std::to_string(low) + " to " + std::to_string(high) + ")";
     Require(value.is_number_integer(), what + " has " + name + " " + value.dump() + range);
-    const bool inRange = value.is_number_unsigned() ? value.get<uint64_t>() <= static_cast<uint64_t>(high)
-                                                    : value.get<int64_t>() >= low && value.get<int64_t>() <= high;
+    const bool inRange = value.is_number_unsigned()
+                             ? value.get<uint64_t>() <= static_cast<uint64_t>(high)
+                             : value.get<int64_t>() >= low && value.get<int64_t>() <= high;
     Require(inRange && value.get<int64_t>() >= low, what + " has " + name + " " + value.dump() + range);
     return static_cast<int32_t>(value.get<int64_t>());
 }
 
 float Seconds(const Json& object, const char* name, const std::string& what) {
     const Json& value = object.at(name);
-    const std::string expected = " (expected 0 to " + std::to_string(int(ReplayAsset::kMaxSeconds)) + " seconds)";
+    const std::string expected =
+        " (expected 0 to " + std::to_string(int(ReplayAsset::kMaxSeconds)) + " seconds)";
     Require(value.is_number(), what + " has " + name + " " + value.dump() + expected);
     const double seconds = value.get<double>();
     Require(std::isfinite(seconds) && seconds >= 0.0 && seconds <= ReplayAsset::kMaxSeconds,
@@ -78,7 +82,8 @@ std::shared_ptr<const Grid> ReadGrid(const Json& rows) {
         Require(row.is_string(), what + " is not a text");
         const std::string& cells = row.get_ref<const std::string&>();
         Require(cells.size() == static_cast<std::size_t>(width),
-                what + " has " + std::to_string(cells.size()) + " cells (expected " + std::to_string(width) + ")");
+                what + " has " + std::to_string(cells.size()) + " cells (expected " + std::to_string(width) +
+                    ")");
         for (int32_t x = 0; x < width; ++x) {
             const char cell = cells[static_cast<std::size_t>(x)];
             if (cell == '.') continue;
@@ -137,8 +142,8 @@ std::string ReadIconName(const Json& value) {
                        std::all_of(name.begin(), name.end(), [](unsigned char c) {
                            return std::isalnum(c) != 0 || c == '-' || c == '_';
                        });
-    Require(plain, "icon " + value.dump() + " is not a name of 1 to " + std::to_string(ReplayAsset::kMaxIconName) +
-                       " letters, digits, '-' or '_'");
+    Require(plain, "icon " + value.dump() + " is not a name of 1 to " +
+                       std::to_string(ReplayAsset::kMaxIconName) + " letters, digits, '-' or '_'");
     return name;
 }
 
@@ -167,8 +172,8 @@ ReplayReadResult ReplayAsset::Parse(std::string_view text, const std::string& so
         replay.seed = WholeNumber(json, "seed", "the replay", std::numeric_limits<int32_t>::min(),
                                   std::numeric_limits<int32_t>::max());
         // A board that has had its first fill: the preview rows and the first playing row are pushed in.
-        replay.lineNumber = WholeNumber(json, "lineNumber", "the replay", kDefaultStaticData.BoardPreviewRows + 1,
-                                        kMaxLineNumber);
+        replay.lineNumber = WholeNumber(json, "lineNumber", "the replay",
+                                        kDefaultStaticData.BoardPreviewRows + 1, kMaxLineNumber);
         replay.grid = ReadGrid(json.at("grid"));
         replay.moves = ReadList<MoveData>(json.at("moves"), "moves", kMaxMoves, ReadMove);
         replay.comments = ReadList<CommentData>(json.at("comments"), "comments", kMaxComments, ReadComment);
@@ -185,8 +190,10 @@ ReplayReadResult ReplayAsset::ReadFile(const std::filesystem::path& path) {
     const auto size = std::filesystem::file_size(path, error);
     if (error) return {{}, {}, name + ": cannot be read (" + error.message() + ")"};
     if (size > kMaxFileBytes)
-        return {{}, {}, name + ": " + std::to_string(size) + " bytes is more than the limit of " +
-                            std::to_string(kMaxFileBytes)};
+        return {{},
+                {},
+                name + ": " + std::to_string(size) + " bytes is more than the limit of " +
+                    std::to_string(kMaxFileBytes)};
     std::ifstream file(path, std::ios::binary);
     if (!file) return {{}, {}, name + ": cannot be read"};
     std::ostringstream text;
@@ -197,11 +204,13 @@ ReplayReadResult ReplayAsset::ReadFile(const std::filesystem::path& path) {
 std::vector<ReplayData> ReplayAsset::LoadFolder(const std::filesystem::path& folder) {
     std::vector<std::filesystem::path> files;
     std::error_code error;
-    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
+         it.increment(error)) {
         if (it->path().extension() == ".json") files.push_back(it->path());
     }
-    if (error) Platform::Log::Warning("REPLAY: the replays folder '" + folder.string() + "' cannot be listed (" +
-                                      error.message() + ") -> no replays");
+    if (error)
+        Platform::Log::Warning("REPLAY: the replays folder '" + folder.string() + "' cannot be listed (" +
+                               error.message() + ") -> no replays");
     std::sort(files.begin(), files.end());
     std::vector<ReplayData> replays;
     for (const auto& path : files) {

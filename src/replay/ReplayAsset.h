@@ -41,9 +41,9 @@ public:
     static constexpr std::size_t kMaxComments = 100;
     static constexpr std::size_t kMaxTextBytes = 500;  // a comment's text or key
     static constexpr std::size_t kMaxIconName = 64;
-    static constexpr float kMaxSeconds = 60.0f;              // a move's pause or a comment's duration
+    static constexpr float kMaxSeconds = 60.0f;            // a move's pause or a comment's duration
     static constexpr int32_t kMaxLineNumber = 1000000000;  // far from the int32 end, however long it plays
-    static constexpr const char* kFolderName = "replays";   // under the resources folder
+    static constexpr const char* kFolderName = "replays";  // under the resources folder
 
     // Parses a replay text; sourceName (the file's name) starts every error.
     [[nodiscard]] static ReplayReadResult Parse(std::string_view text, const std::string& sourceName);

@@ -20,10 +20,10 @@ namespace Stackrise {
 
 class ReplayButton : public Platform::Behaviour {
 public:
-    Platform::UIImage* icon = nullptr;                   // the picture shown
-    std::shared_ptr<Platform::Sprite> unlockedIcon;      // the replay's icon (Init takes it when unset)
-    std::shared_ptr<Platform::Sprite> lockedIcon;        // the lock
-    Platform::Text* number = nullptr;                    // the replay's number, from 1
+    Platform::UIImage* icon = nullptr;               // the picture shown
+    std::shared_ptr<Platform::Sprite> unlockedIcon;  // the replay's icon (Init takes it when unset)
+    std::shared_ptr<Platform::Sprite> lockedIcon;    // the lock
+    Platform::Text* number = nullptr;                // the replay's number, from 1
     int32_t replayId = 0;
 
     [[nodiscard]] bool IsLocked() const;

@@ -76,7 +76,8 @@ void ReplayController::LoadReplay(int replayId) {
         return;
     }
     if (replayId < 0 || replayId >= static_cast<int>(controller->replayAssets.size())) {
-        Platform::Log::Warning("REPLAY: there is no replay " + std::to_string(replayId) + " -> nothing played");
+        Platform::Log::Warning("REPLAY: there is no replay " + std::to_string(replayId) +
+                               " -> nothing played");
         return;
     }
     controller->_state = State::Playing;
@@ -152,11 +153,12 @@ Platform::Task ReplayController::PlayMove(const MoveData& entry, float columnSiz
 Platform::Task ReplayController::ShowComments(ReplayData replayData) {
     PopupView* popup = nullptr;
     if (ViewController* views = ViewController::Instance()) popup = views->LoadView<PopupView>(true, true);
-    if (popup != nullptr) popup->Init("", [this] { Close(); }, nullptr, true);
+    if (popup != nullptr)
+        popup->Init(
+            "", [this] { Close(); }, nullptr, true);
     for (const CommentData& comment : replayData.comments) {
-        const std::string text = comment.isLocalized
-                                     ? Nuvik::Localization::Localization::GetString(comment.text)
-                                     : comment.text;
+        const std::string text =
+            comment.isLocalized ? Nuvik::Localization::Localization::GetString(comment.text) : comment.text;
         if (popup != nullptr) popup->SetText(text);
         co_await Platform::WaitSeconds{comment.duration};
     }
@@ -249,7 +251,8 @@ void ReplayController::ShowHand(bool shown) const {
 }
 
 void ReplayController::PlaceHand(float x) const {
-    if (handTransform != nullptr) handTransform->SetAnchoredPosition({x, handTransform->AnchoredPosition().y});
+    if (handTransform != nullptr)
+        handTransform->SetAnchoredPosition({x, handTransform->AnchoredPosition().y});
 }
 
 float ReplayController::HandX() const {

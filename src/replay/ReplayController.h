@@ -52,10 +52,10 @@ public:
     // What the controller is doing.
     enum class State { Idle, Playing, Practising };
 
-    float delayAfterReplay = kDefaultDelayAfterReplay;  // after the last move has finished, before closing
-    Platform::RectTransform* handTransform = nullptr;   // the hand; its parent's width spans the columns
-    float timeBeforeSliding = kDefaultTimeBeforeSliding;    // pause after picking up
-    float timeBetweenSlides = kDefaultTimeBetweenSlides;    // the hand's travel by one column
+    float delayAfterReplay = kDefaultDelayAfterReplay;    // after the last move has finished, before closing
+    Platform::RectTransform* handTransform = nullptr;     // the hand; its parent's width spans the columns
+    float timeBeforeSliding = kDefaultTimeBeforeSliding;  // pause after picking up
+    float timeBetweenSlides = kDefaultTimeBetweenSlides;  // the hand's travel by one column
     float timeBeforeDropping = kDefaultTimeBeforeDropping;  // pause over the destination before the drop
     std::vector<ReplayData> replayAssets;                   // every replay, in the order of their numbers
     std::shared_ptr<GameData> previousGameData;             // the player's game, kept while a replay runs
@@ -103,7 +103,7 @@ private:
 
     State _state = State::Idle;
     int _replayId = -1;
-    int32_t _heldColumn = -1;                // the column the hand holds now; -1 when none
+    int32_t _heldColumn = -1;                 // the column the hand holds now; -1 when none
     std::shared_ptr<GameData> _practiceGame;  // the game started by PlayFromHere
 };
 

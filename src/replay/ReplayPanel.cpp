@@ -26,16 +26,18 @@ using ViewParts::Place;
 SceneNode& BuildButton(SceneNode* parent, const ReplayPanelSettings& settings) {
     const float size = settings.buttonSize;
     const float badge = size * 0.36f;
-    SceneNode& node = ViewParts::RectNode("ReplayButton", *parent, Place::At({0.5f, 1.0f}, {0, 0}, {size, size}));
+    SceneNode& node =
+        ViewParts::RectNode("ReplayButton", *parent, Place::At({0.5f, 1.0f}, {0, 0}, {size, size}));
     auto& plate = node.AddComponent<Platform::UIImage>();
     plate.SetColor(settings.plate);
     plate.SetCornerRadius(settings.cornerRadius);
-    SceneNode& iconNode = ViewParts::RectNode("Icon", node, Place::At({0.5f, 0.5f}, {0, 0}, {size * 0.8f, size * 0.8f}));
+    SceneNode& iconNode =
+        ViewParts::RectNode("Icon", node, Place::At({0.5f, 0.5f}, {0, 0}, {size * 0.8f, size * 0.8f}));
     auto& icon = iconNode.AddComponent<Platform::UIImage>();
     icon.SetPreserveAspect(true);
     icon.SetRaycastTarget(false);
-    SceneNode& badgeNode =
-        ViewParts::RectNode("Badge", node, Place::At({1.0f, 0.0f}, {-badge * 0.3f, badge * 0.3f}, {badge, badge}));
+    SceneNode& badgeNode = ViewParts::RectNode(
+        "Badge", node, Place::At({1.0f, 0.0f}, {-badge * 0.3f, badge * 0.3f}, {badge, badge}));
     auto& badgeImage = badgeNode.AddComponent<Platform::UIImage>();
     badgeImage.SetColor(settings.numberPlate);
     badgeImage.SetCornerRadius(badge * 0.5f);
@@ -61,15 +63,17 @@ SceneNode& BuildButton(SceneNode* parent, const ReplayPanelSettings& settings) {
 }  // namespace
 
 std::shared_ptr<Platform::Sprite> ReplayPanel::LockedIcon() {
-    static const std::shared_ptr<Platform::Sprite> lock = SkinIcon::Load(ReplayAsset::DefaultFolder(), kLockedIconName);
+    static const std::shared_ptr<Platform::Sprite> lock =
+        SkinIcon::Load(ReplayAsset::DefaultFolder(), kLockedIconName);
     return lock;
 }
 
 ReplayPanel& ReplayPanel::Build(SceneNode& parent, const ReplayPanelSettings& settings) {
     Platform::Scene& scene = Platform::Engine::ActiveScene();
     const Platform::BuildScope build(scene);
-    Platform::Templates::Register(kButtonTemplateName,
-                                  [settings](SceneNode* under) -> SceneNode& { return BuildButton(under, settings); });
+    Platform::Templates::Register(kButtonTemplateName, [settings](SceneNode* under) -> SceneNode& {
+        return BuildButton(under, settings);
+    });
     SceneNode& node = ViewParts::StretchNode("ReplaysPanel", parent);
     auto& panel = node.AddComponent<ReplayPanel>();
     panel.replaysRoot = &node;

@@ -20,13 +20,13 @@ namespace Stackrise {
 
 // The scene values of the replays list; reference pixels of the 1080 × 1920 canvas.
 struct ReplayPanelSettings {
-    int columns = 5;                                       // buttons per row
-    float buttonSize = 150.0f;                             // each button's square
-    float rowHeight = 190.0f;                              // from one row's centre to the next
+    int columns = 5;            // buttons per row
+    float buttonSize = 150.0f;  // each button's square
+    float rowHeight = 190.0f;   // from one row's centre to the next
     int numberFontSize = 40;
     float cornerRadius = 24.0f;
-    std::shared_ptr<Platform::Sprite> lockedIcon;          // the lock; none: ReplayPanel::LockedIcon()
-    Platform::Color plate{0.04f, 0.06f, 0.11f, 0.88f};     // behind each icon
+    std::shared_ptr<Platform::Sprite> lockedIcon;       // the lock; none: ReplayPanel::LockedIcon()
+    Platform::Color plate{0.04f, 0.06f, 0.11f, 0.88f};  // behind each icon
     Platform::Color numberColor = Platform::Color::White();
     Platform::Color numberPlate{0.2f, 0.42f, 0.85f, 1.0f};  // the number's badge
 };

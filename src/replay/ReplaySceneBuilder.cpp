@@ -18,9 +18,11 @@ using Platform::SceneNode;
 using ViewParts::Place;
 
 Platform::RectTransform& BuildHand(SceneNode& root, const ReplaySceneSettings& settings) {
-    SceneNode& area = ViewParts::RectNode("HandArea", root, Place::At({0, 0}, settings.boardCentre, settings.boardSize));
-    SceneNode& hand = ViewParts::RectNode("Hand", area, Place::At({0.5f, 0.5f}, {0.0f, settings.handY},
-                                                                  {settings.handSize, settings.handSize}));
+    SceneNode& area =
+        ViewParts::RectNode("HandArea", root, Place::At({0, 0}, settings.boardCentre, settings.boardSize));
+    SceneNode& hand = ViewParts::RectNode(
+        "Hand", area,
+        Place::At({0.5f, 0.5f}, {0.0f, settings.handY}, {settings.handSize, settings.handSize}));
     auto& image = hand.AddComponent<Platform::UIImage>();
     image.SetColor(settings.handColor);
     image.SetCornerRadius(settings.handSize / 2.0f);  // round: a fingertip
@@ -30,13 +32,15 @@ Platform::RectTransform& BuildHand(SceneNode& root, const ReplaySceneSettings& s
 }
 
 Platform::Button& BuildTakeOver(SceneNode& root, const ReplaySceneSettings& settings) {
-    SceneNode& node = ViewParts::RectNode("PlayFromHere", root,
-                                          Place::At({0.5f, 0.0f}, {0.0f, settings.takeOverY}, settings.takeOverSize));
-    auto& plate = ViewParts::SkinnedPicture(node, "button_text", settings.fallbackAccent, settings.cornerRadius, true);
+    SceneNode& node = ViewParts::RectNode(
+        "PlayFromHere", root, Place::At({0.5f, 0.0f}, {0.0f, settings.takeOverY}, settings.takeOverSize));
+    auto& plate =
+        ViewParts::SkinnedPicture(node, "button_text", settings.fallbackAccent, settings.cornerRadius, true);
     auto& button = node.AddComponent<Platform::Button>();
     button.SetTargetGraphic(&plate);
     SceneNode& caption = ViewParts::StretchNode("Caption", node);
-    ViewParts::SkinnedLabel(caption, settings.takeOverFontSize, true, SkinTextRole::Normal, settings.fallbackText);
+    ViewParts::SkinnedLabel(caption, settings.takeOverFontSize, true, SkinTextRole::Normal,
+                            settings.fallbackText);
     ViewParts::Localize(caption, settings.takeOverKey, true);
     node.SetActive(false);
     return button;
@@ -52,8 +56,8 @@ ReplayScene ReplaySceneBuilder::Build(SceneNode& canvas, const ReplaySceneSettin
     Platform::RectTransform& hand = BuildHand(root, settings);
     Platform::Button& takeOver = BuildTakeOver(root, settings);
     auto& controller = root.AddComponent<ReplayController>();
-    controller.replayAssets = ReplayAsset::LoadFolder(settings.folder.empty() ? ReplayAsset::DefaultFolder()
-                                                                               : settings.folder);
+    controller.replayAssets =
+        ReplayAsset::LoadFolder(settings.folder.empty() ? ReplayAsset::DefaultFolder() : settings.folder);
     controller.handTransform = &hand;
     controller.takeOverControl = &takeOver.Node();
     takeOver.OnClick().AddListener([&controller] { controller.PlayFromHere(); });

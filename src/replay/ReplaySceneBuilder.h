@@ -22,17 +22,17 @@ namespace Stackrise {
 
 // The scene values of the replays; reference pixels of the 1080 × 1920 canvas.
 struct ReplaySceneSettings {
-    std::filesystem::path folder;                          // the replay files; empty: the shipped ones
-    Platform::Vector2 boardCentre{540.0f, 940.0f};         // the board's columns, from the canvas's corner
+    std::filesystem::path folder;                   // the replay files; empty: the shipped ones
+    Platform::Vector2 boardCentre{540.0f, 940.0f};  // the board's columns, from the canvas's corner
     Platform::Vector2 boardSize{980.0f, 1400.0f};
-    float handSize = 120.0f;                               // the hand's square
-    float handY = -200.0f;                                 // below the board's centre, where the hand travels
-    Platform::Color handColor{1.0f, 1.0f, 1.0f, 0.75f};    // a pale fingertip over the tiles
+    float handSize = 120.0f;                             // the hand's square
+    float handY = -200.0f;                               // below the board's centre, where the hand travels
+    Platform::Color handColor{1.0f, 1.0f, 1.0f, 0.75f};  // a pale fingertip over the tiles
     std::string takeOverKey = "REPLAY_PLAY_FROM_HERE";
     Platform::Vector2 takeOverSize{620.0f, 130.0f};
-    float takeOverY = 140.0f;                              // from the canvas's bottom: the lower band's middle
+    float takeOverY = 140.0f;  // from the canvas's bottom: the lower band's middle
     int takeOverFontSize = 44;
-    float cornerRadius = 28.0f;                            // of the control while no skin is loaded
+    float cornerRadius = 28.0f;  // of the control while no skin is loaded
     Platform::Color fallbackAccent{0.97f, 0.81f, 0.24f, 1.0f};
     Platform::Color fallbackText{0.08f, 0.08f, 0.1f, 1.0f};
 };

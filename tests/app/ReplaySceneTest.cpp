@@ -83,7 +83,8 @@ protected:
     }
 
     void RunUntilState(State state) {
-        ASSERT_TRUE(engine.RunUntil([this, state] { return controller->CurrentState() == state; }, kReplayBudget))
+        ASSERT_TRUE(
+            engine.RunUntil([this, state] { return controller->CurrentState() == state; }, kReplayBudget))
             << "the replay controller never reached the state";
     }
 
@@ -92,7 +93,8 @@ protected:
         EXPECT_EQ(players->score, playersScore);
         for (int y = 0; y < playersGrid->height; ++y)
             for (int x = 0; x < playersGrid->width; ++x)
-                EXPECT_EQ(Stackrise::HasTile(players->grid->Item(x, y)), Stackrise::HasTile(playersGrid->Item(x, y)))
+                EXPECT_EQ(Stackrise::HasTile(players->grid->Item(x, y)),
+                          Stackrise::HasTile(playersGrid->Item(x, y)))
                     << "cell " << x << ", " << y;
         ASSERT_EQ(menu->modes.size(), 1u);
         EXPECT_EQ(menu->modes[0], Stackrise::IMenuOpener::Mode::Replay);
@@ -124,7 +126,8 @@ TEST_F(ReplayScene, PlaysToItsEndThroughTheTurnDriverAndGivesThePlayersGameBack)
     EXPECT_EQ(controller->previousGameData, players);
 
     // The comments follow one another on the popup; the localized one by its text.
-    ASSERT_TRUE(engine.RunUntil([this] { return Popup()->bodyText->GetText() == "First look"; }, kReplayBudget));
+    ASSERT_TRUE(
+        engine.RunUntil([this] { return Popup()->bodyText->GetText() == "First look"; }, kReplayBudget));
     RunUntilState(State::Idle);
     EXPECT_TRUE(refused.empty()) << refused.front();
     EXPECT_EQ(undos, 1) << "the undo entry undid a turn";
@@ -132,7 +135,8 @@ TEST_F(ReplayScene, PlaysToItsEndThroughTheTurnDriverAndGivesThePlayersGameBack)
     EXPECT_TRUE(replayGame->moves[1].IsUndo());
     EXPECT_GT(replayGame->score, 0) << "the last move removed tiles again";
     ExpectPlayersGameBack();
-    Nuvik::EventsService::EventDispatcher::UnregisterEventHandler<Nuvik::EventsService::UndoFinishEvent>(this);
+    Nuvik::EventsService::EventDispatcher::UnregisterEventHandler<Nuvik::EventsService::UndoFinishEvent>(
+        this);
 }
 
 TEST_F(ReplayScene, ATouchOnTheBoardStopsTheReplayAtOnce) {
@@ -163,7 +167,8 @@ TEST_F(ReplayScene, AReplayWithoutCommentsShowsAnEmptyPopupForItsWholeLength) {
         [&] {
             if (Popup()->Node().ActiveInHierarchy()) {
                 ++framesWithPopup;
-                popupEmpty = popupEmpty && !Popup()->frame->ActiveSelf() && Popup()->bodyText->GetText().empty();
+                popupEmpty =
+                    popupEmpty && !Popup()->frame->ActiveSelf() && Popup()->bodyText->GetText().empty();
                 EXPECT_TRUE(Popup()->positiveButton->Node().ActiveSelf());
             }
             return controller->CurrentState() == State::Idle;
@@ -199,7 +204,8 @@ TEST_F(ReplayScene, PlayFromHereContinuesFromTheBoardAndGivesThePlayersGameBackA
     const int32_t line = replayGame->lineNumber;
 
     Tap(CentreOf(takeOver->Node()));
-    ASSERT_TRUE(engine.RunUntil([&] { return DataCenter::GameData() != replayGame && BoardIdle(); }, kReplayBudget));
+    ASSERT_TRUE(
+        engine.RunUntil([&] { return DataCenter::GameData() != replayGame && BoardIdle(); }, kReplayBudget));
     const auto practice = DataCenter::GameData();
     EXPECT_EQ(controller->CurrentState(), State::Practising);
     EXPECT_TRUE(practice->IsTutorial()) << "a practice game is uncounted";
@@ -242,7 +248,8 @@ TEST_F(ReplayScene, AnEndedGameMadeCurrentAgainNeverEndsASecondTime) {
     EXPECT_EQ(ends, 1) << "the player's game ended once, never again";
     EXPECT_EQ(DataCenter::PlayerData()->statsData.totalGames, games);
     EXPECT_TRUE(scene.board.controller->HasEnded());
-    Nuvik::EventsService::EventDispatcher::UnregisterEventHandler<Nuvik::EventsService::LevelFailedEvent>(this);
+    Nuvik::EventsService::EventDispatcher::UnregisterEventHandler<Nuvik::EventsService::LevelFailedEvent>(
+        this);
 }
 
 }  // namespace

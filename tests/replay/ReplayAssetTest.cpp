@@ -74,15 +74,19 @@ TEST(ReplayAsset, RefusesEveryWrongValueNamingTheFileAndTheEntry) {
         {"", "{\"seed\": ", "f.json: is not valid JSON"},
         {"/grid", nlohmann::json::array({"......."}), "f.json: grid is not a list of 20 rows"},
         {"/grid/3", "........", "f.json: grid[3] (row 16) has 8 cells (expected 7)"},
-        {"/grid/19", "10110x2", "f.json: grid[19] (row 0) column 5 has 'x' (expected '.' or a tile type 0 to 4)"},
-        {"/grid/19", "1011052", "f.json: grid[19] (row 0) column 5 has '5' (expected '.' or a tile type 0 to 4)"},
-        {"/grid/6", "0......", "f.json: grid[6] (row 13) has a tile above the playing rows (the board would start over)"},
+        {"/grid/19", "10110x2",
+         "f.json: grid[19] (row 0) column 5 has 'x' (expected '.' or a tile type 0 to 4)"},
+        {"/grid/19", "1011052",
+         "f.json: grid[19] (row 0) column 5 has '5' (expected '.' or a tile type 0 to 4)"},
+        {"/grid/6", "0......",
+         "f.json: grid[6] (row 13) has a tile above the playing rows (the board would start over)"},
         {"/grid/14", "0......", "f.json: grid column 0 has a tile over an empty cell at row 4"},
         {"/grid/2", 7, "f.json: grid[2] (row 17) is not a text"},
         {"/moves/1/sourceCol", 7, "f.json: moves[1] has sourceCol 7 (expected -1 to 6)"},
         {"/moves/0/destCol", -2, "f.json: moves[0] has destCol -2 (expected -1 to 6)"},
         {"/moves/0/destCol", 1.5, "f.json: moves[0] has destCol 1.5 (expected -1 to 6)"},
-        {"/moves/1/destCol", 3, "f.json: moves[1] mixes an undo column (-1) with a board column (an undo is -1 and -1)"},
+        {"/moves/1/destCol", 3,
+         "f.json: moves[1] mixes an undo column (-1) with a board column (an undo is -1 and -1)"},
         {"/moves/2/moveTime", -1, "f.json: moves[2] has moveTime -1 (expected 0 to 60 seconds)"},
         {"/moves/2/moveTime", 61, "f.json: moves[2] has moveTime 61 (expected 0 to 60 seconds)"},
         {"/moves/2/moveTime", "1", "f.json: moves[2] has moveTime \"1\" (expected 0 to 60 seconds)"},
@@ -90,13 +94,17 @@ TEST(ReplayAsset, RefusesEveryWrongValueNamingTheFileAndTheEntry) {
         {"/moves", nlohmann::json::parse(tooManyMoves), "f.json: moves has 1001 entries (at most 1000)"},
         {"/moves", nlohmann::json::object(), "f.json: moves is not a list"},
         {"/comments/0/text", "", "f.json: comments[0] has a text that is not 1 to 500 bytes"},
-        {"/comments/0/text", std::string(501, 'a'), "f.json: comments[0] has a text that is not 1 to 500 bytes"},
+        {"/comments/0/text", std::string(501, 'a'),
+         "f.json: comments[0] has a text that is not 1 to 500 bytes"},
         {"/comments/0/isLocalized", 1, "f.json: comments[0] has an isLocalized that is not true or false"},
         {"/comments/0/duration", nullptr, "f.json: comments[0] has duration null (expected 0 to 60 seconds)"},
         {"/lineNumber", 3, "f.json: the replay has lineNumber 3 (expected 4 to 1000000000)"},
-        {"/lineNumber", 4294967296LL, "f.json: the replay has lineNumber 4294967296 (expected 4 to 1000000000)"},
-        {"/seed", 2147483648LL, "f.json: the replay has seed 2147483648 (expected -2147483648 to 2147483647)"},
-        {"/icon", "../../etc/passwd", "f.json: icon \"../../etc/passwd\" is not a name of 1 to 64 letters, digits, '-' or '_'"},
+        {"/lineNumber", 4294967296LL,
+         "f.json: the replay has lineNumber 4294967296 (expected 4 to 1000000000)"},
+        {"/seed", 2147483648LL,
+         "f.json: the replay has seed 2147483648 (expected -2147483648 to 2147483647)"},
+        {"/icon", "../../etc/passwd",
+         "f.json: icon \"../../etc/passwd\" is not a name of 1 to 64 letters, digits, '-' or '_'"},
         {"/icon", "", "f.json: icon \"\" is not a name of 1 to 64 letters, digits, '-' or '_'"},
         {"/extra", true, "f.json: the replay has an unknown member \"extra\""},
     };
@@ -122,7 +130,8 @@ class ReplayFolder : public TestSupport::GameWorldFixture {};
 TEST_F(ReplayFolder, ReadsTheFilesInNameOrderAndLeavesABrokenOneOut) {
     const fs::path replays = folder / "replays";
     fs::create_directories(replays);
-    for (const auto& [name, seed] : {std::pair{"2-second.json", 2}, {"1-first.json", 1}, {"3-third.json", 3}}) {
+    for (const auto& [name, seed] :
+         {std::pair{"2-second.json", 2}, {"1-first.json", 1}, {"3-third.json", 3}}) {
         nlohmann::json replay = ValidReplay();
         replay["seed"] = seed;
         std::ofstream(replays / name) << replay.dump();
@@ -156,7 +165,8 @@ TEST(ShippedReplays, EachReadsAndEachCommentHasATextInEveryLanguage) {
         EXPECT_FALSE(read.replay.comments.empty()) << entry.path().filename() << " teaches with comments";
         for (const auto& comment : read.replay.comments) {
             EXPECT_TRUE(comment.isLocalized) << comment.text;
-            for (const auto& language : languages) EXPECT_TRUE(language.contains(comment.text)) << comment.text;
+            for (const auto& language : languages)
+                EXPECT_TRUE(language.contains(comment.text)) << comment.text;
         }
     }
     EXPECT_GE(replays, 5);

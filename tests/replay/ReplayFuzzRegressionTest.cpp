@@ -8,7 +8,8 @@
 
 TEST(ReplayFuzzRegressions, EveryKeptInputIsRefusedOrReadWithinLimits) {
     const std::filesystem::path root = STACKRISE_SOURCE_DIR;
-    const auto inputs = TestSupport::FuzzInputs({root / "fuzz/replay/corpus", root / "tests/replay/fuzz-regressions"});
+    const auto inputs =
+        TestSupport::FuzzInputs({root / "fuzz/replay/corpus", root / "tests/replay/fuzz-regressions"});
     for (const auto& input : inputs) {
         const auto outcome = ReplayAssetCheck::Check(input.bytes.data(), input.bytes.size());
         EXPECT_NE(outcome, ReplayAssetCheck::Outcome::Broken) << input.name;

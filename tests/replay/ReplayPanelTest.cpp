@@ -29,8 +29,8 @@ using Stackrise::ReplayButton;
 using Stackrise::ReplayController;
 
 std::shared_ptr<Platform::Sprite> Picture(const std::string& name) {
-    return Platform::Sprite::Create(Platform::Texture::Solid(name, 4, 4, Platform::Color::White()), {0, 0, 4, 4},
-                                    {0.5f, 0.5f}, Platform::Sprite::DefaultPixelsPerUnit, name);
+    return Platform::Sprite::Create(Platform::Texture::Solid(name, 4, 4, Platform::Color::White()),
+                                    {0, 0, 4, 4}, {0.5f, 0.5f}, Platform::Sprite::DefaultPixelsPerUnit, name);
 }
 
 class ReplayPanel : public TestSupport::GameWorldFixture {

@@ -27,7 +27,6 @@ std::string JsonList(const List& items, Item item) {
     return text + "]";
 }
 
-
 }  // namespace
 
 std::string GridRow(const Stackrise::Grid& grid, int32_t y) {
@@ -43,7 +42,7 @@ std::string GridRow(const Stackrise::Grid& grid, int32_t y) {
 }
 
 std::string GameJson(const Stackrise::GameData& game, const Stackrise::BoardController& board,
-                       const EventRecorder& recorder, int ignoredActions) {
+                     const EventRecorder& recorder, int ignoredActions) {
     std::vector<int32_t> rows;
     for (int32_t y = game.grid->height - 1; y >= 0; --y) rows.push_back(y);
     auto boolText = [](bool value) { return std::string(value ? "true" : "false"); };

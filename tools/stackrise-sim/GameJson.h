@@ -1,6 +1,7 @@
 // The result object of the play-like subcommands (play, replay): a game's numbers, its grid as rows of
 // text (the top row first, '.' empty, '0'-'4' a tile; the rows replay assets are written in), its move
-// log and the board events in raising order. Depends on the game, the board and SimGame's recorder.
+// log and the board events in raising order. Depends on the board's Grid and SimGame (the recorder, the game's
+// classes).
 #pragma once
 
 #include <cstdint>
@@ -8,11 +9,6 @@
 
 #include "SimGame.h"
 #include "board/Grid.h"
-
-namespace Stackrise {
-class BoardController;
-class GameData;
-}  // namespace Stackrise
 
 namespace StackriseSim {
 

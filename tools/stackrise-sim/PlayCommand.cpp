@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "Args.h"
-#include "SimCommand.h"
 #include "GameJson.h"
+#include "SimCommand.h"
 #include "SimGame.h"
 #include "game/GameData.h"
 #include "platform/core/Log.h"

@@ -75,10 +75,10 @@ std::string IconName(const std::string& out) {
     return name.empty() ? std::string("replay") : name.substr(0, Stackrise::ReplayAsset::kMaxIconName);
 }
 
-std::string AssetJson(const PlayedGame& played, const std::vector<Action>& actions, const std::string& comments,
-                      const std::string& icon) {
-    std::string json = "{\n  \"seed\": " + std::to_string(played.game->seed) + ",\n  \"lineNumber\": " +
-                       std::to_string(played.startLineNumber) + ",\n  \"grid\": [";
+std::string AssetJson(const PlayedGame& played, const std::vector<Action>& actions,
+                      const std::string& comments, const std::string& icon) {
+    std::string json = "{\n  \"seed\": " + std::to_string(played.game->seed) +
+                       ",\n  \"lineNumber\": " + std::to_string(played.startLineNumber) + ",\n  \"grid\": [";
     for (int32_t y = played.startGrid->height - 1; y >= 0; --y)
         json += std::string(y == played.startGrid->height - 1 ? "\n" : ",\n") + "    \"" +
                 GridRow(*played.startGrid, y) + "\"";
@@ -113,8 +113,9 @@ int RunRecord(std::span<const std::string> tokens, std::ostream& out) {
     Platform::Log::SetEchoToStderr(false);
     const PlayedGame played(options);
     if (played.ignoredActions > 0)
-        throw std::runtime_error("the game ended before action " + std::to_string(played.settleFrames.size()) +
-                                 " (" + std::to_string(played.ignoredActions) + " actions left): nothing written");
+        throw std::runtime_error("the game ended before action " +
+                                 std::to_string(played.settleFrames.size()) + " (" +
+                                 std::to_string(played.ignoredActions) + " actions left): nothing written");
     const std::string asset = AssetJson(played, options.actions, comments, IconName(path));
     const Stackrise::ReplayReadResult check =
         Stackrise::ReplayAsset::Parse(asset, std::filesystem::path(path).filename().string());

@@ -75,8 +75,8 @@ int RunReplay(std::span<const std::string> tokens, std::ostream& out) {
     const int budget = FrameBudget(replay, controller.delayAfterReplay);
     for (int frame = 0; controller.CurrentState() != Stackrise::ReplayController::State::Idle; ++frame) {
         if (frame >= budget)
-            throw std::runtime_error(replay.name + ": the replay did not end within " + std::to_string(budget) +
-                                     " frames");
+            throw std::runtime_error(replay.name + ": the replay did not end within " +
+                                     std::to_string(budget) + " frames");
         Platform::Engine::RunFrame();
     }
 

@@ -33,7 +33,8 @@ std::string Slurp(const fs::path& path) {
 
 class ReplayRecord : public ::testing::Test {
 protected:
-    ReplayRecord() : folder(fs::temp_directory_path() / ("stackrise-sim-replay-" + std::to_string(::getpid()))) {
+    ReplayRecord()
+        : folder(fs::temp_directory_path() / ("stackrise-sim-replay-" + std::to_string(::getpid()))) {
         fs::create_directories(folder);
     }
     ~ReplayRecord() override { fs::remove_all(folder); }
@@ -60,8 +61,8 @@ TEST_F(ReplayRecord, ARecordedGamePlaysBackToTheBoardPlayLeavesIt) {
     const fs::path comments =
         Write("comments.json", R"([{"text": "REPLAY_COMBO_1", "isLocalized": true, "duration": 4}])");
     const fs::path asset = folder / "game.json";
-    const SimRun record =
-        Sim("record --seed 11 --actions " + actions + " --comments '" + comments.string() + "' '" + asset.string() + "'");
+    const SimRun record = Sim("record --seed 11 --actions " + actions + " --comments '" + comments.string() +
+                              "' '" + asset.string() + "'");
     ASSERT_EQ(record.status, 0) << record.err;
     const json written = json::parse(Slurp(asset));
     EXPECT_EQ(written["seed"], 11);
@@ -94,11 +95,22 @@ TEST_F(ReplayRecord, AnEntryThatWouldBeIgnoredFailsTheReplayNamingIt) {
         const char* message;
     };
     const Case cases[] = {
-        {"too soon", 2, {{"sourceCol", 3}, {"destCol", 0}, {"moveTime", 0.0}},
+        {"too soon",
+         2,
+         {{"sourceCol", 3}, {"destCol", 0}, {"moveTime", 0.0}},
          "moves[2] (3>0) comes while the board is still executing commands"},
-        {"an empty column", 1, {{"sourceCol", 6}, {"destCol", 0}, {"moveTime", 2.0}}, "moves[1] (6>0) lifts nothing"},
-        {"a put-back", 1, {{"sourceCol", 2}, {"destCol", 2}, {"moveTime", 2.0}}, "moves[1] (2>2) puts the run back"},
-        {"nothing to undo", 0, {{"sourceCol", -1}, {"destCol", -1}, {"moveTime", 2.0}}, "moves[0] (undo) undoes nothing"},
+        {"an empty column",
+         1,
+         {{"sourceCol", 6}, {"destCol", 0}, {"moveTime", 2.0}},
+         "moves[1] (6>0) lifts nothing"},
+        {"a put-back",
+         1,
+         {{"sourceCol", 2}, {"destCol", 2}, {"moveTime", 2.0}},
+         "moves[1] (2>2) puts the run back"},
+        {"nothing to undo",
+         0,
+         {{"sourceCol", -1}, {"destCol", -1}, {"moveTime", 2.0}},
+         "moves[0] (undo) undoes nothing"},
     };
     for (const Case& test : cases) {
         json changed = replay;
