@@ -39,8 +39,10 @@ Platform::Button& BuildTakeOver(SceneNode& root, const ReplaySceneSettings& sett
     auto& button = node.AddComponent<Platform::Button>();
     button.SetTargetGraphic(&plate);
     SceneNode& caption = ViewParts::StretchNode("Caption", node);
+    caption.GetRectTransform()->SetSizeDelta({-2.0f * settings.takeOverPadding, -settings.takeOverPadding});
     ViewParts::SkinnedLabel(caption, settings.takeOverFontSize, true, SkinTextRole::Normal,
-                            settings.fallbackText);
+                            settings.fallbackText)
+        .SetWrap(false);  // a button's caption stays on one line, shrunk to fit
     ViewParts::Localize(caption, settings.takeOverKey, true);
     node.SetActive(false);
     return button;

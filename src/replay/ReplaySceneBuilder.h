@@ -29,8 +29,9 @@ struct ReplaySceneSettings {
     float handY = -200.0f;                               // below the board's centre, where the hand travels
     Platform::Color handColor{1.0f, 1.0f, 1.0f, 0.75f};  // a pale fingertip over the tiles
     std::string takeOverKey = "REPLAY_PLAY_FROM_HERE";
-    Platform::Vector2 takeOverSize{620.0f, 130.0f};
-    float takeOverY = 140.0f;  // from the canvas's bottom: the lower band's middle
+    Platform::Vector2 takeOverSize{460.0f, 130.0f};  // the skins' text button plate
+    float takeOverPadding = 28.0f;                   // between the plate's edge and its caption
+    float takeOverY = 140.0f;                        // from the canvas's bottom: the lower band's middle
     int takeOverFontSize = 44;
     float cornerRadius = 28.0f;  // of the control while no skin is loaded
     Platform::Color fallbackAccent{0.97f, 0.81f, 0.24f, 1.0f};
