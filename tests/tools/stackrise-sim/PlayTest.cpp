@@ -2,50 +2,24 @@
 // passes, undos, an overflow with time left, an overflow in a tutorial game, a time-out), its
 // determinism, and every kind of bad argument.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 
 #include "board/LevelMap.h"
+#include "support/RunBinary.h"
 
 namespace {
 
 using nlohmann::json;
 
-struct PlayRun {
-    int status = -1;
-    std::string out;
-    std::string err;
+struct PlayRun : TestSupport::BinaryRun {
     [[nodiscard]] json Json() const { return json::parse(out); }
 };
 
-std::string Slurp(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
-// Runs "stackrise-sim play <args>" with both output streams captured in files.
+// Runs "stackrise-sim play <args>" with both output streams captured.
 PlayRun Play(const std::string& args) {
-    const auto binary = std::filesystem::path(STACKRISE_BINARY_DIR) / "bin" / "stackrise-sim";
-    const auto stem =
-        std::filesystem::temp_directory_path() / ("stackrise-sim-play-" + std::to_string(::getpid()));
-    const auto outPath = stem.string() + ".out";
-    const auto errPath = stem.string() + ".err";
-    const std::string command =
-        "'" + binary.string() + "' play " + args + " >'" + outPath + "' 2>'" + errPath + "'";
-    const int status = std::system(command.c_str());
-    PlayRun run{WIFEXITED(status) ? WEXITSTATUS(status) : -1, Slurp(outPath), Slurp(errPath)};
-    std::filesystem::remove(outPath);
-    std::filesystem::remove(errPath);
-    return run;
+    return {TestSupport::RunBinary("stackrise-sim", "play " + args)};
 }
 
 std::string Passes(int n) {
