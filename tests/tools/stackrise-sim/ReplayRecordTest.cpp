@@ -3,26 +3,22 @@
 // naming the entry, a file with a wrong value fails naming the file and the entry, and record writes
 // nothing when the game ends before its last action.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 
+#include "support/RunBinary.h"
+
 namespace {
 
 using nlohmann::json;
 namespace fs = std::filesystem;
 
-struct SimRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
+using SimRun = TestSupport::BinaryRun;
 
 std::string Slurp(const fs::path& path) {
     std::ifstream file(path, std::ios::binary);
@@ -39,14 +35,7 @@ protected:
     }
     ~ReplayRecord() override { fs::remove_all(folder); }
 
-    // Runs "stackrise-sim <args>" with both output streams captured.
-    SimRun Sim(const std::string& args) const {
-        const auto binary = fs::path(STACKRISE_BINARY_DIR) / "bin" / "stackrise-sim";
-        const std::string command = "'" + binary.string() + "' " + args + " >'" + (folder / "out").string() +
-                                    "' 2>'" + (folder / "err").string() + "'";
-        const int status = std::system(command.c_str());
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Slurp(folder / "out"), Slurp(folder / "err")};
-    }
+    static SimRun Sim(const std::string& args) { return TestSupport::RunBinary("stackrise-sim", args); }
 
     fs::path Write(const std::string& name, const std::string& text) const {
         std::ofstream(folder / name, std::ios::binary) << text;
