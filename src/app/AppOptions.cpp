@@ -113,6 +113,11 @@ std::variant<AppOptions, std::string> AppOptions::Parse(const std::vector<std::s
             const auto skin = text ? ParseInt(*text) : std::nullopt;
             if (!skin || *skin < 0) return "--skin wants a skin number of 0 or more: " + text.value_or("");
             options.skin = *skin;
+        } else if (arg == "--replay") {
+            const auto text = value();
+            const auto replay = text ? ParseInt(*text) : std::nullopt;
+            if (!replay || *replay < 1) return "--replay wants a replay number of 1 or more: " + text.value_or("");
+            options.replay = *replay;
         } else {
             return "unknown argument: " + arg;
         }
@@ -138,6 +143,8 @@ or more of a colour vanish, and a new line rises after every turn.
   --moves LIST         play moves through the touch input once the board is ready, column to column
                        (0-6), e.g. 2-5,0-3 or '2>5,0>3' (quoted: a bare > is a shell redirection)
   --skin N             apply skin number N at start-up (0 Classic, 1 Contrast, 2 Neon, 3 Paper)
+  --replay N           start a game, then play replay number N (numbered from 1, as in the menu) over
+                       it, locked or not; the game comes back when the replay ends
   --frame-stats        time every frame; print frame and game CPU milliseconds after the summary
   --menu TAB           open the menu near the end of the run on a tab: options, score (the score
                        sheet and statistics), rewards, or unlock (the rewards tab showing the next

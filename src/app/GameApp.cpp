@@ -1,6 +1,7 @@
 // The game's entry point behind main(); see GameApp.h.
 #include "app/GameApp.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <ostream>
@@ -12,6 +13,7 @@
 #include "app/MovePlayer.h"
 #include "flow/GameController.h"
 #include "game/DataCenter.h"
+#include "game/RewardsController.h"
 #include "platform/core/Application.h"
 #include "platform/core/DataFolder.h"
 #include "platform/core/DeviceLocale.h"
@@ -20,17 +22,19 @@
 #include "platform/core/SceneNode.h"
 #include "platform/core/audio/AudioCapture.h"
 #include "platform/core/audio/AudioMixer.h"
-#include "platform/sdl/SdlPlatform.h"
-#include "game/RewardsController.h"
 #include "platform/core/ui/Toggle.h"
+#include "platform/sdl/SdlPlatform.h"
+#include "replay/ReplayController.h"
 #include "skins/SkinsController.h"
 #include "ui/menu/MenuView.h"
 #include "ui/menu/RewardsPanel.h"
 #include "ui/views/IMenuOpener.h"
+#include "ui/views/StartupView.h"
 
 namespace Stackrise {
 namespace {
 
+constexpr int kStartUpFrames = 60;  // frames until the start-up has shown the title (its fade-in done)
 constexpr int kMenuLead = 170;      // frames from opening the menu to the run's end (--menu)
 constexpr int kMenuFadeFrames = 70;  // frames for the views' fade-out and the menu's fade-in
 
@@ -59,9 +63,20 @@ void ShowMenuTab(const GameScene& scene, AppOptions::MenuTab tab, std::optional<
     panel->StartTask(panel->ShowUnlockAnimation());
 }
 
+// --replay: as a player gets there, past the title by its start control into a game (the title's
+// automatic player stops), then the replay as from the menu, the game kept aside until the replay ends.
+int StartReplay(Platform::Sdl::SdlPlatform& platform, const GameScene& scene, int replayNumber, int frames) {
+    frames += platform.Run(std::max(0, kStartUpFrames - frames));
+    if (StartupView* title = scene.views.startupView.Get()) title->HandleReady();
+    frames += platform.Run(1);
+    ReplayController::LoadReplay(replayNumber - 1);
+    return frames;
+}
+
 // Runs the frames the options ask for and returns how many ran. With --skin the first frame loads the
 // profile, and the skin is then picked through it, as in the menu. The platform runs without end when
-// given no limit, so a budget spent by that first frame runs nothing more.
+// given no limit, so a budget spent by that first frame runs nothing more. With --replay the title's start
+// control starts a game once the title stands, and the replay starts a frame later.
 int RunFrames(Platform::Sdl::SdlPlatform& platform, const AppOptions& options, const GameScene& scene,
               std::optional<RewardCounts>& saved) {
     const int limit = options.FrameLimit();  // 0: until the window closes
@@ -70,6 +85,7 @@ int RunFrames(Platform::Sdl::SdlPlatform& platform, const AppOptions& options, c
         frames += platform.Run(1);
         if (const auto profile = DataCenter::PlayerData()) profile->SetSkin(*options.skin);
     }
+    if (options.replay) frames = StartReplay(platform, scene, *options.replay, frames);
     if (options.menu && limit > 0) {
         // The menu opens kMenuLead frames before the end, its tab shows once it has faded in.
         const int opening = std::max(frames, limit - kMenuLead);
@@ -145,6 +161,12 @@ int GameApp::Run(const AppOptions& options, std::ostream& out, std::ostream& err
     if (options.skin && *options.skin >= SkinsController::SkinCount()) {
         err << "stackrise: --skin: " << *options.skin << " is not a skin number (0 to "
             << SkinsController::SkinCount() - 1 << ")\n";
+        Platform::Engine::Reset();
+        return 2;
+    }
+    if (options.replay && *options.replay > static_cast<int>(ReplayController::Replays().size())) {
+        err << "stackrise: --replay: " << *options.replay << " is not a replay number (1 to "
+            << ReplayController::Replays().size() << ")\n";
         Platform::Engine::Reset();
         return 2;
     }

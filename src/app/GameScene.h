@@ -17,17 +17,19 @@
 //                  pulse; the views' undo button throbs, the menu button beside it), StartupView,
 //                  LoadingView, PopupView and MenuView (MenuSceneBuilder), with the MenuOpener and the
 //                  DesktopKeys on the "Views" node
+//                  after them "Replay": the ReplayController, the replay's hand and "Play from here"
 //   "GameController"  GameController (the flow, with the music), StatsController, TutorialController,
 //                  RewardsController (the rewards list), and a MovePlayer when moves are scripted
 // Every reference is weak (SceneRef): it reads null once its object is destroyed.
 // Depends on BoardLayout, presentation (BoardScene), effects (EffectsScene), ui/indicators
-// (IndicatorsScene), ui/views (ViewsScene), platform/core (SceneRef).
+// (IndicatorsScene), ui/views (ViewsScene), replay (ReplayScene), platform/core (SceneRef).
 #pragma once
 
 #include "app/BoardLayout.h"
 #include "effects/EffectsSceneBuilder.h"
 #include "platform/core/SceneRef.h"
 #include "presentation/BoardSceneBuilder.h"
+#include "replay/ReplaySceneBuilder.h"
 #include "ui/indicators/IndicatorsSceneBuilder.h"
 #include "ui/menu/MenuSceneBuilder.h"
 #include "ui/views/ViewsSceneBuilder.h"
@@ -66,6 +68,7 @@ struct GameScene {
     ViewsScene views;
     MenuScene menu;
     Platform::ComponentRef<RewardsController> rewards;
+    ReplayScene replay;
     IndicatorsScene indicators;
     Platform::ComponentRef<GameController> controller;
     Platform::ComponentRef<StatsController> stats;

@@ -33,6 +33,7 @@
 #include "platform/core/ui/Text.h"
 #include "platform/core/ui/UIImage.h"
 #include "presentation/TilePrefab.h"
+#include "replay/ReplaySceneBuilder.h"
 #include "skins/SkinIcon.h"
 #include "skins/SkinsController.h"
 #include "skins/TileArt.h"
@@ -305,7 +306,8 @@ void BuildEffects(const SceneSettings& settings, const GameSounds& sounds, const
     built.effects = EffectsSceneBuilder::Build(built.board.root.Get(), effects);
 }
 
-// The views over everything else on the canvas, the menu among them, and the indicators in the game view.
+// The views over everything else on the canvas, the menu among them, the indicators in the game view, and
+// the replays over the views.
 void BuildViews(const SceneSettings& settings, GameScene& built, SkinTargets& targets) {
     ViewsSceneSettings views = settings.views;
     views.ai = built.ai;
@@ -313,6 +315,11 @@ void BuildViews(const SceneSettings& settings, GameScene& built, SkinTargets& ta
     // Inside the scene's build scope: the controller has not collected its views yet.
     built.menu = MenuSceneBuilder::Build(built.views, settings.menu);
     BuildIndicators(settings, built, targets);
+    // After the views: the replay's hand and its "Play from here" control draw over the comment popup.
+    ReplaySceneSettings replay = settings.replay;
+    replay.boardCentre = settings.layout.BoardRect().Center();
+    replay.boardSize = settings.layout.BoardRect().Size();
+    built.replay = ReplaySceneBuilder::Build(*built.canvas.Get(), replay);
 }
 
 // The flow: the game controller with the music, the statistics and the hints, and the scripted finger.

@@ -19,9 +19,11 @@
 //   ai         the title's automatic player (BoardInputAISettings; its area is the board's)
 //   menu       the menu: its view, panels, templates and the rewards animation's times (MenuSettings)
 //   rewards    the rewards list (empty path: the built one, resources/rewards.json)
+//   replay     the replays: their folder, the hand, the "Play from here" control (ReplaySceneSettings;
+//              the board's rectangle is wired in from the layout)
 // Depends on BoardLayout, presentation (BoardSceneSettings), effects (EffectsSceneSettings), input
 // (BoardInputAISettings), ui/views (ViewsSceneSettings), ui/indicators (IndicatorsSceneSettings), ui/menu
-// (MenuSettings), platform/core (Color).
+// (MenuSettings), replay (ReplaySceneSettings), platform/core (Color).
 #pragma once
 
 #include <filesystem>
@@ -33,6 +35,7 @@
 #include "input/BoardInputAI.h"
 #include "platform/core/Math.h"
 #include "presentation/BoardSceneBuilder.h"
+#include "replay/ReplaySceneBuilder.h"
 #include "skins/SkinsController.h"
 #include "ui/indicators/IndicatorsSceneBuilder.h"
 #include "ui/menu/MenuSceneBuilder.h"
@@ -138,6 +141,7 @@ struct SceneSettings {
     BoardInputAISettings ai;
     MenuSettings menu;
     RewardsSettings rewards;
+    ReplaySceneSettings replay;
 };
 
 }  // namespace Stackrise

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "Args.h"
+#include "GameJson.h"
 #include "SimCommand.h"
 #include "SimGame.h"
 #include "game/DataCenter.h"
@@ -33,6 +34,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/StoredSettings.h"
 #include "presentation/BoardController.h"
+#include "replay/ReplayAsset.h"
 #include "replay/ReplayController.h"
 #include "skins/SkinIcon.h"
 #include "skins/SkinsController.h"
@@ -116,7 +118,9 @@ GameWorld BuildWorld() {
     auto& skins = scene.CreateNode("Skins").AddComponent<Stackrise::SkinsController>();
     skins.skins = Stackrise::SkinIcon::LoadAll(Platform::AssetPackage::StreamingAssetsRoot() / "icons",
                                                Stackrise::SkinsController::ShippedSkinNames());
-    scene.CreateNode("Replays").AddComponent<Stackrise::ReplayController>();
+    // The shipped replays, as the menu counts them.
+    scene.CreateNode("Replays").AddComponent<Stackrise::ReplayController>().replayAssets =
+        Stackrise::ReplayAsset::LoadFolder(Stackrise::ReplayAsset::DefaultFolder());
     world.panel = &scene.CreateNode("RewardsPanel").AddComponent<Stackrise::RewardsPanel>();
     return world;
 }

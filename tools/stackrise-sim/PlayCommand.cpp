@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Args.h"
+#include "GameJson.h"
 #include "SimCommand.h"
 #include "SimGame.h"
 #include "platform/core/Log.h"

@@ -25,5 +25,7 @@ extern const SimCommand kPlayCommand;
 extern const SimCommand kBestCommand;
 extern const SimCommand kAutoCommand;
 extern const SimCommand kGameCommand;
+extern const SimCommand kReplayCommand;
+extern const SimCommand kRecordCommand;
 
 }  // namespace StackriseSim

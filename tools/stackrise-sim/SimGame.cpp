@@ -25,9 +25,7 @@ constexpr int kMaxFramesPerStep = 100000;  // frames: a fill or an action that r
 
 }  // namespace
 
-// Runs frames until the board is idle: no turn, undo, fill or game-over sequence, and no time-out that
-// the clock has yet to act on. Once the game has ended nothing runs any more.
-void RunUntilSettled(const Stackrise::BoardController& board, const EventRecorder& recorder) {
+int RunUntilSettled(const Stackrise::BoardController& board, const EventRecorder& recorder) {
     auto settled = [&] {
         if (recorder.ended) return true;
         if (!board.IsIdle()) return false;
@@ -36,12 +34,14 @@ void RunUntilSettled(const Stackrise::BoardController& board, const EventRecorde
                                     game->LinesCleared() > 0 && game->gameTime >= game->matchTime;
         return !timeOutPending;
     };
-    for (int frame = 0; !settled(); ++frame) {
+    int frame = 0;
+    for (; !settled(); ++frame) {
         if (frame >= kMaxFramesPerStep)
             throw std::runtime_error("the board did not settle within " + std::to_string(kMaxFramesPerStep) +
                                      " frames");
         Platform::Engine::RunFrame();
     }
+    return frame;
 }
 
 void Perform(const Action& action) {
@@ -66,38 +66,6 @@ void Perform(const Action& action) {
         }
     }
 }
-
-namespace {
-
-std::string Quoted(const std::string& text) {
-    return "\"" + text + "\"";
-}
-
-template <class List, class Item>
-std::string JsonList(const List& items, Item item) {
-    std::string text = "[";
-    bool first = true;
-    for (const auto& value : items) {
-        if (!first) text += ", ";
-        first = false;
-        text += item(value);
-    }
-    return text + "]";
-}
-
-std::string GridRow(const Stackrise::Grid& grid, int32_t y) {
-    std::string row;
-    for (int32_t x = 0; x < grid.width; ++x) {
-        const auto& tile = grid.Item(x, y);
-        if (!Stackrise::HasTile(tile))
-            row += '.';
-        else
-            row += tile->type >= 0 && tile->type <= 9 ? static_cast<char>('0' + tile->type) : '?';
-    }
-    return row;
-}
-
-}  // namespace
 
 std::vector<Action> ParseActions(std::string_view text, int32_t columns) {
     std::vector<Action> actions;
@@ -235,6 +203,8 @@ PlayedGame::PlayedGame(const PlayOptions& options) {
     game = Stackrise::DataCenter::GameData();
     game->matchTime = options.matchTime;
     RunUntilSettled(board, recorder);
+    startGrid = std::make_shared<Stackrise::Grid>(*game->grid);
+    startLineNumber = game->lineNumber;
 
     for (const Action& action : options.actions) {
         if (recorder.ended) {
@@ -242,36 +212,8 @@ PlayedGame::PlayedGame(const PlayOptions& options) {
             continue;
         }
         Perform(action);
-        RunUntilSettled(board, recorder);
+        settleFrames.push_back(RunUntilSettled(board, recorder));
     }
-}
-
-std::string GameJson(const Stackrise::GameData& game, const Stackrise::BoardController& board,
-                       const EventRecorder& recorder, int ignoredActions) {
-    std::vector<int32_t> rows;
-    for (int32_t y = game.grid->height - 1; y >= 0; --y) rows.push_back(y);
-    auto boolText = [](bool value) { return std::string(value ? "true" : "false"); };
-    std::string json = "{";
-    json += "\"seed\": " + std::to_string(game.seed);
-    json += ", \"lineNumber\": " + std::to_string(game.lineNumber);
-    json += ", \"linesCleared\": " + std::to_string(game.LinesCleared());
-    json += ", \"score\": " + std::to_string(game.score);
-    json += ", \"comboFactor\": " + std::to_string(game.comboFactor);
-    json += ", \"maxCombo\": " + std::to_string(game.maxCombo);
-    json += ", \"avgCombo\": " + FloatText(game.avgCombo);
-    json += ", \"undosUsed\": " + std::to_string(game.undosUsed);
-    json += ", \"isGameOver\": " + boolText(board.IsGameOver());
-    json += ", \"ended\": " + boolText(recorder.ended);
-    json += ", \"ignoredActions\": " + std::to_string(ignoredActions);
-    json += ", \"grid\": " + JsonList(rows, [&game](int32_t y) { return Quoted(GridRow(*game.grid, y)); });
-    json += ", \"moves\": " + JsonList(game.moves, [](const Stackrise::MoveData& move) {
-                return "{\"sourceCol\": " + std::to_string(move.sourceCol) +
-                       ", \"destCol\": " + std::to_string(move.destCol) +
-                       ", \"combo\": " + std::to_string(move.combo) +
-                       ", \"score\": " + std::to_string(move.score) + "}";
-            });
-    json += ", \"events\": " + JsonList(recorder.events, Quoted);
-    return json + "}";
 }
 
 }  // namespace StackriseSim

@@ -15,6 +15,7 @@
 #include "platform/core/ui/Text.h"
 #include "platform/core/ui/Toggle.h"
 #include "platform/core/ui/UIImage.h"
+#include "replay/ReplayPanel.h"
 #include "skins/TileArt.h"
 #include "ui/menu/DesktopKeys.h"
 #include "ui/menu/MenuOpener.h"
@@ -262,6 +263,7 @@ RewardsPanel& BuildRewards(SceneNode& card, const MenuSettings& settings, SkinsP
             true, settings);
     SceneNode& replays = RectNode("ReplaysPanel", root, {{0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {0.0f, -740.0f}, {-60.0f, -770.0f}});
     panel.replaysPanel = &replays;
+    ReplayPanel::Build(replays);
     return panel;
 }
 
