@@ -97,3 +97,15 @@ function(stackrise_add_subfolders root)
     add_subdirectory(${dir} ${CMAKE_BINARY_DIR}/${rel})
   endforeach()
 endfunction()
+
+# stackrise_remove_stale(<folder> <kept files>...)
+# Removes at configure time what <folder> holds beside the kept files, so an output whose source was
+# removed since the last build does not live on (in a package, in the game's resources).
+function(stackrise_remove_stale folder)
+  file(GLOB present ${folder}/*)
+  foreach(file IN LISTS present)
+    if(NOT file IN_LIST ARGN)
+      file(REMOVE_RECURSE ${file})
+    endif()
+  endforeach()
+endfunction()

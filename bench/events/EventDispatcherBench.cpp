@@ -1,6 +1,8 @@
-// One Raise to 4 handlers and to none, against Boost.Signals2 emitting to 4 slots and two hand-written
-// baselines (a plain std::function loop, and a loop that copies the handler vector per call as a naive
-// copy-at-dispatch registry would), all in the same run.
+// One Raise to 4 handlers of mixed kinds and to none, against Boost.Signals2 emitting to the same 4
+// calls and two hand-written baselines (a plain std::function loop, and a loop that copies the handler
+// vector per call as a naive copy-at-dispatch registry would), all in the same run; the program ends
+// with each figure as a ratio of the Signals2 emit. The event type and the handlers are defined in
+// MixedHandlers.cpp, out of this file's sight, so no call here can be devirtualised or inlined away.
 #include <benchmark/benchmark.h>
 
 #include <boost/signals2/signal.hpp>
@@ -8,29 +10,21 @@
 #include <memory>
 #include <vector>
 
+#include "AnchorRatios.h"
+#include "MixedHandlers.h"
 #include "events/EventDispatcher.h"
 
 namespace {
 
 using namespace Nuvik::EventsService;
-
-struct BenchEvent : IEvent {
-    int value = 0;
-};
-struct SilentEvent : IEvent {};
-
-constexpr int HandlerCount = 4;  // handlers per dispatch
-
-struct Receiver {
-    void HandleBenchEvent(BenchEvent& evt) { total += evt.value; }
-    long total = 0;
-};
+using StackriseBench::BenchEvent;
+using StackriseBench::Receivers;
+using StackriseBench::SilentEvent;
 
 void BM_Raise4Handlers(benchmark::State& state) {
     EventDispatcher::RemoveAllHandlers();
-    Receiver receivers[HandlerCount];
-    for (auto& receiver : receivers)
-        EventDispatcher::RegisterEventHandler<BenchEvent>(&receiver, &Receiver::HandleBenchEvent);
+    Receivers receivers;
+    StackriseBench::RegisterMixedHandlers(receivers);
     BenchEvent evt;
     evt.value = 1;
     for (auto _ : state) {
@@ -53,9 +47,8 @@ BENCHMARK(BM_RaiseNoHandlers);
 
 void BM_Signals2Emit4Slots(benchmark::State& state) {
     boost::signals2::signal<void(BenchEvent&)> signal;
-    Receiver receivers[HandlerCount];
-    for (auto& receiver : receivers)
-        signal.connect([&receiver](BenchEvent& e) { receiver.HandleBenchEvent(e); });
+    Receivers receivers;
+    for (auto& callback : StackriseBench::MixedCallbacks(receivers)) signal.connect(callback);
     BenchEvent evt;
     evt.value = 1;
     for (auto _ : state) {
@@ -66,10 +59,8 @@ void BM_Signals2Emit4Slots(benchmark::State& state) {
 BENCHMARK(BM_Signals2Emit4Slots);
 
 void BM_FunctionLoop4(benchmark::State& state) {
-    Receiver receivers[HandlerCount];
-    std::vector<std::function<void(BenchEvent&)>> handlers;
-    for (auto& receiver : receivers)
-        handlers.emplace_back([&receiver](BenchEvent& e) { receiver.HandleBenchEvent(e); });
+    Receivers receivers;
+    const auto handlers = StackriseBench::MixedCallbacks(receivers);
     BenchEvent evt;
     evt.value = 1;
     for (auto _ : state) {
@@ -80,11 +71,10 @@ void BM_FunctionLoop4(benchmark::State& state) {
 BENCHMARK(BM_FunctionLoop4);
 
 void BM_VectorCopyPerRaise4(benchmark::State& state) {
-    Receiver receivers[HandlerCount];
+    Receivers receivers;
     std::vector<std::shared_ptr<IEventHandler<BenchEvent>>> handlers;
-    for (auto& receiver : receivers)
-        handlers.push_back(std::make_shared<GenericHandler<BenchEvent>>(
-            &receiver, [&receiver](BenchEvent& e) { receiver.HandleBenchEvent(e); }));
+    for (auto& callback : StackriseBench::MixedCallbacks(receivers))
+        handlers.push_back(std::make_shared<GenericHandler<BenchEvent>>(&receivers, callback));
     BenchEvent evt;
     evt.value = 1;
     for (auto _ : state) {
@@ -97,4 +87,9 @@ BENCHMARK(BM_VectorCopyPerRaise4);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return StackriseBench::RunWithAnchors(argc, argv,
+                                          {{"BM_Raise4Handlers", "BM_Signals2Emit4Slots"},
+                                           {"BM_Raise4Handlers", "BM_FunctionLoop4"},
+                                           {"BM_VectorCopyPerRaise4", "BM_Signals2Emit4Slots"}});
+}

@@ -1,24 +1,40 @@
-// Localization benchmarks: opening a 2 000-entry loc file from memory with LoadLocale, GetString of
-// present and missing keys (file and facade), transcoding a folder of 8 JSON sources (in-process, at
-// several sizes to show linear growth, and through the nuvik-loc process), and the same work done with
-// GNU gettext: gettext() lookups, its first lookup (the catalog load) and msgfmt on equivalent catalogs.
-// Every catalog is generated at start in a temporary folder.
+// Localization benchmarks, each beside the GNU gettext work that matches it, measured in the same run:
+// - lookups: GetString of present and missing keys (file and facade) against dgettext;
+// - loading: a 2 000-entry loc file opened from memory and from its path with one locale loaded, the
+//   facade's start-up from the file, and the game's OnAppLoad, against gettext's first lookup (which
+//   opens and maps the catalog); in this process, warm, and as the very first use in a fresh process;
+// - transcoding: 8 JSON sources of 20k, 200k and 400k members in all, in-process and through the
+//   nuvik-loc process, against msgfmt on the equivalent catalogs (per member).
+// Every catalog is generated in a temporary folder, each size the first time a benchmark needs it.
+//
+// gettext keeps every catalog it loads and every translation it finds for the life of the process, and
+// later lookups walk those lists: measured in one process, each anchor would depend on the ones run
+// before it. Each gettext anchor therefore runs in a child forked from this process, which never calls
+// gettext itself, so every anchor starts from the same clean state whatever the order or the filter.
 #include <benchmark/benchmark.h>
 #include <libintl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <clocale>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "localization/Localization.h"
+#include "localization/culture/platform/DeviceLocale.h"
 #include "localization/data/LocFileUtils.h"
 #include "localization/transcoder/Transcoders.h"
+#include "platform/core/DeviceLocale.h"
+#include "platform/core/Log.h"
+#include "platform/core/Resources.h"
 
 extern char** environ;
 
@@ -26,12 +42,12 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace Nuvik::Localization;
+using Clock = std::chrono::steady_clock;
 
-constexpr int Entries = 2000;    // keys per culture
-constexpr int Cultures = 8;      // cultures per catalog
-constexpr int FirstLoadIterations = 200;  // first lookups measured per run
-constexpr int FirstLoadCopies = 2000;     // fresh gettext domains, enough for ten repetitions
+constexpr int Entries = 2000;  // keys per culture of the loaded catalog
+constexpr int Cultures = 8;    // cultures per catalog
 const char* const CultureNames[Cultures] = {"de-DE", "en-GB", "en-US", "es-ES", "fr-FR", "fr_CA", "it-IT", "pt-BR"};
+constexpr int French = 4;  // fr-FR, the culture loaded and looked up
 
 std::string Key(int i) {
     char key[32];
@@ -78,38 +94,100 @@ int Spawn(std::vector<std::string> args) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+double SecondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+// Runs `measure` in a forked child and returns the seconds it measured, or a negative value when the
+// child failed. The child exits at once, so nothing it loads reaches this process.
+double InChildProcess(const std::function<double()>& measure) {
+    int pipeFds[2];
+    if (::pipe(pipeFds) != 0) return -1;
+    std::fflush(nullptr);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(pipeFds[0]);
+        const double seconds = measure();
+        const bool written = ::write(pipeFds[1], &seconds, sizeof seconds) == static_cast<ssize_t>(sizeof seconds);
+        ::_exit(written ? 0 : 1);
+    }
+    ::close(pipeFds[1]);
+    double seconds = -1;
+    if (pid < 0 || ::read(pipeFds[0], &seconds, sizeof seconds) != static_cast<ssize_t>(sizeof seconds)) seconds = -1;
+    ::close(pipeFds[0]);
+    int status = 0;
+    if (pid > 0) ::waitpid(pid, &status, 0);
+    return pid > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0 ? seconds : -1;
+}
+
+// The folder of 8 JSON sources holding `members` members in all, and the equivalent .po files.
+struct SourceFolders {
+    fs::path json;
+    fs::path po;
+};
+
 // The generated catalogs, made once per run.
-struct Catalogs {
-    fs::path root;
-    Data::SharedBytes locFile;  // 8 cultures x 2 000 entries
-    bool gettextReady = false;
+class Catalogs {
+public:
+    Catalogs() : _root(fs::temp_directory_path() / ("stackrise-loc-bench-" + std::to_string(::getpid()))) {
+        fs::remove_all(_root);
+        _loaded = Sources(Entries * Cultures);
+        _locFile = std::make_shared<const Data::ByteBuffer>(
+            Transcoder::JsonTranscoder().ParseDirectoryToLocFile(_loaded.json)->ToBytes());
+        // The game reads its built-in resource "localization" from <root>/localization.bytes.
+        fs::create_directories(_root / "resources");
+        _resource = _root / "resources" / "localization.bytes";
+        std::ofstream(_resource, std::ios::binary)
+            .write(reinterpret_cast<const char*>(_locFile->data()), static_cast<std::streamsize>(_locFile->size()));
 
-    Catalogs() {
-        root = fs::temp_directory_path() / ("stackrise-loc-bench-" + std::to_string(::getpid()));
-        fs::remove_all(root);
-        for (int size : {250, 500, 1000, 2000, 4000}) {
-            const fs::path folder = root / ("json-" + std::to_string(size));
-            fs::create_directories(folder);
-            for (int c = 0; c < Cultures; ++c) WriteJson(folder / (std::string(CultureNames[c]) + ".json"), c, size);
-        }
-        locFile = std::make_shared<const Data::ByteBuffer>(
-            Transcoder::JsonTranscoder().ParseDirectoryToLocFile(root / "json-2000")->ToBytes());
-
-        fs::create_directories(root / "po");
-        for (int c = 0; c < Cultures; ++c) WritePo(root / "po" / (std::to_string(c) + ".po"), c, Entries);
-        // gettext: the fr-FR catalog under fr, looked up through LANGUAGE with a non-C locale.
-        fs::create_directories(root / "mo" / "fr" / "LC_MESSAGES");
-        const fs::path mo = root / "mo" / "fr" / "LC_MESSAGES" / "bench.mo";
-        if (Spawn({"msgfmt", "-o", mo.string(), (root / "po" / "4.po").string()}) != 0) return;
-        for (int i = 0; i < FirstLoadCopies; ++i)
-            fs::copy_file(mo, root / "mo" / "fr" / "LC_MESSAGES" / ("first" + std::to_string(i) + ".mo"));
+        // gettext: the fr-FR catalog under fr, and copies of it under other domain names for the
+        // look-ups that warm a child up before it measures.
+        const fs::path messages = _root / "mo" / "fr" / "LC_MESSAGES";
+        fs::create_directories(messages);
+        if (Spawn({"msgfmt", "-o", (messages / "bench.mo").string(), (_loaded.po / "4.po").string()}) != 0) return;
+        for (const char* copy : {"warm1", "warm2", "first"})
+            fs::copy_file(messages / "bench.mo", messages / (std::string(copy) + ".mo"));
+        // A non-C locale, so that LANGUAGE is taken into account; this sets no gettext state.
         std::setlocale(LC_ALL, "C.UTF-8");
         ::setenv("LANGUAGE", "fr", 1);
-        bindtextdomain("bench", (root / "mo").c_str());
-        bind_textdomain_codeset("bench", "UTF-8");
-        gettextReady = std::string(dgettext("bench", Key(7).c_str())) == Text(4, 7);
+        _gettextReady = InChildProcess([this] {
+            Bind("bench");
+            return std::string(dgettext("bench", Key(7).c_str())) == Text(French, 7) ? 1.0 : 0.0;
+        }) == 1.0;
     }
-    ~Catalogs() { fs::remove_all(root); }
+    ~Catalogs() { fs::remove_all(_root); }
+
+    [[nodiscard]] const fs::path& Root() const { return _root; }
+    [[nodiscard]] const Data::SharedBytes& LocFile() const { return _locFile; }
+    [[nodiscard]] const fs::path& Resource() const { return _resource; }
+    [[nodiscard]] bool GettextReady() const { return _gettextReady; }
+
+    // Binds a domain to the generated catalogs (for a child process only).
+    void Bind(const char* domain) const {
+        bindtextdomain(domain, (_root / "mo").c_str());
+        bind_textdomain_codeset(domain, "UTF-8");
+    }
+
+    // 8 JSON sources and 8 .po files of members / 8 members each, written the first time they are asked for.
+    const SourceFolders& Sources(int members) {
+        auto found = _sources.find(members);
+        if (found != _sources.end()) return found->second;
+        const std::string name = std::to_string(members);
+        SourceFolders folders{_root / ("json-" + name), _root / ("po-" + name)};
+        fs::create_directories(folders.json);
+        fs::create_directories(folders.po);
+        for (int c = 0; c < Cultures; ++c) {
+            WriteJson(folders.json / (std::string(CultureNames[c]) + ".json"), c, members / Cultures);
+            WritePo(folders.po / (std::to_string(c) + ".po"), c, members / Cultures);
+        }
+        return _sources.emplace(members, std::move(folders)).first->second;
+    }
+
+private:
+    fs::path _root;
+    SourceFolders _loaded;
+    Data::SharedBytes _locFile;  // 8 cultures x 2 000 entries
+    fs::path _resource;
+    bool _gettextReady = false;
+    std::map<int, SourceFolders> _sources;
 };
 
 Catalogs& TheCatalogs() {
@@ -135,15 +213,7 @@ const std::vector<std::string>& MissingKeys() {
     return keys;
 }
 
-void BM_OpenAndLoadLocale(benchmark::State& state) {
-    const Data::SharedBytes bytes = TheCatalogs().locFile;
-    for (auto _ : state) {
-        auto file = Data::LocFileUtils::ReadFrom(bytes);
-        file->LoadLocale("fr-FR", true);
-        benchmark::DoNotOptimize(file->GetString(PresentKeys()[0]));
-    }
-}
-BENCHMARK(BM_OpenAndLoadLocale)->Unit(benchmark::kMicrosecond);
+// ---- Lookups
 
 void LookupLoop(benchmark::State& state, const std::vector<std::string>& keys, auto lookup) {
     std::size_t i = 0;
@@ -154,7 +224,7 @@ void LookupLoop(benchmark::State& state, const std::vector<std::string>& keys, a
 }
 
 std::unique_ptr<Data::LocFile> OpenedFrench() {
-    auto file = Data::LocFileUtils::ReadFrom(TheCatalogs().locFile);
+    auto file = Data::LocFileUtils::ReadFrom(TheCatalogs().LocFile());
     file->LoadLocale("fr-FR", true);
     return file;
 }
@@ -174,7 +244,7 @@ BENCHMARK(BM_LocFileGetStringMissing);
 void FacadeWithFrench() {
     Localization::SetLocFilesManager(std::make_shared<Data::LocFilesManager>());
     Localization::SetCulture(CultureDefinition("fr-FR"));
-    Localization::Load(TheCatalogs().locFile, "default");
+    Localization::Load(TheCatalogs().LocFile(), "default");
 }
 
 void BM_FacadeGetStringPresent(benchmark::State& state) {
@@ -189,60 +259,263 @@ void BM_FacadeGetStringMissing(benchmark::State& state) {
 }
 BENCHMARK(BM_FacadeGetStringMissing);
 
-void BM_GettextPresent(benchmark::State& state) {
-    if (!TheCatalogs().gettextReady) return state.SkipWithError("gettext catalog not usable");
-    LookupLoop(state, PresentKeys(), [](const std::string& k) { return std::string(dgettext("bench", k.c_str())); });
-}
-BENCHMARK(BM_GettextPresent);
-
-void BM_GettextMissing(benchmark::State& state) {
-    if (!TheCatalogs().gettextReady) return state.SkipWithError("gettext catalog not usable");
-    LookupLoop(state, MissingKeys(), [](const std::string& k) { return std::string(dgettext("bench", k.c_str())); });
-}
-BENCHMARK(BM_GettextMissing);
-
-// Each iteration binds a fresh domain, so its first lookup loads the catalog.
-void BM_GettextFirstLookup(benchmark::State& state) {
-    if (!TheCatalogs().gettextReady) return state.SkipWithError("gettext catalog not usable");
-    static int i = 0;  // across repetitions too: a domain is loaded once per process
-    const std::string dir = (TheCatalogs().root / "mo").string();
+// dgettext over `keys` in a fresh child: every present and every missing key looked up once first (the
+// same warm state for both anchors), then `Rounds` passes timed; the time is per lookup.
+void GettextLookups(benchmark::State& state, const std::vector<std::string>& keys) {
+    Catalogs& catalogs = TheCatalogs();
+    if (!catalogs.GettextReady()) return state.SkipWithError("gettext catalog not usable");
+    constexpr int Rounds = 20;
     for (auto _ : state) {
-        if (i == FirstLoadCopies) return state.SkipWithError("out of fresh gettext domains");
-        const std::string domain = "first" + std::to_string(i++);
-        bindtextdomain(domain.c_str(), dir.c_str());
-        benchmark::DoNotOptimize(std::string(dgettext(domain.c_str(), PresentKeys()[0].c_str())));
+        const double perLookup = InChildProcess([&] {
+            catalogs.Bind("bench");
+            for (const auto* list : {&PresentKeys(), &MissingKeys()})
+                for (const std::string& key : *list) benchmark::DoNotOptimize(std::string(dgettext("bench", key.c_str())));
+            const Clock::time_point start = Clock::now();
+            for (int round = 0; round < Rounds; ++round)
+                for (const std::string& key : keys) benchmark::DoNotOptimize(std::string(dgettext("bench", key.c_str())));
+            return SecondsSince(start) / (Rounds * static_cast<double>(keys.size()));
+        });
+        if (perLookup < 0) return state.SkipWithError("the gettext child failed");
+        state.SetIterationTime(perLookup);
     }
 }
-BENCHMARK(BM_GettextFirstLookup)->Iterations(FirstLoadIterations)->Unit(benchmark::kMicrosecond);
 
-// In-process: read 8 JSON sources of state.range(0) members, build and serialise the loc file.
+void BM_GettextPresent(benchmark::State& state) { GettextLookups(state, PresentKeys()); }
+BENCHMARK(BM_GettextPresent)->UseManualTime()->Iterations(5);
+
+void BM_GettextMissing(benchmark::State& state) { GettextLookups(state, MissingKeys()); }
+BENCHMARK(BM_GettextMissing)->UseManualTime()->Iterations(5);
+
+// ---- Loading one locale
+
+// Opens the catalog with `open`, loads the fr-FR locale and looks one key up. Closing it again is left
+// out of the time, as gettext never unloads a catalog (and a game keeps its file open).
+void OpenLoadAndLookUp(benchmark::State& state, auto open) {
+    for (auto _ : state) {
+        auto file = open();
+        file->LoadLocale("fr-FR", true);
+        benchmark::DoNotOptimize(file->GetString(PresentKeys()[0]));
+        state.PauseTiming();
+        file.reset();
+        state.ResumeTiming();
+    }
+}
+
+// A fresh facade (manager) for the next start-up, made and the previous one released out of the time.
+void FreshFacadeUntimed(benchmark::State& state) {
+    state.PauseTiming();
+    Localization::SetLocFilesManager(std::make_shared<Data::LocFilesManager>());
+    state.ResumeTiming();
+}
+
+void BM_OpenAndLoadLocale(benchmark::State& state) {
+    const Data::SharedBytes bytes = TheCatalogs().LocFile();
+    OpenLoadAndLookUp(state, [&] { return Data::LocFileUtils::ReadFrom(bytes); });
+}
+BENCHMARK(BM_OpenAndLoadLocale)->Unit(benchmark::kMicrosecond);
+
+// The same from the file's path: the file is mapped, and only its header, directory and fr-FR block read.
+void BM_OpenFromPathAndLoadLocale(benchmark::State& state) {
+    const std::string path = TheCatalogs().Resource().string();
+    OpenLoadAndLookUp(state, [&] { return Data::LocFileUtils::ReadFrom(path); });
+}
+BENCHMARK(BM_OpenFromPathAndLoadLocale)->Unit(benchmark::kMicrosecond);
+
+// The facade's start-up from the file, on a device set to fr-FR: a fresh manager, the file registered
+// under "default", the device culture resolved against its 8 cultures and set, one lookup.
+void BM_StartupFromFile(benchmark::State& state) {
+    const std::string path = TheCatalogs().Resource().string();
+    Culture::Platform::DeviceLocale::SetProvider([] { return std::string("fr"); }, [] { return std::string("FR"); });
+    for (auto _ : state) {
+        FreshFacadeUntimed(state);
+        Localization::Startup(path);
+        benchmark::DoNotOptimize(Localization::GetString(PresentKeys()[0]));
+    }
+    Culture::Platform::DeviceLocale::SetProvider(nullptr, nullptr);
+}
+BENCHMARK(BM_StartupFromFile)->Unit(benchmark::kMicrosecond);
+
+// The game's own start-up call: OnAppLoad finds the built-in resource file and the device locale (fr-FR)
+// through the engine, then starts up as above.
+void BM_OnAppLoad(benchmark::State& state) {
+    Platform::Resources::SetRoot(TheCatalogs().Resource().parent_path());
+    Platform::DeviceLocale::SetOverride("fr-FR");
+    for (auto _ : state) {
+        FreshFacadeUntimed(state);
+        Localization::OnAppLoad();
+        benchmark::DoNotOptimize(Localization::GetString(PresentKeys()[0]));
+    }
+    if (Localization::Culture() != CultureDefinition("fr-FR")) state.SkipWithError("OnAppLoad did not start in fr-FR");
+    Platform::DeviceLocale::ClearOverride();
+    Platform::Resources::SetRoot({});
+}
+BENCHMARK(BM_OnAppLoad)->Unit(benchmark::kMicrosecond);
+
+// gettext's first lookup of a domain: bindtextdomain, then the dgettext that opens and maps the catalog.
+// Each measurement is one child that first loads two other domains of the same catalog (the code, the
+// allocator and gettext's own state warmed as in a running program), then times the first lookup.
+void BM_GettextFirstLookup(benchmark::State& state) {
+    Catalogs& catalogs = TheCatalogs();
+    if (!catalogs.GettextReady()) return state.SkipWithError("gettext catalog not usable");
+    for (auto _ : state) {
+        const double seconds = InChildProcess([&] {
+            for (const char* warm : {"warm1", "warm2"}) {
+                catalogs.Bind(warm);
+                benchmark::DoNotOptimize(std::string(dgettext(warm, PresentKeys()[1].c_str())));
+            }
+            const Clock::time_point start = Clock::now();
+            catalogs.Bind("first");
+            benchmark::DoNotOptimize(std::string(dgettext("first", PresentKeys()[0].c_str())));
+            return SecondsSince(start);
+        });
+        if (seconds < 0) return state.SkipWithError("the gettext child failed");
+        state.SetIterationTime(seconds);
+    }
+}
+BENCHMARK(BM_GettextFirstLookup)->UseManualTime()->Iterations(200)->Unit(benchmark::kMicrosecond);
+
+// ---- The first use in a fresh process, as the game starts
+// The program runs itself as a probe (`--probe KIND ARG`): a new process that times the very first use
+// of either library, the loc file or gettext, and prints the nanoseconds. Nothing of the library under
+// test has run in it before; the process itself (loader, libc, locale) is started as the game's is.
+
+// Runs one probe and returns the seconds it measured, or a negative value when it failed.
+double RunProbe(const std::string& kind, const std::string& argument) {
+    int pipeFds[2];
+    if (::pipe(pipeFds) != 0) return -1;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+    std::string self = "/proc/self/exe", probe = "--probe", k = kind, arg = argument;
+    char* argv[] = {self.data(), probe.data(), k.data(), arg.data(), nullptr};
+    pid_t pid = 0;
+    const bool spawned = posix_spawn(&pid, self.c_str(), &actions, nullptr, argv, environ) == 0;
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(pipeFds[1]);
+    std::string out;
+    char buffer[64];
+    for (ssize_t n; spawned && (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;) out.append(buffer, static_cast<std::size_t>(n));
+    ::close(pipeFds[0]);
+    int status = 0;
+    if (!spawned || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0 || out.empty()) return -1;
+    return std::stod(out) * 1e-9;
+}
+
+void ProbeLoop(benchmark::State& state, const std::string& kind, const std::string& argument) {
+    for (auto _ : state) {
+        const double seconds = RunProbe(kind, argument);
+        if (seconds < 0) return state.SkipWithError("the probe process failed");
+        state.SetIterationTime(seconds);
+    }
+}
+
+// gettext's first lookup in a fresh process: bindtextdomain, then the dgettext that opens and maps the catalog.
+void BM_FreshProcessGettextFirstLookup(benchmark::State& state) {
+    if (!TheCatalogs().GettextReady()) return state.SkipWithError("gettext catalog not usable");
+    ProbeLoop(state, "gettext", (TheCatalogs().Root() / "mo").string());
+}
+BENCHMARK(BM_FreshProcessGettextFirstLookup)->UseManualTime()->Iterations(100)->Unit(benchmark::kMicrosecond);
+
+// The loc file opened from its path, fr-FR loaded, one lookup, in a fresh process.
+void BM_FreshProcessOpenFromPathAndLoadLocale(benchmark::State& state) {
+    ProbeLoop(state, "path", TheCatalogs().Resource().string());
+}
+BENCHMARK(BM_FreshProcessOpenFromPathAndLoadLocale)->UseManualTime()->Iterations(100)->Unit(benchmark::kMicrosecond);
+
+// The game's OnAppLoad in a fresh process (device fr-FR), then one lookup.
+void BM_FreshProcessOnAppLoad(benchmark::State& state) {
+    ProbeLoop(state, "onappload", TheCatalogs().Resource().parent_path().string());
+}
+BENCHMARK(BM_FreshProcessOnAppLoad)->UseManualTime()->Iterations(100)->Unit(benchmark::kMicrosecond);
+
+// What a probe process does: the timed first use, its nanoseconds printed; exit status 1 when the text
+// looked up is not the expected one.
+int Probe(const std::string& kind, const std::string& argument) {
+    const std::string key = Key(0), expected = Text(French, 0);
+    std::string text;
+    Clock::time_point start;
+    // The same process start-up for every kind, as a program has run some of its own code (and set its
+    // locale, which also starts the allocator) before it first looks a text up.
+    std::setlocale(LC_ALL, "C.UTF-8");
+    if (kind == "gettext") {
+        start = Clock::now();
+        bindtextdomain("bench", argument.c_str());
+        bind_textdomain_codeset("bench", "UTF-8");
+        text = dgettext("bench", key.c_str());
+    } else if (kind == "path") {
+        start = Clock::now();
+        auto file = Data::LocFileUtils::ReadFrom(argument);
+        file->LoadLocale("fr-FR", true);
+        text = file->GetString(key);
+    } else if (kind == "onappload") {
+        Platform::Resources::SetRoot(argument);
+        Platform::DeviceLocale::SetOverride("fr-FR");
+        start = Clock::now();
+        Localization::OnAppLoad();
+        text = Localization::GetString(key);
+    } else {
+        return 2;
+    }
+    const auto nanoseconds = std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - start).count();
+    if (text != expected) return 1;
+    std::printf("%lld\n", static_cast<long long>(nanoseconds));
+    return 0;
+}
+
+// ---- Transcoding
+
+// Members of the transcode benchmarks, in all 8 sources.
+constexpr int TranscodeSizes[] = {20'000, 200'000, 400'000};
+
+void PerMember(benchmark::State& state) {
+    state.counters["per_member"] = benchmark::Counter(static_cast<double>(state.range(0)),
+                                                      benchmark::Counter::kIsIterationInvariantRate |
+                                                          benchmark::Counter::kInvert);
+}
+
+void TranscodeArgs(benchmark::internal::Benchmark* b) {
+    for (const int members : TranscodeSizes) b->Arg(members);
+}
+
+// In-process: read the 8 JSON sources, build and serialise the loc file.
 void BM_TranscodeFolder(benchmark::State& state) {
-    const fs::path folder = TheCatalogs().root / ("json-" + std::to_string(state.range(0)));
+    const fs::path folder = TheCatalogs().Sources(static_cast<int>(state.range(0))).json;
     Transcoder::JsonTranscoder transcoder;
     for (auto _ : state) benchmark::DoNotOptimize(transcoder.ParseDirectoryToLocFile(folder)->ToBytes());
-    state.SetComplexityN(state.range(0));
+    PerMember(state);
 }
-BENCHMARK(BM_TranscodeFolder)->Arg(250)->Arg(500)->Arg(1000)->Arg(2000)->Arg(4000)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TranscodeFolder)->Apply(TranscodeArgs)->Unit(benchmark::kMillisecond);
 
-// The same work as a build runs it: one nuvik-loc process over the folder of 8 x 2 000 members.
+// The same work as a build runs it: one nuvik-loc process over the folder.
 void BM_NuvikLocTranscodeProcess(benchmark::State& state) {
-    const fs::path folder = TheCatalogs().root / "json-2000";
-    const fs::path out = TheCatalogs().root / "out.bytes";
+    const fs::path folder = TheCatalogs().Sources(static_cast<int>(state.range(0))).json;
+    const fs::path out = TheCatalogs().Root() / "out.bytes";
     for (auto _ : state)
         if (Spawn({NUVIK_LOC_TOOL, "transcode", folder.string(), out.string()}) != 0) state.SkipWithError("nuvik-loc failed");
+    PerMember(state);
 }
-BENCHMARK(BM_NuvikLocTranscodeProcess)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_NuvikLocTranscodeProcess)->Apply(TranscodeArgs)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // msgfmt on the 8 equivalent catalogs, one process each (it compiles one catalog per run).
 void BM_Msgfmt8Catalogs(benchmark::State& state) {
-    const fs::path po = TheCatalogs().root / "po";
+    const fs::path po = TheCatalogs().Sources(static_cast<int>(state.range(0))).po;
     for (auto _ : state)
         for (int c = 0; c < Cultures; ++c)
             if (Spawn({"msgfmt", "-o", (po / (std::to_string(c) + ".mo")).string(), (po / (std::to_string(c) + ".po")).string()}) != 0)
                 state.SkipWithError("msgfmt failed");
+    PerMember(state);
 }
-BENCHMARK(BM_Msgfmt8Catalogs)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Msgfmt8Catalogs)->Apply(TranscodeArgs)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    Platform::Log::SetEchoToStderr(false);
+    if (argc == 4 && std::string(argv[1]) == "--probe") return Probe(argv[2], argv[3]);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

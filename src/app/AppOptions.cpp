@@ -62,6 +62,14 @@ std::variant<std::vector<std::pair<int32_t, int32_t>>, std::string> ParseMoves(c
     return moves;
 }
 
+std::optional<AppOptions::MenuTab> ParseMenuTab(const std::string& text) {
+    if (text == "options") return AppOptions::MenuTab::Options;
+    if (text == "score") return AppOptions::MenuTab::Score;
+    if (text == "rewards") return AppOptions::MenuTab::Rewards;
+    if (text == "unlock") return AppOptions::MenuTab::Unlock;
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::variant<AppOptions, std::string> AppOptions::Parse(const std::vector<std::string>& args) {
@@ -80,7 +88,7 @@ std::variant<AppOptions, std::string> AppOptions::Parse(const std::vector<std::s
         } else if (arg == "--frame-stats") {
             options.frameStats = true;
         } else if (arg == "--data-dir" || arg == "--locale" || arg == "--size" || arg == "--frames" ||
-                   arg == "--screenshot" || arg == "--moves" || arg == "--audio-out") {
+                   arg == "--screenshot" || arg == "--moves" || arg == "--audio-out" || arg == "--menu") {
             if (!given.insert(arg).second) return arg + " given twice";
             const auto text = value();
             if (!text || text->empty()) return arg + " needs a value";
@@ -92,6 +100,10 @@ std::variant<AppOptions, std::string> AppOptions::Parse(const std::vector<std::s
                 options.screenshot = *text;
             } else if (arg == "--audio-out") {
                 options.audioOut = *text;
+            } else if (arg == "--menu") {
+                const auto tab = ParseMenuTab(*text);
+                if (!tab) return "--menu wants options, score, rewards or unlock: " + *text;
+                options.menu = *tab;
             } else if (arg == "--size") {
                 options.size = ParseSize(*text);
                 if (!options.size)
@@ -128,6 +140,11 @@ std::variant<AppOptions, std::string> AppOptions::Parse(const std::vector<std::s
             const auto skin = text ? ParseInt(*text) : std::nullopt;
             if (!skin || *skin < 0) return "--skin wants a skin number of 0 or more: " + text.value_or("");
             options.skin = *skin;
+        } else if (arg == "--replay") {
+            const auto text = value();
+            const auto replay = text ? ParseInt(*text) : std::nullopt;
+            if (!replay || *replay < 1) return "--replay wants a replay number of 1 or more: " + text.value_or("");
+            options.replay = *replay;
         } else {
             return "unknown argument: " + arg;
         }
@@ -152,8 +169,13 @@ or more of a colour vanish, and a new line rises after every turn.
                        instead of sending it to the sound card
   --moves LIST         play moves through the touch input once the board is ready, column to column
                        (0-6), e.g. 2-5,0-3 or '2>5,0>3' (quoted: a bare > is a shell redirection)
-  --skin N             apply skin number N at start-up (0 Classic, 1 Neon, 2 Paper, 3 Contrast)
+  --skin N             apply skin number N at start-up (0 Classic, 1 Contrast, 2 Neon, 3 Paper)
+  --replay N           start a game, then play replay number N (numbered from 1, as in the menu) over
+                       it, locked or not; the game comes back when the replay ends
   --frame-stats        time every frame; print frame and game CPU milliseconds after the summary
+  --menu TAB           open the menu near the end of the run on a tab: options, score (the score
+                       sheet and statistics), rewards, or unlock (the rewards tab showing the next
+                       reward unlocked); with --moves the score sheet is the counted game's
   --start-grid ROWS    start the counted game on these rows, highest first, 7 cells each ('.' empty,
                        0-4 a colour), e.g. '1......,10.....,0303030'; moves play on from there
   --start-combo N      start the counted game at combo factor N

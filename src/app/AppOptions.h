@@ -12,7 +12,10 @@
 //   --moves LIST         play these moves through the touch input, e.g. 2-5,0-3 or '2>5,0>3' (column
 //                        to column, each column 0-6)
 //   --skin N             apply skin number N at start-up (through the profile, as a pick in the menu)
+//   --replay N           play replay number N (as numbered in the menu, from 1) once the game has started
 //   --frame-stats        time every frame and print a frame-stats line after the summary
+//   --menu TAB           open the menu on a tab near the end of the run (options, score, rewards,
+//                        unlock: the next reward unlocking), for screenshots of the menu
 //   --start-grid ROWS, --start-combo N, --time-left S
 //                        the scripted counted game starts from this position (StartPosition.h)
 // An option with a value may be given once. Depends on the standard library and the board's StaticData.
@@ -32,6 +35,9 @@ namespace Stackrise {
 
 // The parsed command line.
 struct AppOptions {
+    // The menu tab --menu opens.
+    enum class MenuTab { Options, Score, Rewards, Unlock };
+
     static constexpr int kWindowWidth = 540;      // window units
     static constexpr int kWindowHeight = 960;     // window units
     static constexpr int kHeadlessWidth = 720;    // pixels
@@ -49,7 +55,9 @@ struct AppOptions {
     std::optional<std::filesystem::path> audioOut;
     std::vector<std::pair<int32_t, int32_t>> moves;  // source column, destination column
     std::optional<int> skin;                         // skin number, 0 or more
+    std::optional<int> replay;                       // replay number as the menu shows it, 1 or more
     bool frameStats = false;
+    std::optional<MenuTab> menu;
     StartPosition start;
 
     [[nodiscard]] int Width() const { return size ? size->first : headless ? kHeadlessWidth : kWindowWidth; }

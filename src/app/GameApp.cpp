@@ -1,6 +1,7 @@
 // The game's entry point behind main(); see GameApp.h.
 #include "app/GameApp.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <ostream>
@@ -12,6 +13,7 @@
 #include "app/MovePlayer.h"
 #include "flow/GameController.h"
 #include "game/DataCenter.h"
+#include "game/RewardsController.h"
 #include "platform/core/Application.h"
 #include "platform/core/DataFolder.h"
 #include "platform/core/DeviceLocale.h"
@@ -20,22 +22,83 @@
 #include "platform/core/SceneNode.h"
 #include "platform/core/audio/AudioCapture.h"
 #include "platform/core/audio/AudioMixer.h"
+#include "platform/core/ui/Toggle.h"
 #include "platform/sdl/SdlPlatform.h"
+#include "replay/ReplayController.h"
 #include "skins/SkinsController.h"
+#include "ui/menu/MenuView.h"
+#include "ui/menu/RewardsPanel.h"
+#include "ui/views/IMenuOpener.h"
+#include "ui/views/StartupView.h"
 
 namespace Stackrise {
 namespace {
 
+constexpr int kStartUpFrames = 60;  // frames until the start-up has shown the title (its fade-in done)
+constexpr int kMenuLead = 170;      // frames from opening the menu to the run's end (--menu)
+constexpr int kMenuFadeFrames = 70;  // frames for the views' fade-out and the menu's fade-in
+
+// The profile's reward counts, put back after a --menu unlock so a screenshot run earns nothing.
+struct RewardCounts {
+    int32_t progress = 0, skins = 1, replays = 0;
+};
+
+// Opens the menu (options mode, or the rewards tab after a replay) for --menu.
+void OpenMenu(AppOptions::MenuTab tab) {
+    const bool rewards = tab == AppOptions::MenuTab::Rewards || tab == AppOptions::MenuTab::Unlock;
+    IMenuOpener::OpenMenuInScene(rewards ? IMenuOpener::Mode::Replay : IMenuOpener::Mode::Options);
+}
+
+// Once the menu is shown: the score tab, or the next reward unlocking on the rewards tab.
+void ShowMenuTab(const GameScene& scene, AppOptions::MenuTab tab, std::optional<RewardCounts>& saved) {
+    MenuView* menu = scene.menu.view.Get();
+    if (menu == nullptr) return;
+    if (tab == AppOptions::MenuTab::Score && menu->scoreToggle != nullptr) menu->scoreToggle->SetIsOn(true);
+    RewardsController* rewards = scene.rewards.Get();
+    RewardsPanel* panel = scene.menu.rewards.Get();
+    const auto profile = DataCenter::PlayerData();
+    if (tab != AppOptions::MenuTab::Unlock || rewards == nullptr || panel == nullptr || !profile) return;
+    saved = RewardCounts{profile->currentRewardProgress, profile->unlockedSkins, profile->unlockedReplays};
+    rewards->BeginCredit(nullptr, RewardsPanel::SkinCount(), RewardsPanel::ReplayCount());
+    panel->StartTask(panel->ShowUnlockAnimation());
+}
+
+// --replay: as a player gets there, past the title by its start control into a game (the title's
+// automatic player stops), then the replay as from the menu, the game kept aside until the replay ends.
+int StartReplay(Platform::Sdl::SdlPlatform& platform, const GameScene& scene, int replayNumber, int frames) {
+    frames += platform.Run(std::max(0, kStartUpFrames - frames));
+    if (StartupView* title = scene.views.startupView.Get()) title->HandleReady();
+    frames += platform.Run(1);
+    ReplayController::LoadReplay(replayNumber - 1);
+    return frames;
+}
+
 // Runs the loading frame (the scene starts, the renderer warms up; with --skin the skin is then picked
 // through the profile, as in the menu), then the frames of play the options ask for, and returns how many
-// of those ran. The platform runs without end when given no limit.
-int RunFrames(Platform::Sdl::SdlPlatform& platform, const AppOptions& options) {
+// of those ran. The platform runs without end when given no limit. With --replay the title's start
+// control starts a game once the title stands, and the replay starts a frame later.
+int RunFrames(Platform::Sdl::SdlPlatform& platform, const AppOptions& options, const GameScene& scene,
+              std::optional<RewardCounts>& saved) {
     platform.RunLoadingFrame([&options] {
         if (!options.skin) return;
         if (const auto profile = DataCenter::PlayerData()) profile->SetSkin(*options.skin);
     });
     if (Platform::Application::QuitRequested()) return 0;
-    return platform.Run(options.FrameLimit());  // 0: until the window closes
+    const int limit = options.FrameLimit();  // 0: until the window closes
+    int frames = 0;
+    if (options.replay) frames = StartReplay(platform, scene, *options.replay, frames);
+    if (options.menu && limit > 0) {
+        // The menu opens kMenuLead frames before the end, its tab shows once it has faded in.
+        const int opening = std::max(frames, limit - kMenuLead);
+        if (frames < opening) frames += platform.Run(opening - frames);
+        OpenMenu(*options.menu);
+        const int shown = std::min(limit, frames + kMenuFadeFrames);
+        if (frames < shown) frames += platform.Run(shown - frames);
+        ShowMenuTab(scene, *options.menu, saved);
+    }
+    if (limit == 0) return frames + platform.Run(0);
+    if (frames < limit) frames += platform.Run(limit - frames);
+    return frames;
 }
 
 // The scripted finger starts the counted game from the position (a finger is added when no moves made one).
@@ -113,14 +176,27 @@ int GameApp::Run(const AppOptions& options, std::ostream& out, std::ostream& err
         Platform::Engine::Reset();
         return 2;
     }
+    if (options.replay && *options.replay > static_cast<int>(ReplayController::Replays().size())) {
+        err << "stackrise: --replay: " << *options.replay << " is not a replay number (1 to "
+            << ReplayController::Replays().size() << ")\n";
+        Platform::Engine::Reset();
+        return 2;
+    }
     if (!options.start.Empty()) StartFrom(options.start, scene);
     if (capture)
         Platform::Engine::ActiveScene().CreateNode("AudioOut").AddComponent<AudioOutRecorder>().capture =
             capture.get();
-    const int frames = RunFrames(*platform, options);
+    std::optional<RewardCounts> savedCounts;
+    const int frames = RunFrames(*platform, options, scene, savedCounts);
     // The picture is drawn again from the state the last frame left (a window's frame is gone once
     // presented), so it shows a skin picked after the only frame too.
     const bool shotWritten = !options.screenshot || WriteScreenshot(*platform, *options.screenshot, err);
+    if (const auto profile = DataCenter::PlayerData(); profile && savedCounts) {
+        if (RewardsController* rewards = scene.rewards.Get()) rewards->EndCredit();
+        profile->currentRewardProgress = savedCounts->progress;
+        profile->unlockedSkins = savedCounts->skins;
+        profile->unlockedReplays = savedCounts->replays;
+    }
     if (!Platform::Application::QuitRequested()) Platform::Application::Quit();
 
     const auto game = DataCenter::GameData();

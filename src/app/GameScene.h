@@ -14,19 +14,24 @@
 //                  columns), the title's automatic player (BoardInputAI, its area over the board) and,
 //                  last, "Views": the ViewController with GameView (in its content panel
 //                  "Indicators": time, score and combo on the skin's plates, the meters, the light
-//                  pulse; the views' undo button throbs), StartupView, LoadingView, PopupView and MenuView
+//                  pulse; the views' undo button throbs, the menu button beside it), StartupView,
+//                  LoadingView, PopupView and MenuView (MenuSceneBuilder), with the MenuOpener and the
+//                  DesktopKeys on the "Views" node
+//                  after them "Replay": the ReplayController, the replay's hand and "Play from here"
 //   "GameController"  GameController (the flow, with the music), StatsController, TutorialController,
-//                  and a MovePlayer when moves are scripted
+//                  RewardsController (the rewards list), and a MovePlayer when moves are scripted
 // Every reference is weak (SceneRef): it reads null once its object is destroyed.
 // Depends on BoardLayout, presentation (BoardScene), effects (EffectsScene), ui/indicators
-// (IndicatorsScene), ui/views (ViewsScene), platform/core (SceneRef).
+// (IndicatorsScene), ui/views (ViewsScene), replay (ReplayScene), platform/core (SceneRef).
 #pragma once
 
 #include "app/BoardLayout.h"
 #include "effects/EffectsSceneBuilder.h"
 #include "platform/core/SceneRef.h"
 #include "presentation/BoardSceneBuilder.h"
+#include "replay/ReplaySceneBuilder.h"
 #include "ui/indicators/IndicatorsSceneBuilder.h"
+#include "ui/menu/MenuSceneBuilder.h"
 #include "ui/views/ViewsSceneBuilder.h"
 
 namespace Platform {
@@ -39,7 +44,7 @@ namespace Stackrise {
 class BoardInputAI;
 class BoardInputTouch;
 class GameController;
-class MenuView;
+class RewardsController;
 class MovePlayer;
 class StatsController;
 class TutorialController;
@@ -61,7 +66,9 @@ struct GameScene {
     Platform::ComponentRef<BoardInputTouch> input;
     Platform::ComponentRef<BoardInputAI> ai;
     ViewsScene views;
-    Platform::ComponentRef<MenuView> menu;
+    MenuScene menu;
+    Platform::ComponentRef<RewardsController> rewards;
+    ReplayScene replay;
     IndicatorsScene indicators;
     Platform::ComponentRef<GameController> controller;
     Platform::ComponentRef<StatsController> stats;

@@ -9,7 +9,8 @@
 #include "audio/SoundSceneBuilder.h"
 #include "effects/EffectsSceneBuilder.h"
 #include "flow/GameController.h"
-#include "flow/MenuView.h"
+#include "game/RewardInfo.h"
+#include "game/RewardsController.h"
 #include "game/StatsController.h"
 #include "input/BoardInputAI.h"
 #include "input/BoardInputTouch.h"
@@ -33,6 +34,7 @@
 #include "platform/core/ui/Text.h"
 #include "platform/core/ui/UIImage.h"
 #include "presentation/TilePrefab.h"
+#include "replay/ReplaySceneBuilder.h"
 #include "skins/SkinIcon.h"
 #include "skins/SkinsController.h"
 #include "skins/TileArt.h"
@@ -305,14 +307,20 @@ void BuildEffects(const SceneSettings& settings, const GameSounds& sounds, const
     built.effects = EffectsSceneBuilder::Build(built.board.root.Get(), effects);
 }
 
-// The views over everything else on the canvas, the menu among them, and the indicators in the game view.
+// The views over everything else on the canvas, the menu among them, the indicators in the game view, and
+// the replays over the views.
 void BuildViews(const SceneSettings& settings, GameScene& built, SkinTargets& targets) {
     ViewsSceneSettings views = settings.views;
     views.ai = built.ai;
     built.views = ViewsSceneBuilder::Build(*built.canvas, views);
     // Inside the scene's build scope: the controller has not collected its views yet.
-    built.menu = &MenuView::Build(*built.views.root, settings.menu);
+    built.menu = MenuSceneBuilder::Build(built.views, settings.menu);
     BuildIndicators(settings, built, targets);
+    // After the views: the replay's hand and its "Play from here" control draw over the comment popup.
+    ReplaySceneSettings replay = settings.replay;
+    replay.boardCentre = settings.layout.BoardRect().Center();
+    replay.boardSize = settings.layout.BoardRect().Size();
+    built.replay = ReplaySceneBuilder::Build(*built.canvas.Get(), replay);
     // Last in the game view: tiles lifted over the board's top draw over its header, under later views.
     ViewParts::StretchNode("WorldOverlay", built.views.gameView->Node()).AddComponent<Platform::WorldOverlay>();
 }
@@ -326,6 +334,9 @@ void BuildFlow(const SceneSettings& settings, const GameSounds& sounds,
     built.controller = &controller;
     built.stats = &node.AddComponent<StatsController>();
     built.tutorial = &node.AddComponent<TutorialController>();
+    auto& rewards = node.AddComponent<RewardsController>();
+    rewards.rewards = RewardInfo::LoadList(settings.rewards.listFile);
+    built.rewards = &rewards;
     if (!moves.empty()) {
         auto& player = node.AddComponent<MovePlayer>();
         player.moves = std::move(moves);

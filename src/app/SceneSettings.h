@@ -17,10 +17,13 @@
 //              the music
 //   views      the view stack and its views (ViewsSceneSettings; the automatic player is wired in)
 //   ai         the title's automatic player (BoardInputAISettings; its area is the board's)
-//   menu       the menu view opened at game over (MenuSettings)
+//   menu       the menu: its view, panels, templates and the rewards animation's times (MenuSettings)
+//   rewards    the rewards list (empty path: the built one, resources/rewards.json)
+//   replay     the replays: their folder, the hand, the "Play from here" control (ReplaySceneSettings;
+//              the board's rectangle is wired in from the layout)
 // Depends on BoardLayout, presentation (BoardSceneSettings), effects (EffectsSceneSettings), input
-// (BoardInputAISettings), ui/views (ViewsSceneSettings), ui/indicators (IndicatorsSceneSettings), flow
-// (MenuSettings), platform/core (Color).
+// (BoardInputAISettings), ui/views (ViewsSceneSettings), ui/indicators (IndicatorsSceneSettings), ui/menu
+// (MenuSettings), replay (ReplaySceneSettings), platform/core (Color).
 #pragma once
 
 #include <filesystem>
@@ -29,11 +32,13 @@
 
 #include "app/BoardLayout.h"
 #include "effects/EffectsSceneBuilder.h"
-#include "flow/MenuView.h"
 #include "input/BoardInputAI.h"
 #include "platform/core/Math.h"
 #include "presentation/BoardSceneBuilder.h"
+#include "replay/ReplaySceneBuilder.h"
+#include "skins/SkinsController.h"
 #include "ui/indicators/IndicatorsSceneBuilder.h"
+#include "ui/menu/MenuSceneBuilder.h"
 #include "ui/views/ViewsSceneBuilder.h"
 
 namespace Stackrise {
@@ -103,8 +108,8 @@ struct SoundSettings {
 };
 
 struct SkinsSettings {
-    // The skins in menu order; a skin's number is its index, its package and icon are named after it.
-    std::vector<std::string> names = {"Classic", "Neon", "Paper", "Contrast"};
+    // The skins in menu (and unlock) order; a skin's number is its index.
+    std::vector<std::string> names = SkinsController::ShippedSkinNames();
     std::filesystem::path iconFolder;  // <name>.png icons; empty: <streaming data folder>/icons
     float pixelsPerUnit = 124.0f;      // package sprites: picture pixels per cell (a tile picture is 140)
     // Reference pixels the board background covers, whatever the resolution of the skin's picture (the
@@ -113,6 +118,10 @@ struct SkinsSettings {
     int boardBackgroundOrder = -30;  // sorting: behind the lanes
     int dangerZoneOrder = -10;       // sorting: over the lanes, under the tiles
     int backgroundCanvasOrder = 0;   // among the canvases drawn behind the world
+};
+
+struct RewardsSettings {
+    std::filesystem::path listFile;  // empty: <resources>/rewards.json
 };
 
 // The scene values of the game scene.
@@ -131,6 +140,8 @@ struct SceneSettings {
     ViewsSceneSettings views;
     BoardInputAISettings ai;
     MenuSettings menu;
+    RewardsSettings rewards;
+    ReplaySceneSettings replay;
 };
 
 }  // namespace Stackrise

@@ -3,14 +3,15 @@
 
 #include "events/EventDispatcher.h"
 #include "events/TurnEvents.h"
-#include "flow/MenuView.h"
 #include "game/DataCenter.h"
+#include "game/RewardsController.h"
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
 #include "platform/core/RemoteSettings.h"
 #include "platform/core/SceneNode.h"
 #include "platform/core/Templates.h"
 #include "ui/views/GameView.h"
+#include "ui/views/IMenuOpener.h"
 #include "ui/views/RemoteNotificationPopup.h"
 #include "ui/views/StartupView.h"
 #include "ui/views/ViewController.h"
@@ -75,9 +76,7 @@ Platform::Task GameController::HandleLevelFailedEvent() {
     const auto game = DataCenter::GameData();
     // The automatic player's game and replays open nothing.
     if (!game || game->IsTutorial()) co_return;
-    if (ViewController* views = ViewController::Instance()) {
-        if (MenuView* menu = views->LoadView<MenuView>(true, false)) menu->SetMode(MenuView::Mode::GameOver);
-    }
+    IMenuOpener::OpenMenuInScene(IMenuOpener::Mode::GameOver);
 }
 
 Platform::Task GameController::UpdateTotalPlayTime() {
@@ -87,12 +86,19 @@ Platform::Task GameController::UpdateTotalPlayTime() {
     }
 }
 
+void GameController::SaveProfile() {
+    // A game's lines still moving into the reward bar are credited first, whatever order the scene
+    // calls the pause and quit handlers in: the save must hold them.
+    if (RewardsController::Exists()) RewardsController::Instance()->CreditRemaining();
+    DataCenter::SavePlayerData();
+}
+
 void GameController::OnApplicationPause(bool paused) {
-    if (paused) DataCenter::SavePlayerData();
+    if (paused) SaveProfile();
 }
 
 void GameController::OnApplicationQuit() {
-    DataCenter::SavePlayerData();
+    SaveProfile();
 }
 
 void GameController::ShowStartupMessage(const std::string& msg, bool block) {

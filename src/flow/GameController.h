@@ -4,13 +4,15 @@
 // settings (the data center listens from then on, so no startup message is missed), waits a frame, opens
 // the game view and the title over it (whose automatic player starts its own uncounted game), starts
 // the music and the minute counter. It starts counted games (IGameStarter, for the title's start
-// control and the loading view's time-out; OnMatchEnd for the menu), opens the menu in its game-over
-// mode one frame after a counted game ends, saves the profile when the application is paused or
-// quits, and shows remote startup messages (IStartupMessagePresenter) as the one start-up notice over
-// the views: a newer message replaces the one shown.
+// control, the loading view's time-out and the menu's close; OnMatchEnd), opens the menu in its
+// game-over mode (IMenuOpener) one frame after a counted game ends, saves the profile when the
+// application is paused or quits (after crediting the lines a running rewards animation still holds),
+// and shows remote startup messages (IStartupMessagePresenter) as the one start-up notice over the
+// views: a newer message replaces the one shown.
 // Settings (scene values): music, the clip played from start-up.
-// Depends on ui/views (ViewController, GameView, StartupView, RemoteNotificationPopup, IGameStarter),
-// MenuView, audio (SoundManager), game (DataCenter), the event service and platform/core.
+// Depends on ui/views (ViewController, GameView, StartupView, RemoteNotificationPopup, IGameStarter,
+// IMenuOpener), audio (SoundManager), game (DataCenter, RewardsController), the event service and
+// platform/core.
 #pragma once
 
 #include <string>
@@ -61,6 +63,8 @@ private:
     Platform::Task HandleLevelFailedEvent();
     Platform::Task UpdateTotalPlayTime();
     void OnLevelFailed();
+    // Credits what the rewards animation has not credited yet, then saves the profile.
+    static void SaveProfile();
 
     int _gamesStarted = 0;
     Platform::ComponentRef<RemoteNotificationPopup> _notice;  // destroyed by its own button, held weakly

@@ -2,6 +2,7 @@
 // whole) and the startup message.
 #include "game/DataCenter.h"
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <filesystem>
@@ -178,6 +179,12 @@ void DataCenter::LoadPlayerData() {
     auto profile = ReadStoredProfile();
     if (!profile) profile = std::make_shared<Stackrise::PlayerData>();
     TheState().playerData = profile;
+    // A stored skin the profile does not own (edited, or from another build) is not shown: skin 0 is.
+    if (profile->skinId < 0 || profile->skinId >= std::max(1, profile->unlockedSkins)) {
+        Platform::Log::Warning("DATA: stored skin " + std::to_string(profile->skinId) + " is not among the " +
+                               std::to_string(std::max(1, profile->unlockedSkins)) + " unlocked skins -> skin 0");
+        profile->skinId = 0;
+    }
     ApplySkin(profile->skinId);
     EventDispatcher::Raise(Nuvik::EventsService::PlayerDataLoadedEvent());
     EventDispatcher::Raise(Nuvik::EventsService::SoundDataModifiedEvent());

@@ -59,7 +59,8 @@ public:
     static void LoadStaticData();
     // The startup-message handler; its arguments are not used.
     static void RemoteConfigCompleted(bool wasUpdatedFromServer, bool settingsChanged, int serverResponse);
-    // Reads the stored profile (a new one when there is none or it cannot be read), applies its skin, then
+    // Reads the stored profile (a new one when there is none or it cannot be read), applies its skin (skin
+    // 0, logged, when the stored one is not among the unlocked skins), then
     // raises PlayerDataLoadedEvent, SoundDataModifiedEvent and SkinModifiedEvent. A stored text that cannot
     // be read whole (not a JSON object, or members of the wrong type) is kept in a file beside the
     // settings database.

@@ -33,6 +33,9 @@ public:
     int32_t intermissions = 0;            // times the application was paused during a counted game
     float revenue = 0.0f;                 // no rule changes it; reported by the end-of-game analytics
     int32_t maxLineNumber = 0;            // highest lineNumber reached when an undo began
+    // The game's end (LevelFailedEvent) was raised. A record made current again (the player's game after
+    // a replay) that has ended stays ended: it never ends, and is never counted, a second time.
+    bool hasEnded = false;
 
     // True for a game that does not count (the title view's automatic game, replays).
     [[nodiscard]] bool IsTutorial() const { return _isTutorial; }

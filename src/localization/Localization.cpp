@@ -16,7 +16,6 @@ namespace {
 
 struct Forwarding {
     LocFilesManagerPtr manager;
-    HandlerId entries = 0, locale = 0, registered = 0, unregistered = 0;
 };
 
 Forwarding& State() {
@@ -24,26 +23,23 @@ Forwarding& State() {
     return state;
 }
 
+// The manager's events raise the facade's, after the manager's own handlers.
 void InitManager(Forwarding& state) {
     if (!state.manager) return;
     Data::LocFilesManager& m = *state.manager;
-    state.entries = m.EntriesChanged.Subscribe(
-        [](const std::vector<std::string>& keys) { Localization::EntriesChanged.Raise(keys); });
-    state.locale = m.LocaleChanged.Subscribe(
-        [](const CultureDefinition& culture) { Localization::LocaleChanged.Raise(culture); });
-    state.registered =
-        m.FileRegistered.Subscribe([](const std::string& id) { Localization::FileRegistered.Raise(id); });
-    state.unregistered =
-        m.FileUnregistered.Subscribe([](const std::string& id) { Localization::FileUnregistered.Raise(id); });
+    m.EntriesChanged.ForwardTo(&Localization::EntriesChanged);
+    m.LocaleChanged.ForwardTo(&Localization::LocaleChanged);
+    m.FileRegistered.ForwardTo(&Localization::FileRegistered);
+    m.FileUnregistered.ForwardTo(&Localization::FileUnregistered);
 }
 
 void DeInitManager(Forwarding& state) {
     if (!state.manager) return;
     Data::LocFilesManager& m = *state.manager;
-    m.EntriesChanged.Unsubscribe(state.entries);
-    m.LocaleChanged.Unsubscribe(state.locale);
-    m.FileRegistered.Unsubscribe(state.registered);
-    m.FileUnregistered.Unsubscribe(state.unregistered);
+    m.EntriesChanged.ForwardTo(nullptr);
+    m.LocaleChanged.ForwardTo(nullptr);
+    m.FileRegistered.ForwardTo(nullptr);
+    m.FileUnregistered.ForwardTo(nullptr);
 }
 
 }  // namespace
@@ -142,6 +138,11 @@ CultureDefinition Localization::ResolveDeviceCulture() {
 
 void Localization::Startup(Data::SharedBytes builtInLocFile) {
     Load(std::move(builtInLocFile), "default");
+    SetCulture(ResolveDeviceCulture());
+}
+
+void Localization::Startup(const std::string& path) {
+    Load(path, "default");
     SetCulture(ResolveDeviceCulture());
 }
 

@@ -78,9 +78,11 @@ public:
     // Registers the built-in loc file under "default" and sets the resolved device culture. Reading
     // errors propagate, and no culture is set then.
     static void Startup(Data::SharedBytes builtInLocFile);
+    // The same with the built-in loc file at `path`, which is mapped: only the chosen culture's block is read.
+    static void Startup(const std::string& path);
     // The game's start-up: wires the device locale and the library log to the engine, then Startup with
-    // the built-in "localization" resource. A missing or unreadable resource is logged and the game goes
-    // on showing keys.
+    // the built-in "localization" resource: its file when it has one, else its bytes in memory. A missing
+    // or unreadable resource is logged and the game goes on showing keys.
     static void OnAppLoad();
 };
 

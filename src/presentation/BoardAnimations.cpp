@@ -56,10 +56,13 @@ Platform::Task BoardController::FillBoard() {
             shift(speed);
             co_await Platform::WaitFrame{};
         }
-        for (TilePrefab* visual : tilePool->gridTiles)
+        for (TilePrefab* visual : tilePool->gridTiles) {
             visual->SetPrefabPosition(visual->Tile().position.x, visual->Tile().position.y);
+            if (_hasEnded) visual->SetState(TilePrefabState::Blank);
+        }
     }
-    SetIsExecutingCommands(false);
+    // An ended game stays blocked, as it was when it ended.
+    if (!_hasEnded) SetIsExecutingCommands(false);
 }
 
 Platform::Task BoardController::PointSequence(int32_t column) {

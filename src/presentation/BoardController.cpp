@@ -141,11 +141,13 @@ void BoardController::HandleGameDataLoadedEvent() {
         Platform::Log::Error("BOARD: game data loaded without a grid -> board left as it was");
         return;
     }
-    SetIsGameOver(false);
-    _hasEnded = false;
+    // A game that has ended before (the player's, made current again after a replay) comes back greyed
+    // and stays over: no clock, no input, no second end.
+    _hasEnded = game->hasEnded;
+    SetIsGameOver(_hasEnded);
     SetIsExecutingCommands(true);
     StopAllTasks();
-    StartTask(UpdateCurrentGameTime());
+    if (!_hasEnded) StartTask(UpdateCurrentGameTime());
 
     boardLogic.SetGrid(game->grid);
     boardLogic.SetLevel(game->seed);
@@ -330,6 +332,7 @@ Platform::Task BoardController::HandleGameOver() {
     }
 
     if (game->IsTutorial() || game->gameTime >= game->matchTime) {
+        game->hasEnded = true;
         EventDispatcher::Raise(LevelFailedEvent());
         co_return;
     }

@@ -94,6 +94,8 @@ public:
     // True from the start of the game-over sequence until a game is loaded or an undo revives the board.
     [[nodiscard]] bool IsGameOver() const { return _isGameOver; }
     void SetIsGameOver(bool value) { _isGameOver = value; }
+    // True once the running game has ended (LevelFailedEvent): nothing is played on it any more.
+    [[nodiscard]] bool HasEnded() const { return _hasEnded; }
     // No turn, undo, board fill or game-over sequence is running.
     [[nodiscard]] bool IsIdle() const;
 

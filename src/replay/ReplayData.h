@@ -33,6 +33,7 @@ struct ReplayData {
     std::shared_ptr<const Grid> grid;        // starting board; copied into each game, never changed
     std::vector<MoveData> moves;             // played in order
     std::vector<CommentData> comments;       // shown one after another
+    std::string name;                        // the asset it was read from, for messages; may be empty
 };
 
 }  // namespace Stackrise

@@ -217,6 +217,11 @@ std::shared_ptr<Platform::Sprite> SkinsController::SkinTile(int32_t type) {
     return tiles[static_cast<std::size_t>(type)];
 }
 
+const std::vector<std::string>& SkinsController::ShippedSkinNames() {
+    static const std::vector<std::string> names = {"Classic", "Contrast", "Neon", "Paper"};
+    return names;
+}
+
 int32_t SkinsController::SkinCount() {
     const SkinsController* controller = Instance();
     return controller != nullptr ? static_cast<int32_t>(controller->skins.size()) : 0;

@@ -95,6 +95,10 @@ public:
     static void SetSkinTiles(std::vector<std::shared_ptr<Platform::Sprite>> tiles);
     // SkinTiles[type], or null for an index without a picture.
     [[nodiscard]] static std::shared_ptr<Platform::Sprite> SkinTile(int32_t type);
+    // The skins the game ships, in menu (and unlock) order: a skin's number is its index, its package and
+    // icon are named after it. The colour-blind skin, Contrast, is first after the starting skin, so a
+    // player who needs it earns it with the first game's lines.
+    [[nodiscard]] static const std::vector<std::string>& ShippedSkinNames();
     // The number of skins and their icons (the scene's controller's skins; none without one).
     [[nodiscard]] static int32_t SkinCount();
     [[nodiscard]] static std::vector<std::shared_ptr<Platform::Sprite>> SkinIcons();

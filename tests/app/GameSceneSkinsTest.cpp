@@ -52,10 +52,10 @@ TEST_F(GameSceneSkins, TheStoredSkinDressesTheSceneAndAPickReDressesTheBoard) {
     EXPECT_EQ(skins.dangerZone->Sprite(), classic->GetSprite("danger_zone"));
     EXPECT_NE(skins.timeText, nullptr);
     EXPECT_EQ(SkinsController::SkinCount(), 4);
-    EXPECT_EQ(SkinsController::SkinIcons()[2]->Name(), "Paper") << "a missing icon keeps its skin's name";
+    EXPECT_EQ(SkinsController::SkinIcons()[3]->Name(), "Paper") << "a missing icon keeps its skin's name";
     ExpectTilesShowTheSkin();
 
-    DataCenter::PlayerData()->SetSkin(2);
+    DataCenter::PlayerData()->SetSkin(3);
     EXPECT_FLOAT_EQ(scene.camera->BackgroundColor().r, 0.75f);
     EXPECT_NE(SkinsController::SkinAssets(), classic);
     ExpectTilesShowTheSkin();

@@ -1,6 +1,6 @@
 // The game controller in the game scene: start-up (game view, then the title over it, music, minute
 // counter), a touch on the title taking over a move the hand is showing, the start control's counted
-// game ending on time and the menu asked for one frame after LevelFailedEvent (and its play-again
+// game ending on time and the menu asked for one frame after LevelFailedEvent (and its close
 // control starting the next game), the automatic game's end opening nothing, the profile saved on
 // pause and quit but not on resume, and start-up notices (blocking, replacing one another, arriving
 // through the remote settings).
@@ -17,7 +17,7 @@
 #include "events/InputEvents.h"
 #include "events/TurnEvents.h"
 #include "flow/GameController.h"
-#include "flow/MenuView.h"
+#include "ui/menu/MenuView.h"
 #include "game/DataCenter.h"
 #include "input/BoardInputAI.h"
 #include "input/ColumnInput.h"
@@ -145,23 +145,28 @@ TEST_F(GameFlow, TheStartControlsGameEndsOnTimeAndTheMenuIsAskedForOneFrameLater
     RunUntilIdle();
     game->gameTime = game->matchTime - 0.1f;  // the last tenth of the 120 s
     ASSERT_TRUE(engine.RunUntil([this] { return failedAt >= 0; }, kFrameBudget)) << "the game never ended";
-    const MenuView& menu = *scene.menu;
+    const MenuView& menu = *scene.menu.view;
+    const Stackrise::GameView& gameView = *scene.views.gameView;
     EXPECT_EQ(Platform::Time::FrameCount(), failedAt + 1) << "stopped at the end of the event's frame";
-    EXPECT_EQ(menu.Requests(MenuView::Mode::GameOver), 0) << "not in the frame of the event";
+    EXPECT_FALSE(scene.views.controller->IsClosing(gameView)) << "not in the frame of the event";
     engine.RunFrames(1);
-    EXPECT_EQ(menu.Requests(MenuView::Mode::GameOver), 1) << "one frame after the event";
+    EXPECT_TRUE(scene.views.controller->IsClosing(gameView)) << "one frame after the event";
     EXPECT_EQ(menu.GetMode(), MenuView::Mode::GameOver);
     EXPECT_EQ(DataCenter::PlayerData()->statsData.totalGames, 1) << "the statistics counted the game";
     EXPECT_TRUE(ProfileStored()) << "and the profile was saved at its end";
 
-    // The menu fades in over the game view and closes into the next game.
+    // The menu fades in over the game view, credits the game's lines, moves to the score sheet and
+    // closes into the next game.
     ASSERT_TRUE(engine.RunUntil(
-        [&] { return menu.playAgainButton->IsInteractable() && menu.Node().ActiveInHierarchy(); },
+        [&] {
+            return menu.Node().ActiveInHierarchy() && !menu.IsEndGameRunning() &&
+                   menu.closeButton->IsInteractable() && menu.closeButton->Node().ActiveInHierarchy();
+        },
         kFrameBudget));
     EXPECT_EQ(Open(), Strings{"MenuView"});
-    EXPECT_EQ(menu.titleText->GetText(), "Time's up!");
+    EXPECT_EQ(menu.titleText->GetText(), "Scores");
     engine.RunFrames(30);
-    const auto at = CentreOf(menu.playAgainButton->Node());
+    const auto at = CentreOf(menu.closeButton->Node());
     Tap(at);
     Tap(at);  // a double tap starts one game
     EXPECT_EQ(scene.controller->GamesStarted(), 2);
@@ -180,7 +185,7 @@ TEST_F(GameFlow, TheAutomaticGamesEndOpensNothing) {
     const int games = DataCenter::PlayerData()->statsData.totalGames;
     EventDispatcher::Raise(LevelFailedEvent());
     engine.RunFrames(60);
-    EXPECT_EQ(scene.menu->Requests(MenuView::Mode::GameOver), 0);
+    EXPECT_FALSE(scene.menu.view->Node().ActiveInHierarchy());
     EXPECT_EQ(Open(), (Strings{"GameView", "StartupView"}));
     EXPECT_EQ(DataCenter::PlayerData()->statsData.totalGames, games) << "an uncounted game counts nothing";
 }

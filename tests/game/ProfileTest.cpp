@@ -163,7 +163,7 @@ TEST_F(GameStateTest, StatisticsOperationsReadTheRunningGame) {
 }
 
 TEST_F(GameStateTest, LoadAppliesTheStoredSkinBeforeItsEvents) {
-    StoredSettings::SetString(DataCenter::kPlayerDataKey, R"({"skinId": 2})");
+    StoredSettings::SetString(DataCenter::kPlayerDataKey, R"({"skinId": 2, "unlockedSkins": 3})");
     TraceDataEventsAndServices();
     DataCenter::LoadPlayerData();
     EXPECT_EQ(trace, (std::vector<std::string>{"applySkin(2)", "PlayerDataLoadedEvent",
@@ -223,6 +223,29 @@ TEST_F(GameStateTest, AnUnreadableProfileIsKeptInAFileAndANewOneStarts) {
     EXPECT_EQ(FilesStartingWith("PlayerData.unreadable-").size(), 2u);
 }
 
+TEST_F(GameStateTest, AStoredSkinOutsideTheUnlockedSkinsFallsBackToSkinZero) {
+    struct Case {
+        const char* stored;
+        int32_t applied;
+    };
+    const Case cases[] = {
+        {R"({"skinId": 1, "unlockedSkins": 2})", 1},   // owned
+        {R"({"skinId": 2, "unlockedSkins": 2})", 0},   // one past the owned skins
+        {R"({"skinId": -3, "unlockedSkins": 4})", 0},  // negative
+        {R"({"skinId": 0, "unlockedSkins": -5})", 0},  // skin 0 is always owned
+        {R"({"skinId": 7, "unlockedSkins": 2147483647})", 7},  // owned; the skins controller logs and shows skin 0
+    };
+    TraceDataEventsAndServices();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        StoredSettings::SetString(DataCenter::kPlayerDataKey, c.stored);
+        trace.clear();
+        DataCenter::LoadPlayerData();
+        EXPECT_EQ(DataCenter::PlayerData()->skinId, c.applied);
+        EXPECT_EQ(trace.front(), "applySkin(" + std::to_string(c.applied) + ")");
+    }
+}
+
 TEST_F(GameStateTest, MissingAndMistypedMembersTakeNewProfileValues) {
     const std::string stored = R"({
         "skinId": 3, "musicOn": "yes", "unlockedSkins": 2.5, "unlockedReplays": 2.0, "version": 7,
@@ -231,7 +254,7 @@ TEST_F(GameStateTest, MissingAndMistypedMembersTakeNewProfileValues) {
     StoredSettings::SetString(DataCenter::kPlayerDataKey, stored);
     DataCenter::LoadPlayerData();
     const PlayerData& p = *DataCenter::PlayerData();
-    EXPECT_EQ(p.skinId, 3);
+    EXPECT_EQ(p.skinId, 0) << "skin 3 is not among the one unlocked skin";
     EXPECT_TRUE(p.musicOn);
     EXPECT_EQ(p.unlockedSkins, 1);
     EXPECT_EQ(p.unlockedReplays, 2);
@@ -266,8 +289,8 @@ TEST_F(GameStateTest, AProfileWithMistypedMembersIsKeptInAFileBeforeTheNextSave)
     }
     EXPECT_TRUE(FilesStartingWith("PlayerData.unreadable-").empty());
 
-    const std::string texts[] = {R"({"skinId": 2, "statsData": "x"})",
-                                 R"({"skinId": 2, "statsData": {"highScore": 1.5, "totalGames": 40}})"};
+    const std::string texts[] = {R"({"skinId": 2, "unlockedSkins": 3, "statsData": "x"})",
+                                 R"({"skinId": 2, "unlockedSkins": 3, "statsData": {"highScore": 1.5, "totalGames": 40}})"};
     for (const std::string& text : texts) {
         SCOPED_TRACE(text);
         for (const auto& old : FilesStartingWith("PlayerData.unreadable-")) std::filesystem::remove(old);

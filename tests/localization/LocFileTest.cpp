@@ -307,34 +307,9 @@ TEST(LocaleData, IllFormedUtf8IsDecodedWithReplacement) {
 }
 
 TEST(LocaleData, CorruptedBlocksFail) {
-    struct Row {
-        const char* what;
-        Bytes block;
-        const char* message;
-    };
     const std::string eos = "Unable to read beyond the end of the stream.";
-    const Row rows[] = {
-        {"marker", LocTest::Block({{"hi", "Hello"}}, "sanityCheqk"),
-         "Invalid LocaleData. Sanity check read sanityCheqk does not match expected value of sanityCheck"},
-        {"huge count", ByteBuilder().I32(0x7fffffff).Str("hi").bytes, eos.c_str()},
-        {"negative count", ByteBuilder().I32(-1).bytes, "Invalid LocaleData. Entry count -1 is negative"},
-        {"huge length", ByteBuilder().I32(1).Str("hi").I64(0).I32(0x7fffffff).Raw("Hello").Str("sanityCheck").bytes,
-         eos.c_str()},
-        {"negative length", ByteBuilder().I32(1).Str("hi").I64(0).I32(-5).bytes,
-         "Invalid LocaleData. Entry hi has the negative length -5"},
-        {"offset outside", ByteBuilder().I32(1).Str("hi").I64(3).I32(5).Raw("Hello").Str("sanityCheck").bytes,
-         "Invalid LocaleData. Entry hi at 3 with length 5 lies outside the blob of 5 bytes"},
-        {"bad string length", ByteBuilder().I32(1).Raw("\xff\xff\xff\xff\x0f").Raw(std::string(20, 'x')).bytes,
-         "BinaryReader encountered an invalid string length of -1 characters."},
-        {"endless length", ByteBuilder().I32(1).Raw("\xff\xff\xff\xff\xff\x01").Raw(std::string(20, 'x')).bytes,
-         "Too many bytes in what should have been a 7 bit encoded Int32."},
-        {"truncated", ByteBuilder().I32(1).Str("hi").I64(0).bytes, eos.c_str()},
-    };
-    for (const Row& row : rows) {
-        ByteBuilder b;
-        b.I16(2).Fixed("v2", 10).I16(1).Fixed("en-US", 10).I64(32);
-        b.bytes.insert(b.bytes.end(), row.block.begin(), row.block.end());
-        auto file = Open(b.bytes);
+    for (const LocTest::DamagedBlock& row : LocTest::DamagedBlocks()) {
+        auto file = Open(LocTest::File(2, {{"en-US", row.block}}));
         EXPECT_EQ(ErrorOf([&] { file->LoadLocale("en-US", true); }), row.message) << row.what;
         EXPECT_EQ(file->GetString("hi"), "hi") << row.what;
     }

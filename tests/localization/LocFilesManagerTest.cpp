@@ -99,6 +99,56 @@ TEST(LocFilesManager, CultureSwitchReportsChangedKeysPerFileThenTheLocale) {
     EXPECT_EQ(manager.GetString("k"), "k");
 }
 
+TEST(LocFilesManager, AKeyOfThreeFilesGoesToTheFileThatMappedItLast) {
+    LocFilesManager manager;
+    manager.SetCulture(CultureDefinition("en-US"));
+    auto a = FileOf({{"en-US", {{"k", "A"}}}, {"fr-FR", {{"k", "A fr"}, {"g", "A g"}}}});
+    auto b = FileOf({{"en-US", {{"k", "B"}, {"g", "B g"}}}, {"fr-FR", {{"k", "B fr"}, {"g", "B g fr"}}}});
+    auto c = FileOf({{"en-US", {{"k", "C"}}}, {"fr-FR", {{"k", "C fr"}}}});
+    // Registered with nobody listening: the shared keys are still told apart.
+    manager.Register(a, "A");
+    manager.Register(b, "B");
+    manager.Register(c, "C");
+    EXPECT_EQ(manager.GetString("k"), "C");
+    EXPECT_EQ(manager.GetString("g"), "B g");
+    EXPECT_EQ(manager.GetAllRegisteredKeys(), (Lines{"k", "g"}));
+
+    // A gains g, which B had all along: A answers it now; k stays with C.
+    manager.SetCulture(CultureDefinition("fr-FR"));
+    EXPECT_EQ(manager.GetString("g"), "A g");
+    EXPECT_EQ(manager.GetString("k"), "C fr");
+
+    // Handlers of the change already see the new answer.
+    Recorder events(manager);
+    std::vector<std::string> seen;
+    (void)manager.EntriesChanged.Subscribe([&](const std::vector<std::string>& keys) {
+        for (const std::string& key : keys) seen.push_back(key + "=" + manager.GetString(key));
+    });
+    manager.Unregister("C", true);
+    c.reset();  // no list may keep the file
+    EXPECT_EQ(manager.GetString("k"), "B fr");
+    manager.Unregister("B", true);
+    EXPECT_EQ(events.Take(), (Lines{"entries k", "unregistered C", "entries k", "unregistered B"}));
+    EXPECT_EQ(seen, (Lines{"k=B fr", "k=A fr"}));
+    EXPECT_EQ(manager.GetAllRegisteredEntries(),
+              (std::vector<std::pair<std::string, std::string>>{{"k", "A fr"}, {"g", "A g"}}));
+}
+
+TEST(LocFilesManager, AFileRegisteredWithItsLocaleAlreadyCurrentMapsOnlyKeysItGainsLater) {
+    LocFilesManager manager;
+    manager.SetCulture(CultureDefinition("en-US"));
+    auto file = FileOf({{"en-US", {{"k", "en k"}, {"e", "en e"}}}, {"fr-FR", {{"k", "fr k"}, {"f", "fr f"}}}});
+    file->LoadLocale("en-US", true);
+    manager.Register(file, "F");
+    EXPECT_EQ(manager.GetString("k"), "k");
+    EXPECT_TRUE(manager.GetAllRegisteredKeys().empty());
+
+    manager.SetCulture(CultureDefinition("fr-FR"));
+    EXPECT_EQ(manager.GetString("f"), "fr f");
+    EXPECT_EQ(manager.GetString("k"), "k");  // kept from a locale it never mapped
+    EXPECT_EQ(manager.GetAllRegisteredKeys(), Lines{"f"});
+}
+
 TEST(LocFilesManager, RegistrationRules) {
     LocFilesManager manager;
     Recorder events(manager);

@@ -72,6 +72,33 @@ inline Bytes File(std::int16_t version, const std::vector<std::pair<std::string,
     return b.bytes;
 }
 
+// A damaged data block and the error reading it gives, whichever way it is read.
+struct DamagedBlock {
+    const char* what;
+    Bytes block;
+    std::string message;
+};
+
+inline std::vector<DamagedBlock> DamagedBlocks() {
+    const std::string eos = "Unable to read beyond the end of the stream.";
+    return {
+        {"marker", Block({{"hi", "Hello"}}, "sanityCheqk"),
+         "Invalid LocaleData. Sanity check read sanityCheqk does not match expected value of sanityCheck"},
+        {"huge count", ByteBuilder().I32(0x7fffffff).Str("hi").bytes, eos},
+        {"negative count", ByteBuilder().I32(-1).bytes, "Invalid LocaleData. Entry count -1 is negative"},
+        {"huge length", ByteBuilder().I32(1).Str("hi").I64(0).I32(0x7fffffff).Raw("Hello").Str("sanityCheck").bytes, eos},
+        {"negative length", ByteBuilder().I32(1).Str("hi").I64(0).I32(-5).bytes,
+         "Invalid LocaleData. Entry hi has the negative length -5"},
+        {"offset outside", ByteBuilder().I32(1).Str("hi").I64(3).I32(5).Raw("Hello").Str("sanityCheck").bytes,
+         "Invalid LocaleData. Entry hi at 3 with length 5 lies outside the blob of 5 bytes"},
+        {"bad string length", ByteBuilder().I32(1).Raw("\xff\xff\xff\xff\x0f").Raw(std::string(20, 'x')).bytes,
+         "BinaryReader encountered an invalid string length of -1 characters."},
+        {"endless length", ByteBuilder().I32(1).Raw("\xff\xff\xff\xff\xff\x01").Raw(std::string(20, 'x')).bytes,
+         "Too many bytes in what should have been a 7 bit encoded Int32."},
+        {"truncated", ByteBuilder().I32(1).Str("hi").I64(0).bytes, eos},
+    };
+}
+
 // The message of the exception `f` throws, or "(no error)".
 template <typename F>
 std::string ErrorOf(F f) {

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <fstream>
 #include <thread>
 
 #include "LocTestBytes.h"
@@ -101,6 +102,34 @@ TEST_F(LocalizationTest, OnAppLoadReadsTheBuiltInResourceInTheEngineLocale) {
     Platform::Resources::Register("localization", {0, 0});
     Localization::OnAppLoad();
     Platform::Log::SetEchoToStderr(true);
+    EXPECT_FALSE(Localization::Culture().has_value());
+    EXPECT_TRUE(Platform::Log::Contains(Platform::LogLevel::Error,
+                                        "LOCALIZATION: built-in resource \"localization\": Loc file version 0  is not "
+                                        "supported. Please re-import. -> texts show their keys"));
+}
+
+TEST_F(LocalizationTest, OnAppLoadMapsTheBuiltInResourceFile) {
+    const auto folder = LocTest::TempFolder("resource-file");
+    const auto write = [&](const Data::ByteBuffer& bytes) {
+        std::ofstream(folder / "localization.bytes", std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    };
+    write(*Game());
+    Platform::Resources::SetRoot(folder);
+    Platform::DeviceLocale::SetOverride("fr-BE");
+    Localization::OnAppLoad();
+    EXPECT_EQ(Localization::Culture()->Name(), "fr-FR");
+    EXPECT_EQ(Localization::GetString("PLAY"), "Jouer");
+    EXPECT_EQ(Localization::LocFilesManager()->GetFile("default")->FilePath(), (folder / "localization.bytes").string());
+
+    // A damaged file is logged as a damaged registered resource is; no culture is set.
+    SetUp();
+    write({0, 0});
+    Platform::Log::ClearRecent();
+    Platform::Log::SetEchoToStderr(false);
+    Localization::OnAppLoad();
+    Platform::Log::SetEchoToStderr(true);
+    Platform::Resources::SetRoot({});
     EXPECT_FALSE(Localization::Culture().has_value());
     EXPECT_TRUE(Platform::Log::Contains(Platform::LogLevel::Error,
                                         "LOCALIZATION: built-in resource \"localization\": Loc file version 0  is not "

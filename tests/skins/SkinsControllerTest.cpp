@@ -383,7 +383,7 @@ TEST_F(SkinsTest, ASkinNumberOutsideTheSkinsGivesSkinZero) {
 TEST_F(SkinsTest, TheDataCenterAppliesTheStoredSkinThroughTheScene) {
     WriteSkin("classic", kClassic);
     WriteSkin("neon", kNeon);
-    Platform::StoredSettings::SetString(Stackrise::DataCenter::kPlayerDataKey, R"({"skinId": 1})");
+    Platform::StoredSettings::SetString(Stackrise::DataCenter::kPlayerDataKey, R"({"skinId": 1, "unlockedSkins": 2})");
     Stackrise::DataCenter::LoadPlayerData();
     EXPECT_FLOAT_EQ(Camera(*controller), kNeon);
     Stackrise::DataCenter::PlayerData()->SetSkin(0);

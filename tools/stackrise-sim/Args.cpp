@@ -15,7 +15,7 @@ bool Contains(std::initializer_list<std::string_view> names, std::string_view na
 }  // namespace
 
 Args Args::Parse(std::span<const std::string> tokens, std::initializer_list<std::string_view> valueFlags,
-                 std::initializer_list<std::string_view> switches) {
+                 std::initializer_list<std::string_view> switches, std::size_t plainArguments) {
     Args args;
     for (std::size_t i = 0; i < tokens.size(); ++i) {
         const std::string& token = tokens[i];
@@ -23,7 +23,11 @@ Args Args::Parse(std::span<const std::string> tokens, std::initializer_list<std:
             args._help = true;
             continue;
         }
-        if (token.rfind("--", 0) != 0) throw UsageError("unexpected argument '" + token + "'");
+        if (token.rfind("--", 0) != 0) {
+            if (args._plain.size() >= plainArguments) throw UsageError("unexpected argument '" + token + "'");
+            args._plain.push_back(token);
+            continue;
+        }
         const std::size_t equals = token.find('=');
         const std::string flag = token.substr(0, equals);
         if (Contains(switches, flag)) {

@@ -25,12 +25,15 @@ public:
     // Parses tokens against the flags that take a value and the switches that take none; "--help" is
     // always accepted. Throws UsageError for an unknown or repeated flag, a missing value or a stray
     // argument.
+    // Up to plainArguments tokens that are no option (a file name, say) are kept in order in Plain().
     static Args Parse(std::span<const std::string> tokens, std::initializer_list<std::string_view> valueFlags,
-                      std::initializer_list<std::string_view> switches = {});
+                      std::initializer_list<std::string_view> switches = {}, std::size_t plainArguments = 0);
 
     [[nodiscard]] bool Help() const { return _help; }
     [[nodiscard]] bool Has(std::string_view flag) const { return _values.count(std::string(flag)) > 0; }
     [[nodiscard]] bool Switch(std::string_view flag) const;
+    // The arguments that are no option, in order.
+    [[nodiscard]] const std::vector<std::string>& Plain() const { return _plain; }
 
     // The flag's value as an int32; throws UsageError when it is absent (required) or malformed.
     [[nodiscard]] int32_t Int32(std::string_view flag) const;
@@ -42,6 +45,7 @@ public:
 private:
     std::map<std::string, std::string> _values;
     std::vector<std::string> _switches;
+    std::vector<std::string> _plain;
     bool _help = false;
 };
 

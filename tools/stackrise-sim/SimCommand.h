@@ -24,5 +24,8 @@ extern const SimCommand kLinesCommand;
 extern const SimCommand kPlayCommand;
 extern const SimCommand kBestCommand;
 extern const SimCommand kAutoCommand;
+extern const SimCommand kGameCommand;
+extern const SimCommand kReplayCommand;
+extern const SimCommand kRecordCommand;
 
 }  // namespace StackriseSim

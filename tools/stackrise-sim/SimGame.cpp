@@ -23,9 +23,9 @@ namespace {
 
 constexpr int kMaxFramesPerStep = 100000;  // frames: a fill or an action that runs longer is a fault
 
-// Runs frames until the board is idle: no turn, undo, fill or game-over sequence, and no time-out that
-// the clock has yet to act on. Once the game has ended nothing runs any more.
-void RunUntilSettled(const Stackrise::BoardController& board, const EventRecorder& recorder) {
+}  // namespace
+
+int RunUntilSettled(const Stackrise::BoardController& board, const EventRecorder& recorder) {
     auto settled = [&] {
         if (recorder.ended) return true;
         if (!board.IsIdle()) return false;
@@ -34,12 +34,14 @@ void RunUntilSettled(const Stackrise::BoardController& board, const EventRecorde
                                     game->LinesCleared() > 0 && game->gameTime >= game->matchTime;
         return !timeOutPending;
     };
-    for (int frame = 0; !settled(); ++frame) {
+    int frame = 0;
+    for (; !settled(); ++frame) {
         if (frame >= kMaxFramesPerStep)
             throw std::runtime_error("the board did not settle within " + std::to_string(kMaxFramesPerStep) +
                                      " frames");
         Platform::Engine::RunFrame();
     }
+    return frame;
 }
 
 void Perform(const Action& action) {
@@ -64,8 +66,6 @@ void Perform(const Action& action) {
         }
     }
 }
-
-}  // namespace
 
 std::vector<Action> ParseActions(std::string_view text, int32_t columns) {
     std::vector<Action> actions;
@@ -203,6 +203,8 @@ PlayedGame::PlayedGame(const PlayOptions& options) {
     game = Stackrise::DataCenter::GameData();
     game->matchTime = options.matchTime;
     RunUntilSettled(board, recorder);
+    startGrid = std::make_shared<Stackrise::Grid>(*game->grid);
+    startLineNumber = game->lineNumber;
 
     for (const Action& action : options.actions) {
         if (recorder.ended) {
@@ -210,7 +212,7 @@ PlayedGame::PlayedGame(const PlayOptions& options) {
             continue;
         }
         Perform(action);
-        RunUntilSettled(board, recorder);
+        settleFrames.push_back(RunUntilSettled(board, recorder));
     }
 }
 

@@ -1,6 +1,6 @@
-// The headless game shared by the play-like subcommands (play, best, auto): a scratch data folder, the
-// engine, event registry and data center reset around a run, the board's event recorder, the parsing of
-// --actions and --match-time, and PlayedGame, which starts a game as `play` does and performs its
+// The headless game shared by the play-like subcommands (play, best, auto, game): a scratch data folder,
+// the engine, event registry and data center reset around a run, the board's event recorder, the parsing
+// of --actions and --match-time, the running of frames and actions, and PlayedGame, which starts a game as `play` does and performs its
 // actions on the game's own turn driver. Depends on the game, presentation and engine libraries.
 #pragma once
 
@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "Args.h"
+#include "board/Grid.h"
 #include "presentation/BoardSceneBuilder.h"
 
 namespace Stackrise {
@@ -36,6 +37,15 @@ std::vector<Action> ParseActions(std::string_view text, int32_t columns);
 float ParseSeconds(std::string_view text, std::string_view what);
 // The shortest decimal that reads back as the same float, always with a fraction or an exponent.
 std::string FloatText(float value);
+
+class EventRecorder;
+
+// Runs frames until the board is idle: no turn, undo, fill or game-over sequence, and no time-out that
+// the clock has yet to act on (once the game has ended nothing runs any more). Throws when that takes
+// more than 100 000 frames. Returns the frames it ran.
+int RunUntilSettled(const Stackrise::BoardController& board, const EventRecorder& recorder);
+// Performs one action as the player would: the buttons' events, or a finger's select, slides and drop.
+void Perform(const Action& action);
 
 // A temporary data folder made current for the run and removed afterwards.
 class ScratchDataFolder {
@@ -106,6 +116,9 @@ public:
     Stackrise::BoardScene scene;
     std::shared_ptr<Stackrise::GameData> game;
     int ignoredActions = 0;
+    std::shared_ptr<Stackrise::Grid> startGrid;  // the board once the fill has landed, before any action
+    int32_t startLineNumber = 0;                 // the next line then
+    std::vector<int> settleFrames;               // frames each performed action took until the board was idle
 };
 
 }  // namespace StackriseSim

@@ -18,9 +18,10 @@ constexpr int kUsageStatus = 2;    // exit status of a malformed command line
 constexpr int kFailureStatus = 1;  // exit status of any other failure
 
 // Every subcommand, in the order the overview lists them.
-const std::array<const SimCommand*, 5> kCommands{&StackriseSim::kRandomCommand, &StackriseSim::kLinesCommand,
+const std::array<const SimCommand*, 8> kCommands{&StackriseSim::kRandomCommand, &StackriseSim::kLinesCommand,
                                                  &StackriseSim::kPlayCommand, &StackriseSim::kBestCommand,
-                                                 &StackriseSim::kAutoCommand};
+                                                 &StackriseSim::kAutoCommand, &StackriseSim::kGameCommand,
+                                                 &StackriseSim::kReplayCommand, &StackriseSim::kRecordCommand};
 
 void PrintOverview(std::ostream& out) {
     out << "Usage: stackrise-sim <command> [options]\n"

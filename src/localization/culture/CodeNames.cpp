@@ -1,4 +1,5 @@
 // Text forms of the language and country codes, in value order.
+#include "localization/culture/CodeNameSearch.h"
 #include "localization/culture/CountryCode.h"
 #include "localization/culture/LanguageCode.h"
 
@@ -40,6 +41,26 @@ constexpr std::string_view CountryNames[] = {
 static_assert(std::size(LanguageNames) == 125);
 static_assert(std::size(CountryNames) == 251);
 
+constexpr char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// Negative, zero or positive as `a` sorts before, with or after `b`, by lower-case bytes.
+constexpr int CompareIgnoringCase(std::string_view a, std::string_view b) {
+    for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) {
+        const auto x = static_cast<unsigned char>(LowerAscii(a[i])), y = static_cast<unsigned char>(LowerAscii(b[i]));
+        if (x != y) return x < y ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+constexpr bool SortedAfterFirst(std::span<const std::string_view> names) {
+    for (std::size_t i = 2; i < names.size(); ++i)
+        if (CompareIgnoringCase(names[i - 1], names[i]) >= 0) return false;
+    return true;
+}
+
+static_assert(SortedAfterFirst(LanguageNames), "FindCodeName searches the language names by halves");
+static_assert(SortedAfterFirst(CountryNames), "FindCodeName searches the country names by halves");
+
 template <typename Code>
 std::string NameOf(std::span<const std::string_view> names, Code code) {
     const auto value = static_cast<std::size_t>(code);
@@ -47,6 +68,19 @@ std::string NameOf(std::span<const std::string_view> names, Code code) {
 }
 
 }  // namespace
+
+std::size_t FindCodeName(std::span<const std::string_view> names, std::string_view text) {
+    if (names.empty() || CompareIgnoringCase(names[0], text) == 0) return 0;
+    std::size_t low = 1, high = names.size();
+    while (low < high) {
+        const std::size_t middle = low + (high - low) / 2;
+        const int order = CompareIgnoringCase(names[middle], text);
+        if (order == 0) return middle;
+        if (order < 0) low = middle + 1;
+        else high = middle;
+    }
+    return 0;
+}
 
 std::span<const std::string_view> LanguageCodeNames() { return LanguageNames; }
 std::span<const std::string_view> CountryCodeNames() { return CountryNames; }

@@ -1,18 +1,16 @@
 // Parsing and facts of language and country codes.
 #include <algorithm>
 
+#include "localization/culture/CodeNameSearch.h"
 #include "localization/culture/CountryCodeUtils.h"
 #include "localization/culture/LanguageCodeUtils.h"
-#include "localization/utils/EnumUtils.h"
 
 namespace Nuvik::Localization::Culture {
 
 LanguageCode LanguageCodeUtils::FromString(std::string_view str) {
     std::string text(str);
     std::replace(text.begin(), text.end(), '-', '_');
-    LanguageCode result{};
-    Utils::EnumUtils::TryParse(text, true, result);
-    return result;
+    return static_cast<LanguageCode>(FindCodeName(LanguageCodeNames(), text));
 }
 
 std::string LanguageCodeEngineExtensions::ToISOString(LanguageCode languageCode) {
@@ -43,9 +41,7 @@ CountryCode LanguageCodeEngineExtensions::GetDefaultCountryCode(LanguageCode lan
 }
 
 CountryCode CountryCodeUtils::FromString(std::string_view str) {
-    CountryCode result{};
-    Utils::EnumUtils::TryParse(str, true, result);
-    return result;
+    return static_cast<CountryCode>(FindCodeName(CountryCodeNames(), str));
 }
 
 bool CountryCodeExtensions::IsEuropean(CountryCode countryCode) {

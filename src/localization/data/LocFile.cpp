@@ -69,6 +69,8 @@ void LocFile::LoadLocale(const std::optional<CultureDefinition>& culture, bool u
     if (_currentLocale->Data()) return;
     if (_bytes) {
         _currentLocale->SetData(LocaleDataUtils::ReadFrom(_bytes, _currentLocale->Definition()));
+    } else if (_mapped) {
+        _currentLocale->SetData(LocaleDataUtils::ReadFrom(_mapped, _currentLocale->Definition()));
     } else if (!_filePath.empty()) {
         _currentLocale->SetData(LocaleDataUtils::ReadFrom(_filePath, _currentLocale->Definition()));
     } else {

@@ -13,6 +13,7 @@
 #include "localization/culture/CultureDefinition.h"
 #include "localization/data/LocFileHeader.h"
 #include "localization/data/Locale.h"
+#include "localization/data/MappedFile.h"
 #include "localization/utils/OrderedMap.h"
 
 namespace Nuvik::Localization::Data {
@@ -32,6 +33,9 @@ public:
     // The file's bytes when opened from memory; preferred over FilePath for reading locale blocks.
     [[nodiscard]] const SharedBytes& Bytes() const { return _bytes; }
     void SetBytes(SharedBytes bytes) { _bytes = std::move(bytes); }
+    // The file mapped from FilePath when opened from a path; preferred over the path itself.
+    [[nodiscard]] const std::shared_ptr<const MappedFile>& Mapped() const { return _mapped; }
+    void SetMappedFile(std::shared_ptr<const MappedFile> mapped) { _mapped = std::move(mapped); }
     [[nodiscard]] LocFileHeader& Header() { return _header; }
     [[nodiscard]] const LocFileHeader& Header() const { return _header; }
     void SetHeader(LocFileHeader header) { _header = std::move(header); }
@@ -69,6 +73,7 @@ public:
 private:
     std::string _filePath;
     SharedBytes _bytes;
+    std::shared_ptr<const MappedFile> _mapped;
     LocFileHeader _header;
     Locale* _currentLocale = nullptr;
     LocaleMap _localeMap;

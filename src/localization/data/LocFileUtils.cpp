@@ -7,6 +7,7 @@
 #include <type_traits>
 
 #include "localization/data/Errors.h"
+#include "localization/data/MappedFile.h"
 #include "localization/utils/Utf8.h"
 
 namespace Nuvik::Localization::Data {
@@ -21,10 +22,12 @@ constexpr std::uint64_t MinEntrySize = 1 + 8 + 4;  // bytes
 bool LocFileUtils::IsVersionSupported(std::int16_t version, const std::optional<std::string>&) { return version > 0; }
 
 std::unique_ptr<LocFile> LocFileUtils::ReadFrom(const std::string& path) {
-    ByteReader reader(path);
-    return ReadFrom(reader, [&path] {
+    std::shared_ptr<const MappedFile> mapped = MappedFile::Open(path);
+    ByteReader reader(mapped->Bytes());
+    return ReadFrom(reader, [&] {
         auto file = std::make_unique<LocFile>();
         file->SetFilePath(path);
+        file->SetMappedFile(std::move(mapped));
         return file;
     });
 }
@@ -165,8 +168,10 @@ std::int64_t ReadEntries(Reader& reader, std::int32_t count, LocaleData::EntryMa
     return blobSize;
 }
 
-// Reads a data block; its keys and texts are kept as views of `source` when the stream is over those bytes.
-std::unique_ptr<LocaleData> ReadBlock(ByteReader& stream, const LocaleDefinition& definition, const SharedBytes& source) {
+// Reads a data block; its keys and texts are kept as views of the stream's bytes when `owner` keeps them
+// alive (the stream is then over memory).
+std::unique_ptr<LocaleData> ReadBlock(ByteReader& stream, const LocaleDefinition& definition,
+                                      const std::shared_ptr<const void>& owner) {
     stream.Seek(definition.Offset);
     const std::int32_t count = stream.ReadInt32();
     if (count < 0) throw LocalizationError("Invalid LocaleData. Entry count " + std::to_string(count) + " is negative");
@@ -176,7 +181,7 @@ std::unique_ptr<LocaleData> ReadBlock(ByteReader& stream, const LocaleDefinition
 
     // Over shared bytes the usual block is indexed in place in one pass; any other block, and any block
     // the fast pass declines, is read field by field.
-    const bool inPlace = source && stream.IsMemory();
+    const bool inPlace = owner && stream.IsMemory();
     LocaleData::EntryMap entries;
     std::uint64_t lengths = 0;
     std::size_t consumed = 0;
@@ -195,7 +200,7 @@ std::unique_ptr<LocaleData> ReadBlock(ByteReader& stream, const LocaleDefinition
         }
     }
     if (static_cast<std::uint64_t>(blobSize) > stream.Remaining()) throw EndOfStreamError();
-    const std::uint64_t blobStart = stream.Position();
+    const std::uint8_t* const blobStart = stream.UnreadMemory().data();
     std::vector<std::uint8_t> blob;
     if (inPlace) stream.Skip(static_cast<std::uint64_t>(blobSize));
     else blob = stream.ReadBytes(static_cast<std::uint64_t>(blobSize));
@@ -204,8 +209,8 @@ std::unique_ptr<LocaleData> ReadBlock(ByteReader& stream, const LocaleDefinition
         throw LocalizationError("Invalid LocaleData. Sanity check read " + sanity + " does not match expected value of " +
                                 std::string(LocaleData::SANITY_CHECK));
     if (inPlace)
-        return std::make_unique<LocaleData>(std::move(entries), source, static_cast<std::size_t>(blobStart),
-                                            static_cast<std::size_t>(blobSize));
+        return std::make_unique<LocaleData>(std::move(entries), owner,
+                                            std::span<const std::uint8_t>(blobStart, static_cast<std::size_t>(blobSize)));
     return std::make_unique<LocaleData>(std::move(entries), std::move(blob));
 }
 
@@ -226,9 +231,15 @@ std::unique_ptr<LocaleData> LocaleDataUtils::ReadFrom(const ByteBuffer& bytes, c
     return ReadFromStream(reader, definition);
 }
 
+std::unique_ptr<LocaleData> LocaleDataUtils::ReadFrom(const std::shared_ptr<const MappedFile>& file,
+                                                      const LocaleDefinition& definition) {
+    if (!file) throw ArgumentNullError("file");
+    ByteReader reader(file->Bytes());
+    return ReadBlock(reader, definition, file);
+}
+
 std::unique_ptr<LocaleData> LocaleDataUtils::ReadFrom(const std::string& path, const LocaleDefinition& definition) {
-    ByteReader reader(path);
-    return ReadFromStream(reader, definition);
+    return ReadFrom(MappedFile::Open(path), definition);
 }
 
 }  // namespace Nuvik::Localization::Data

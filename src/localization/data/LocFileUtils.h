@@ -28,7 +28,8 @@ class LocFileUtils {
 public:
     // True exactly for a positive version; the tag is not examined.
     [[nodiscard]] static bool IsVersionSupported(std::int16_t version, const std::optional<std::string>& versionTag);
-    // Opens the file at `path` (header and directory only); its blocks are read from `path` later.
+    // Opens the file at `path`, mapped into memory (see MappedFile): only the header and the directory are
+    // read; a locale's block is read in place when it becomes current, and nothing else of the file is.
     [[nodiscard]] static std::unique_ptr<LocFile> ReadFrom(const std::string& path);
     // Opens a file held in memory; its blocks are read from `bytes` later.
     [[nodiscard]] static std::unique_ptr<LocFile> ReadFrom(SharedBytes bytes);
@@ -50,6 +51,10 @@ public:
     [[nodiscard]] static std::unique_ptr<LocaleData> ReadFrom(const ByteBuffer& bytes, const LocaleDefinition& definition);
     // The same over shared bytes: the table's texts stay in `bytes`, nothing is copied.
     [[nodiscard]] static std::unique_ptr<LocaleData> ReadFrom(const SharedBytes& bytes, const LocaleDefinition& definition);
+    // The same over a mapped file, which the table keeps.
+    [[nodiscard]] static std::unique_ptr<LocaleData> ReadFrom(const std::shared_ptr<const MappedFile>& file,
+                                                              const LocaleDefinition& definition);
+    // The block of the file at `path`, mapped for the table.
     [[nodiscard]] static std::unique_ptr<LocaleData> ReadFrom(const std::string& path, const LocaleDefinition& definition);
 };
 

@@ -8,6 +8,13 @@
 
 namespace Nuvik::Localization::Data {
 
+namespace {
+
+// The keys as the argument of EntriesChanged.
+std::vector<std::string> Copies(const std::vector<std::string_view>& keys) { return {keys.begin(), keys.end()}; }
+
+}  // namespace
+
 void LocFilesManager::SetCulture(const std::optional<CultureDefinition>& value) {
     if (value == _culture) return;
     _culture = value;
@@ -15,16 +22,33 @@ void LocFilesManager::SetCulture(const std::optional<CultureDefinition>& value) 
     if (_culture) LocaleChanged.Raise(*_culture);
 }
 
+const LocaleData* LocFilesManager::MappedTable(const Holder& holder) {
+    const Locale* locale = holder.file->CurrentLocale();
+    return holder.table && locale && locale->Data() == holder.table ? holder.table : nullptr;
+}
+
+bool LocFilesManager::Maps(const Holder& holder, std::string_view key) {
+    const LocaleData* table = MappedTable(holder);
+    return table && !key.empty() && table->Contains(key) && !(holder.unmapped && holder.unmapped->contains(key));
+}
+
 std::string LocFilesManager::GetString(std::string_view key) const {
-    const std::vector<LocFile*>* files = _keyToFileMap.Find(key);
-    if (!files) return std::string(key);
-    return files->front()->GetString(key);
+    if (key.empty()) return std::string();
+    if (!_sharedKeys.empty())
+        if (const std::vector<LocFile*>* files = _sharedKeys.Find(key)) return files->front()->GetString(key);
+    // Any other key has at most one holder: the first table that maps it answers.
+    std::string text;
+    for (const Holder& holder : _holders) {
+        const LocaleData* table = MappedTable(holder);
+        if (!table || (holder.unmapped && holder.unmapped->contains(key))) continue;
+        if (table->TryGetString(key, text)) return text;
+    }
+    return std::string(key);
 }
 
 void LocFilesManager::Register(std::shared_ptr<LocFile> locFile, const std::string& id) {
     if (!locFile || id.empty() || IsRegistered(id)) return;
-    if (std::find(_registeredFiles.begin(), _registeredFiles.end(), locFile.get()) != _registeredFiles.end())
-        throw ArgumentError("Registering the same Loc file under different ids is not supported");
+    if (HolderOf(locFile.get())) throw ArgumentError("Registering the same Loc file under different ids is not supported");
     DoRegister(std::move(locFile), id);
     FileRegistered.Raise(id);
 }
@@ -45,14 +69,27 @@ void LocFilesManager::Unregister(const std::string& id, bool dispose) {
     if (IsRegistered(id)) DoUnregister(id, dispose);
 }
 
-std::vector<std::string> LocFilesManager::GetAllRegisteredKeys() const { return _keyToFileMap.Keys(); }
+std::vector<std::string> LocFilesManager::GetAllRegisteredKeys() const {
+    std::vector<std::string> keys;
+    for (auto holder = _holders.begin(); holder != _holders.end(); ++holder) {
+        const LocaleData* table = MappedTable(*holder);
+        if (!table) continue;
+        for (std::size_t i = 0; i < table->Entries().size(); ++i) {
+            const std::string_view key = table->Entries().KeyAt(i);
+            if (!Maps(*holder, key)) continue;
+            const bool listed = std::any_of(_holders.begin(), holder, [&](const Holder& earlier) { return Maps(earlier, key); });
+            if (!listed) keys.emplace_back(key);
+        }
+    }
+    return keys;
+}
 
 std::vector<std::pair<std::string, std::string>> LocFilesManager::GetAllRegisteredEntries() const {
     std::vector<std::pair<std::string, std::string>> entries;
-    entries.reserve(_keyToFileMap.size());
-    _keyToFileMap.ForEach([&](const std::string& key, const std::vector<LocFile*>& files) {
-        entries.emplace_back(key, files.front()->GetString(key));
-    });
+    for (std::string& key : GetAllRegisteredKeys()) {
+        std::string text = GetString(key);
+        entries.emplace_back(std::move(key), std::move(text));
+    }
     return entries;
 }
 
@@ -83,7 +120,7 @@ std::vector<CultureDefinition> LocFilesManager::GetAllRegisteredCultureDefinitio
 
 void LocFilesManager::UnregisterAll() {
     for (const std::string& id : _registeredFilesById.Keys()) Unregister(id, true);
-    _keyToFileMap.Clear();
+    _sharedKeys.Clear();
 }
 
 std::shared_ptr<LocFile> LocFilesManager::GetFile(std::string_view id) const {
@@ -91,18 +128,41 @@ std::shared_ptr<LocFile> LocFilesManager::GetFile(std::string_view id) const {
     return file ? *file : nullptr;
 }
 
+LocFilesManager::Holder* LocFilesManager::HolderOf(const LocFile* file) {
+    const auto found = std::find_if(_holders.begin(), _holders.end(), [&](const Holder& h) { return h.file == file; });
+    return found == _holders.end() ? nullptr : &*found;
+}
+
+LocFile* LocFilesManager::OtherHolder(const LocFile* except, std::string_view key) const {
+    for (const Holder& holder : _holders)
+        if (holder.file != except && Maps(holder, key)) return holder.file;
+    return nullptr;
+}
+
+bool LocFilesManager::AnyOtherHolderMaps(const LocFile* except) const {
+    return std::any_of(_holders.begin(), _holders.end(),
+                       [&](const Holder& holder) { return holder.file != except && MappedTable(holder); });
+}
+
 bool LocFilesManager::ApplyCultureToFile(LocFile& locFile) {
     if (locFile.CurrentLocale() && _culture && locFile.CurrentCulture() == *_culture) return false;
-    const std::vector<std::string> previousKeys = locFile.GetKeys();
-    // Keys are synchronised even when the new locale fails to load, so the map never keeps keys of a
-    // locale whose table was released.
+    Holder& holder = *HolderOf(&locFile);
+    // The previous table is taken out of its locale and kept until the keys are synchronised, so the
+    // change is told table against table, without a copy of its keys. Keys are synchronised even when
+    // the new locale fails to load, so no key stays mapped to a released table.
+    Locale* previousLocale = locFile.CurrentLocale();
+    std::unique_ptr<LocaleData> previous = previousLocale ? previousLocale->TakeData() : nullptr;
+    const auto currentTable = [&]() -> const LocaleData* {
+        return locFile.CurrentLocale() ? locFile.CurrentLocale()->Data() : nullptr;
+    };
     try {
         locFile.LoadLocale(_culture, true);
     } catch (...) {
-        SynchKeys(previousKeys, locFile);
+        SynchKeys(holder, previous.get(), currentTable());
         throw;
     }
-    SynchKeys(previousKeys, locFile);
+    SynchKeys(holder, previous.get(), currentTable());
+    if (previous) previous->Dispose();
     return true;
 }
 
@@ -113,62 +173,108 @@ void LocFilesManager::ApplyCulturesToAllRegisteredFiles() {
     for (LocFile* file : files) ApplyCultureToFile(*file);
 }
 
-void LocFilesManager::SynchKeys(const std::vector<std::string>& previousKeys, LocFile& locFile) {
-    const std::vector<std::string> newKeys = locFile.GetKeys();
-    const std::unordered_set<std::string_view> before(previousKeys.begin(), previousKeys.end());
-    const std::unordered_set<std::string_view> after(newKeys.begin(), newKeys.end());
-    std::vector<std::string> removed;
-    std::vector<std::string> added;
-    for (const std::string& key : previousKeys)
-        if (!after.contains(key)) removed.push_back(key);
-    for (const std::string& key : newKeys)
-        if (!before.contains(key)) added.push_back(key);
-    MapKeys(added, locFile);
-    UnmapKeys(removed, locFile);
+void LocFilesManager::SynchKeys(Holder& holder, const LocaleData* previous, const LocaleData* current) {
+    // What the file mapped of `previous`: every key but its unmapped ones when `previous` is the table it
+    // mapped, nothing otherwise (a locale already current at registration).
+    const bool previousMapped = previous && previous == holder.table;
+    const std::unique_ptr<std::set<std::string, std::less<>>> unmapped = std::move(holder.unmapped);
+    const auto mappedBefore = [&](std::string_view key) {
+        return previousMapped && !key.empty() && !(unmapped && unmapped->contains(key));
+    };
+    // The file answers from its new table from now on (handlers of the events below look keys up);
+    // the keys it kept but did not map stay unmapped.
+    holder.table = current;
+    if (current && previous && (!previousMapped || unmapped)) {
+        auto kept = std::make_unique<std::set<std::string, std::less<>>>();
+        for (std::size_t i = 0; i < previous->Entries().size(); ++i) {
+            const std::string_view key = previous->Entries().KeyAt(i);
+            if (!mappedBefore(key) && current->Contains(key)) kept->emplace(key);
+        }
+        if (!kept->empty()) holder.unmapped = std::move(kept);
+    }
+
+    // Gained keys matter to another file's keys (they become shared) or to a listener; lost keys to a
+    // shared key or a listener. Otherwise no key needs looking at.
+    const bool listened = EntriesChanged.HasHandlers();
+    if (current && (listened || AnyOtherHolderMaps(holder.file))) {
+        std::vector<std::string_view> added;
+        for (std::size_t i = 0; i < current->Entries().size(); ++i) {
+            const std::string_view key = current->Entries().KeyAt(i);
+            if (!key.empty() && !(previous && previous->Contains(key))) added.push_back(key);
+        }
+        MapKeys(holder, added);
+    }
+    if (previous && (listened || !_sharedKeys.empty())) {
+        std::vector<std::string_view> noted;
+        for (std::size_t i = 0; i < previous->Entries().size(); ++i) {
+            const std::string_view key = previous->Entries().KeyAt(i);
+            if (key.empty() || (current && current->Contains(key))) continue;
+            std::vector<LocFile*>* files = _sharedKeys.Find(key);
+            if (!files) {
+                if (mappedBefore(key)) noted.push_back(key);  // it was the key's one holder
+                continue;
+            }
+            const auto it = std::find(files->begin(), files->end(), holder.file);
+            if (it == files->end()) continue;
+            const bool wasAnswering = it == files->begin();
+            files->erase(it);
+            if (files->size() < 2) _sharedKeys.Erase(key);  // one holder left, found in its own table
+            if (wasAnswering) noted.push_back(key);
+        }
+        if (!noted.empty() && EntriesChanged.HasHandlers()) EntriesChanged.Raise(Copies(noted));
+    }
 }
 
-void LocFilesManager::MapKeys(const std::vector<std::string>& keys, LocFile& locFile) {
-    std::vector<std::string> noted;
-    std::unordered_set<std::string_view> seen;
-    for (const std::string& key : keys) {
-        if (key.empty()) continue;
-        std::vector<LocFile*>& files = _keyToFileMap.GetOrAdd(key);
-        files.insert(files.begin(), &locFile);
-        if (seen.insert(key).second) noted.push_back(key);
+void LocFilesManager::MapKeys(Holder& holder, const std::vector<std::string_view>& keys) {
+    for (const std::string_view key : keys) {
+        if (std::vector<LocFile*>* files = _sharedKeys.Find(key)) {
+            std::erase(*files, holder.file);
+            files->insert(files->begin(), holder.file);
+        } else if (LocFile* other = OtherHolder(holder.file, key)) {
+            _sharedKeys.InsertOrAssign(std::string(key), std::vector<LocFile*>{holder.file, other});
+        }
     }
-    if (!noted.empty()) EntriesChanged.Raise(noted);
-}
-
-void LocFilesManager::UnmapKeys(const std::vector<std::string>& keys, LocFile& locFile) {
-    std::vector<std::string> noted;
-    std::unordered_set<std::string_view> seen;
-    for (const std::string& key : keys) {
-        if (key.empty()) continue;
-        std::vector<LocFile*>* files = _keyToFileMap.Find(key);
-        if (!files) continue;
-        const auto it = std::find(files->begin(), files->end(), &locFile);
-        if (it == files->end()) continue;
-        const bool wasAnswering = it == files->begin();
-        files->erase(it);
-        if (files->empty()) _keyToFileMap.Erase(key);
-        if (wasAnswering && seen.insert(key).second) noted.push_back(key);
-    }
-    if (!noted.empty()) EntriesChanged.Raise(noted);
+    if (!keys.empty() && EntriesChanged.HasHandlers()) EntriesChanged.Raise(Copies(keys));
 }
 
 void LocFilesManager::DoRegister(std::shared_ptr<LocFile> locFile, const std::string& id) {
     LocFile& file = *locFile;
-    _registeredFiles.push_back(locFile.get());
+    Holder holder;
+    holder.file = locFile.get();
+    _holders.push_back(std::move(holder));
     _registeredFilesById.InsertOrAssign(id, std::move(locFile));
     ApplyCultureToFile(file);
 }
 
 void LocFilesManager::DoUnregister(const std::string& id, bool dispose) {
     const std::shared_ptr<LocFile> file = GetFile(id);
-    UnmapKeys(file->GetKeys(), *file);
+    Holder& holder = *HolderOf(file.get());
+    if (const LocaleData* table = MappedTable(holder); table && (EntriesChanged.HasHandlers() || !_sharedKeys.empty())) {
+        std::vector<std::string_view> noted;
+        for (std::size_t i = 0; i < table->Entries().size(); ++i) {
+            const std::string_view key = table->Entries().KeyAt(i);
+            if (!Maps(holder, key)) continue;
+            std::vector<LocFile*>* files = _sharedKeys.Find(key);
+            if (!files) {
+                noted.push_back(key);  // its one holder
+                continue;
+            }
+            if (files->front() == holder.file) noted.push_back(key);
+            std::erase(*files, holder.file);
+            if (files->size() < 2) _sharedKeys.Erase(key);
+        }
+        if (!noted.empty() && EntriesChanged.HasHandlers()) EntriesChanged.Raise(Copies(noted));
+    }
+    // No list may keep the file once it is gone, whatever was done to its locales meanwhile.
+    std::vector<std::string> emptied;
+    _sharedKeys.ForEach([&](const std::string& key, std::vector<LocFile*>& files) {
+        std::erase(files, file.get());
+        if (files.size() < 2) emptied.push_back(key);
+    });
+    for (const std::string& key : emptied) _sharedKeys.Erase(key);
+    std::erase_if(_holders, [&](const Holder& h) { return h.file == file.get(); });
     if (dispose) file->Dispose();
     _registeredFilesById.Erase(id);
-    std::erase(_registeredFiles, file.get());
     FileUnregistered.Raise(id);
 }
 

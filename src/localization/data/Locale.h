@@ -28,6 +28,8 @@ public:
     // Disposes the previous table when it is a different object.
     void SetData(std::unique_ptr<LocaleData> data);
     void UnloadData();
+    // Hands the table over, not disposed (null when not loaded); the locale is left without data.
+    [[nodiscard]] std::unique_ptr<LocaleData> TakeData() { return std::move(_data); }
     void Dispose() { UnloadData(); }
 
 private:

@@ -470,8 +470,15 @@ LocaleData::LocaleData(EntryMap entries, std::vector<std::uint8_t> blob)
 }
 
 LocaleData::LocaleData(EntryMap entries, SharedBytes source, std::size_t blobOffset, std::size_t blobSize)
-    : _entries(std::move(entries)), _source(std::move(source)), _blobOffset(blobOffset), _blobSize(blobSize), _growable(false) {
-    if (!_source || blobOffset > _source->size() || blobSize > _source->size() - blobOffset) throw EndOfStreamError();
+    : LocaleData(std::move(entries), source, [&]() -> std::span<const std::uint8_t> {
+          if (!source || blobOffset > source->size() || blobSize > source->size() - blobOffset) throw EndOfStreamError();
+          return {source->data() + blobOffset, blobSize};
+      }()) {}
+
+LocaleData::LocaleData(EntryMap entries, std::shared_ptr<const void> owner, std::span<const std::uint8_t> blob)
+    : _entries(std::move(entries)), _owner(std::move(owner)), _viewedBlob(blob.data()), _blobSize(blob.size()),
+      _growable(false) {
+    if (!_owner) throw ArgumentNullError("owner");
     CheckEntriesInsideBlob();
 }
 
@@ -488,16 +495,29 @@ void LocaleData::CheckEntriesInsideBlob() const {
     }
 }
 
-void LocaleData::Add(std::string_view key, std::string_view value) {
-    const std::string cleanKey = Utils::Utf8::Decode(key);
-    if (_entries.Contains(cleanKey)) return;
+bool LocaleData::Add(std::string_view key, std::string_view value) {
+    std::string decodedKey;
+    if (!Utils::Utf8::IsValid(key)) key = decodedKey = Utils::Utf8::Decode(key);
+    if (_entries.Contains(key)) return false;
     if (_disposed) throw std::logic_error("Cannot access a closed Stream.");
     if (!_growable) throw std::logic_error("Memory stream is not expandable.");
-    const std::string text = Utils::Utf8::Decode(value);
-    if (text.size() > static_cast<std::size_t>(INT32_MAX)) throw ArgumentError("Text too long for a loc file entry");
-    _entries.Set(cleanKey, static_cast<std::int64_t>(_ownBlob.size()), static_cast<std::int32_t>(text.size()));
-    _ownBlob.insert(_ownBlob.end(), text.begin(), text.end());
+    const std::size_t start = _ownBlob.size();
+    if (Utils::Utf8::IsValid(value)) {
+        _ownBlob.insert(_ownBlob.end(), reinterpret_cast<const std::uint8_t*>(value.data()),
+                        reinterpret_cast<const std::uint8_t*>(value.data()) + value.size());
+    } else {
+        std::string decoded;
+        Utils::Utf8::DecodeAppend(value, decoded);
+        _ownBlob.insert(_ownBlob.end(), decoded.begin(), decoded.end());
+    }
+    const std::size_t length = _ownBlob.size() - start;
+    if (length > static_cast<std::size_t>(INT32_MAX)) {
+        _ownBlob.resize(start);
+        throw ArgumentError("Text too long for a loc file entry");
+    }
+    _entries.Set(key, static_cast<std::int64_t>(start), static_cast<std::int32_t>(length));
     _blobSize = _ownBlob.size();
+    return true;
 }
 
 bool LocaleData::TryGetString(std::string_view key, std::string& out) const {
@@ -574,8 +594,9 @@ void LocaleData::Dispose() {
     _entries = EntryMap();
     _ownBlob.clear();
     _ownBlob.shrink_to_fit();
-    _source.reset();
-    _blobOffset = _blobSize = 0;
+    _owner.reset();
+    _viewedBlob = nullptr;
+    _blobSize = 0;
     _growable = false;
     _disposed = true;
 }

@@ -162,11 +162,15 @@ public:
     // `blobOffset`. Every entry must lie inside the blob.
     LocaleData(EntryMap entries, std::vector<std::uint8_t> blob);
     LocaleData(EntryMap entries, SharedBytes source, std::size_t blobOffset, std::size_t blobSize);
+    // The same over bytes that `owner` keeps alive and unchanged (a shared buffer, a mapped file): the
+    // texts are `blob`, which lies in them.
+    LocaleData(EntryMap entries, std::shared_ptr<const void> owner, std::span<const std::uint8_t> blob);
     LocaleData(const LocaleData&) = delete;
     LocaleData& operator=(const LocaleData&) = delete;
 
-    // Appends `value`'s UTF-8 to the blob under `key`; a key already present keeps its first value.
-    void Add(std::string_view key, std::string_view value);
+    // Appends `value`'s UTF-8 to the blob under `key`; a key already present keeps its first value (and
+    // false is returned). Well-formed texts are copied straight into the table, nothing else allocated.
+    bool Add(std::string_view key, std::string_view value);
     // The text of `key`, or the key itself when it has no entry.
     [[nodiscard]] std::string GetString(std::string_view key) const;
     // True and the text in `out` when `key` has an entry.
@@ -187,7 +191,7 @@ public:
 
 private:
     [[nodiscard]] const std::uint8_t* Blob() const {
-        return _source ? _source->data() + _blobOffset : _ownBlob.data();
+        return _owner ? _viewedBlob : _ownBlob.data();
     }
     [[nodiscard]] std::string_view Text(std::int64_t offset, std::int32_t length) const {
         return {reinterpret_cast<const char*>(Blob()) + offset, static_cast<std::size_t>(length)};
@@ -197,8 +201,8 @@ private:
 
     EntryMap _entries;
     std::vector<std::uint8_t> _ownBlob;
-    SharedBytes _source;
-    std::size_t _blobOffset = 0;
+    std::shared_ptr<const void> _owner;  // keeps the viewed bytes alive; null for a blob of the table's own
+    const std::uint8_t* _viewedBlob = nullptr;
     std::size_t _blobSize = 0;
     bool _growable = true;
     bool _disposed = false;

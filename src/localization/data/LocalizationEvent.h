@@ -1,6 +1,7 @@
 // The change notifications of the localization library. Subscribing and unsubscribing may happen from
 // any thread: the handler list is replaced as a whole (copy, then compare-and-swap), and raising walks the
-// snapshot taken when it started, so a handler may subscribe or unsubscribe while being called.
+// snapshot taken when it started, so a handler may subscribe or unsubscribe while being called. An event
+// may forward to another (the facade re-raises its manager's events so).
 #pragma once
 
 #include <atomic>
@@ -36,11 +37,22 @@ public:
     void Unsubscribe(HandlerId id) {
         Replace([&](List& list) { std::erase_if(list, [id](const auto& entry) { return entry.first == id; }); });
     }
+    // Calls every handler, then those of the event forwarded to.
     void Raise(Args... args) const {
         const std::shared_ptr<const List> snapshot = _handlers.load();
         for (const auto& entry : *snapshot) entry.second(args...);
+        if (const LocalizationEvent* target = _forwardTo.load()) target->Raise(args...);
     }
+    // This event's own handlers.
     [[nodiscard]] std::size_t Count() const { return _handlers.load()->size(); }
+    // Raising this event raises `target` too, after this event's own handlers (null: no longer).
+    void ForwardTo(const LocalizationEvent* target) { _forwardTo.store(target); }
+    // True when raising would call any handler, this event's or one it forwards to: a raiser can skip
+    // building arguments nobody receives.
+    [[nodiscard]] bool HasHandlers() const {
+        const LocalizationEvent* target = _forwardTo.load();
+        return Count() != 0 || (target && target->HasHandlers());
+    }
 
 private:
     using List = std::vector<std::pair<HandlerId, Handler>>;
@@ -57,6 +69,7 @@ private:
 
     std::atomic<std::shared_ptr<const List>> _handlers;
     std::atomic<HandlerId> _nextId{0};
+    std::atomic<const LocalizationEvent*> _forwardTo{nullptr};
 };
 
 // The keys whose answering text changed, each once.

@@ -2,6 +2,7 @@
 // game's start-up, which wires the device locale and the library log to the engine and loads the
 // built-in "localization" resource.
 #include <exception>
+#include <filesystem>
 
 #include "localization/Localization.h"
 #include "localization/culture/platform/DeviceLocale.h"
@@ -62,12 +63,18 @@ void Localization::OnAppLoad() {
     Culture::Platform::DeviceLocale::SetProvider([] { return ::Platform::DeviceLocale::Language(); },
                                                  [] { return ::Platform::DeviceLocale::Country(); });
 
-    std::optional<std::vector<std::uint8_t>> bytes = ::Platform::Resources::LoadBytes(Data::Constants::LOC_FILE_NAME);
-    if (!bytes) {
-        ::Platform::Log::Error("LOCALIZATION: built-in resource \"localization\" not found -> texts show their keys");
-        return;
-    }
     try {
+        // From its file the resource is mapped and only the device culture's texts are read; a resource
+        // registered in memory comes whole.
+        if (const std::optional<std::filesystem::path> file = ::Platform::Resources::FilePath(Data::Constants::LOC_FILE_NAME)) {
+            Startup(file->string());
+            return;
+        }
+        std::optional<std::vector<std::uint8_t>> bytes = ::Platform::Resources::LoadBytes(Data::Constants::LOC_FILE_NAME);
+        if (!bytes) {
+            ::Platform::Log::Error("LOCALIZATION: built-in resource \"localization\" not found -> texts show their keys");
+            return;
+        }
         Startup(std::make_shared<const Data::ByteBuffer>(std::move(*bytes)));
     } catch (const std::exception& error) {
         ::Platform::Log::Error(std::string("LOCALIZATION: built-in resource \"localization\": ") + error.what() +

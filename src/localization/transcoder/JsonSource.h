@@ -1,6 +1,6 @@
 // Reading a translation source: one JSON object whose members are all strings, member order kept.
-// Streams through nlohmann's SAX interface into a vector of pairs (linear in the members and sees
-// repeated names, which a DOM would merge).
+// Streams through nlohmann's SAX interface, into a vector of pairs or straight into a string table
+// (linear in the members, and sees repeated names, which a DOM would merge).
 #pragma once
 
 #include <string>
@@ -30,6 +30,9 @@ public:
     [[nodiscard]] static JsonSourceContent ReadAll(std::string_view text);
     // The members; throws LocalizationError at the first problem as well.
     [[nodiscard]] static Data::KeyValuePairs Read(std::string_view text);
+    // Adds the members to `table` in order as they are read, with no copy of its own of each member; the
+    // errors are Read's, a repeated member told by the table.
+    static void ReadInto(std::string_view text, Data::LocaleData& table);
     // The whole file's bytes; throws LocalizationError when it cannot be read.
     [[nodiscard]] static std::string ReadFileText(const std::string& path);
 };

@@ -41,12 +41,24 @@ Data::KeyValuePairs JsonTranscoder::GetDictionaryFromFile(const Path& fileInfo, 
     }
 }
 
+std::unique_ptr<Data::LocaleData> JsonTranscoder::TableFromFile(const Path& filePath, Culture::CultureDefinition& culture) {
+    const std::string text = JsonSource::ReadFileText(filePath.string());
+    culture = Culture::CultureDefinition(filePath.stem().string());
+    auto table = std::make_unique<Data::LocaleData>();
+    try {
+        JsonSource::ReadInto(text, *table);
+    } catch (const LocalizationError& error) {
+        throw LocalizationError(filePath.filename().string() + ": " + error.what());
+    }
+    return table;
+}
+
 std::unique_ptr<LocFile> JsonTranscoder::ParseToLocFile(const Path& filePath) {
     Culture::CultureDefinition culture = Culture::CultureDefinition::UnknownCulture();
-    Data::KeyValuePairs pairs = GetDictionaryFromFile(filePath, culture);
-    Data::KeyValueByCulture byCulture;
-    byCulture.InsertOrAssign(culture, std::move(pairs));
-    return Data::LocFileUtils::FromKeyValueByCultureDictionary(&byCulture);
+    std::unique_ptr<Data::LocaleData> table = TableFromFile(filePath, culture);
+    auto file = std::make_unique<LocFile>();
+    file->GetOrCreateLocale(culture).SetData(std::move(table));
+    return file;
 }
 
 std::vector<Path> JsonTranscoder::ListSources(const Path& directoryPath) {
@@ -63,14 +75,16 @@ std::vector<Path> JsonTranscoder::ListSources(const Path& directoryPath) {
 }
 
 std::unique_ptr<LocFile> JsonTranscoder::ParseDirectoryToLocFile(const Path& directoryPath) {
-    Data::KeyValueByCulture byCulture;
-    for (const Path& file : ListSources(directoryPath)) {
+    // Each source goes straight into its locale's table: the members are never held as pairs of strings.
+    auto file = std::make_unique<LocFile>();
+    for (const Path& source : ListSources(directoryPath)) {
         Culture::CultureDefinition culture = Culture::CultureDefinition::UnknownCulture();
-        Data::KeyValuePairs pairs = GetDictionaryFromFile(file, culture);
-        if (!byCulture.TryAdd(culture, std::move(pairs)))
+        std::unique_ptr<Data::LocaleData> table = TableFromFile(source, culture);
+        if (file->GetLocaleMap().Contains(culture))
             throw ArgumentError("An item with the same key has already been added. Key: " + culture.Name());
+        file->GetOrCreateLocale(culture).SetData(std::move(table));
     }
-    return Data::LocFileUtils::FromKeyValueByCultureDictionary(&byCulture);
+    return file;
 }
 
 void JsonTranscoder::TranscodeDirectory(const Path& path, const Path& destinationFile) {

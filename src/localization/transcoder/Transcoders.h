@@ -83,6 +83,10 @@ public:
     void TranscodeDirectory(const Path& path, const Path& destinationFile);
     // The members of one source file; `culture` receives the culture parsed from the file name.
     [[nodiscard]] static Data::KeyValuePairs GetDictionaryFromFile(const Path& fileInfo, Culture::CultureDefinition& culture);
+    // The string table of one source file, its members added as they are read; `culture` receives the
+    // culture parsed from the file name. Errors name the file.
+    [[nodiscard]] static std::unique_ptr<Data::LocaleData> TableFromFile(const Path& filePath,
+                                                                       Culture::CultureDefinition& culture);
     // The *.json files directly in the folder, in byte order of their names.
     [[nodiscard]] static std::vector<Path> ListSources(const Path& directoryPath);
 };

@@ -1,14 +1,9 @@
 // Helpers of the enumeration parser.
 #include "localization/utils/EnumUtils.h"
 
-#include "localization/utils/Utf8.h"
-
 #include <cxxabi.h>
 
 #include <cstdlib>
-#include <map>
-#include <mutex>
-#include <unordered_map>
 #include <memory>
 #include <typeinfo>
 
@@ -23,35 +18,34 @@ std::string TypeDisplayName(const std::type_info& type) {
 
 namespace {
 
-// Name -> member index for one enumeration's names (exact, or lower-cased), built on first use. The
-// tables are keyed by the address of the names array, which each enumeration keeps for the program's life.
-using NameIndex = std::unordered_map<std::string, int>;
+char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
-const NameIndex& IndexFor(std::span<const std::string_view> names, bool lowerCase) {
-    static std::mutex mutex;
-    static std::map<std::pair<const void*, bool>, NameIndex> indices;
-    std::lock_guard lock(mutex);
-    NameIndex& index = indices[{names.data(), lowerCase}];
-    if (index.empty()) {
-        for (std::size_t i = 0; i < names.size(); ++i)
-            index.emplace(lowerCase ? Utf8::ToLowerAscii(names[i]) : std::string(names[i]), static_cast<int>(i));
-    }
-    return index;
-}
-
-int Lookup(const NameIndex& index, const std::string& key) {
-    const auto it = index.find(key);
-    return it == index.end() ? -1 : it->second;
+// Texts of equal size, compared with ASCII case ignored.
+bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i] && LowerAscii(a[i]) != LowerAscii(b[i])) return false;
+    return true;
 }
 
 }  // namespace
 
+// The names are a few hundred short texts at most: a scan that mostly stops at the length costs well
+// under a microsecond and, unlike an index, nothing on first use (the first culture a program parses).
 int EnumUtils::MemberIndex(std::span<const std::string_view> names, std::string_view value) {
-    return Lookup(IndexFor(names, false), std::string(value));
+    for (std::size_t i = 0; i < names.size(); ++i)
+        if (names[i] == value) return static_cast<int>(i);
+    return -1;
 }
 
 int EnumUtils::MemberIndexIgnoringCase(std::span<const std::string_view> names, std::string_view value) {
-    return Lookup(IndexFor(names, true), Utf8::ToLowerAscii(value));
+    if (value.empty()) return -1;
+    const char first = LowerAscii(value[0]);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const std::string_view name = names[i];
+        if (name.size() == value.size() && LowerAscii(name[0]) == first && EqualIgnoringAsciiCase(name, value))
+            return static_cast<int>(i);
+    }
+    return -1;
 }
 
 }  // namespace Nuvik::Localization::Utils

@@ -6,6 +6,7 @@
 #include <iterator>
 #include <map>
 #include <mutex>
+#include <system_error>
 
 #include "platform/core/DataFolder.h"
 #include "platform/core/Log.h"
@@ -57,6 +58,19 @@ std::optional<std::vector<std::uint8_t>> Resources::LoadBytes(std::string_view n
         return std::nullopt;
     }
     return bytes;
+}
+
+std::optional<std::filesystem::path> Resources::FilePath(std::string_view name) {
+    if (!IsPlainName(name)) return std::nullopt;
+    {
+        auto& state = State();
+        std::lock_guard lock(state.mutex);
+        if (state.registered.contains(name)) return std::nullopt;
+    }
+    std::filesystem::path path = Root() / (std::string(name) + FileExtension);
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) return std::nullopt;
+    return path;
 }
 
 void Resources::Register(std::string name, std::vector<std::uint8_t> bytes) {

@@ -20,6 +20,11 @@ public:
     // not a plain relative name (empty, absolute, with "..", a backslash or a NUL), which is logged.
     [[nodiscard]] static std::optional<std::vector<std::uint8_t>> LoadBytes(std::string_view name);
 
+    // The file LoadBytes would read the resource from; nullopt when the name is registered in memory
+    // (LoadBytes prefers that), is not a plain relative name, or has no file. A reader that needs only
+    // part of a large resource can map or read that part instead of every byte.
+    [[nodiscard]] static std::optional<std::filesystem::path> FilePath(std::string_view name);
+
     // An in-memory resource, found before any file of the same name.
     static void Register(std::string name, std::vector<std::uint8_t> bytes);
     static void Unregister(std::string_view name);

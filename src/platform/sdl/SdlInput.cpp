@@ -2,6 +2,7 @@
 #include "platform/sdl/SdlInput.h"
 
 #include "platform/core/Application.h"
+#include "platform/core/input/Keyboard.h"
 #include "platform/core/input/PointerRouter.h"
 #include "platform/sdl/Display.h"
 
@@ -27,6 +28,40 @@ int SdlInput::FingerPointer(SDL_FingerID finger, bool release) {
     const int pointer = found->second;
     if (release) _fingers.erase(found);
     return pointer;
+}
+
+namespace {
+
+// The game's keys; none for the others.
+bool GameKey(SDL_Keycode code, Key& key) {
+    switch (code) {
+        case SDLK_ESCAPE: key = Key::Escape; return true;
+        case SDLK_SPACE: key = Key::Space; return true;
+        case SDLK_n: key = Key::N; return true;
+        case SDLK_u: key = Key::U; return true;
+        case SDLK_z: key = Key::Z; return true;
+        default: return false;
+    }
+}
+
+}  // namespace
+
+void SdlInput::ToggleFullScreen() {
+    SDL_Window* window = _display.Window();
+    if (window == nullptr) return;  // offscreen: nothing to show full screen
+    const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    _display.Refresh();
+}
+
+void SdlInput::HandleKey(const SDL_KeyboardEvent& event) {
+    if (event.repeat != 0) return;  // a held key is one press
+    if (event.keysym.sym == SDLK_F11) {
+        ToggleFullScreen();
+        return;
+    }
+    Key key;
+    if (GameKey(event.keysym.sym, key)) Keyboard::Press({key, (event.keysym.mod & KMOD_CTRL) != 0});
 }
 
 void SdlInput::Handle(const SDL_Event& event) {
@@ -68,6 +103,9 @@ void SdlInput::Handle(const SDL_Event& event) {
             }
             // Any window change may change the drawable size (resize, HiDPI, another display).
             _display.Refresh();
+            break;
+        case SDL_KEYDOWN:
+            HandleKey(event.key);
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:

@@ -4,7 +4,9 @@
 // touches keep one pointer id per finger. Window size and density changes refresh the display; minimise
 // and the app going to the background (will or did enter) pause the application, restore and foreground
 // resume it (a second pause or resume does nothing); focus loss releases every pointer without clicks;
-// closing the window, SDL_QUIT and the app being terminated quit. A render-device reset calls onDeviceReset so lost
+// closing the window, SDL_QUIT and the app being terminated quit. The game's keys (Esc, Space, N, U, Z with
+// or without Control) go to the core Keyboard; F11 switches the window between full screen (the
+// desktop's size) and windowed. A render-device reset calls onDeviceReset so lost
 // textures are made again. Depends on SDL2, Display.h, input/PointerRouter.h, Application.h.
 #pragma once
 
@@ -30,6 +32,8 @@ public:
     std::function<void()> onDeviceReset;
 
 private:
+    void HandleKey(const SDL_KeyboardEvent& event);
+    void ToggleFullScreen();
     int FingerPointer(SDL_FingerID finger, bool release);
 
     Display& _display;

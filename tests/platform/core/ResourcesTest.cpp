@@ -47,6 +47,16 @@ TEST_F(ResourcesTest, ReadsBytesFilesAndPrefersRegisteredOnes) {
     EXPECT_EQ(Resources::LoadBytes("localization"), (std::vector<std::uint8_t>{1, 0, 255}));
 }
 
+TEST_F(ResourcesTest, FilePathNamesTheFileLoadBytesWouldRead) {
+    _folder.Write("localization.bytes", "file");
+    EXPECT_EQ(Resources::FilePath("localization"), _folder.Path() / "localization.bytes");
+    EXPECT_EQ(Resources::FilePath("missing"), std::nullopt);
+    EXPECT_EQ(Resources::FilePath("../localization"), std::nullopt);
+    // A registered resource is read from memory, so it has no file.
+    Resources::Register("localization", Bytes("memory"));
+    EXPECT_EQ(Resources::FilePath("localization"), std::nullopt);
+}
+
 TEST_F(ResourcesTest, RefusesNamesThatLeaveTheFolder) {
     TempFolder outside;
     outside.Write("secret.bytes", "x");

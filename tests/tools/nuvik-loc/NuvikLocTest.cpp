@@ -2,11 +2,9 @@
 // check of translations.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -15,6 +13,7 @@
 #include "NuvikLoc.h"
 #include "localization/LocTestBytes.h"
 #include "localization/transcoder/JsonSource.h"
+#include "support/RunBinary.h"
 
 namespace fs = std::filesystem;
 
@@ -299,15 +298,10 @@ TEST(NuvikLoc, ResolveAsTheGameDoesAtStartUp) {
 }
 
 TEST(NuvikLoc, ShippedToolAndTranslations) {
-    const fs::path tool = fs::path(STACKRISE_BINARY_DIR) / "bin" / "nuvik-loc";
     const fs::path resource = fs::path(STACKRISE_BINARY_DIR) / "resources" / "localization.bytes";
-    auto run = [&](const std::string& args) {
-        std::string output;
-        FILE* pipe = ::popen((tool.string() + " " + args + " 2>/dev/null").c_str(), "r");
-        char buffer[4096];
-        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, n);
-        const int status = ::pclose(pipe);
-        return std::make_pair(WEXITSTATUS(status), output);
+    auto run = [](const std::string& args) {
+        const TestSupport::BinaryRun result = TestSupport::RunBinary("nuvik-loc", args);
+        return std::make_pair(result.status, result.out);
     };
     EXPECT_EQ(run("--help").first, 0);
     EXPECT_EQ(run("").first, 2);

@@ -3,49 +3,22 @@
 // automatic player (line shapes, seeds, the summary, repeatability with and without worker processes),
 // and bad arguments.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "SimProgram.h"
+
 namespace {
 
 using nlohmann::json;
 
-struct SimRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
+using SimTests::SimRun;
 
-std::string Slurp(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
-// Runs "stackrise-sim <args>" with both output streams captured in files.
-SimRun Sim(const std::string& args) {
-    const auto binary = std::filesystem::path(STACKRISE_BINARY_DIR) / "bin" / "stackrise-sim";
-    const auto stem =
-        std::filesystem::temp_directory_path() / ("stackrise-sim-auto-" + std::to_string(::getpid()));
-    const auto outPath = stem.string() + ".out";
-    const auto errPath = stem.string() + ".err";
-    const std::string command =
-        "'" + binary.string() + "' " + args + " >'" + outPath + "' 2>'" + errPath + "'";
-    const int status = std::system(command.c_str());
-    SimRun run{WIFEXITED(status) ? WEXITSTATUS(status) : -1, Slurp(outPath), Slurp(errPath)};
-    std::filesystem::remove(outPath);
-    std::filesystem::remove(errPath);
-    return run;
-}
+// Runs "stackrise-sim <args>".
+SimRun Sim(const std::string& args) { return SimTests::RunSim(args); }
 
 std::vector<std::string> SplitLines(const std::string& text) {
     std::vector<std::string> lines;

@@ -2,51 +2,22 @@
 // passes, undos, an overflow with time left, an overflow in a tutorial game, a time-out), its
 // determinism, and every kind of bad argument.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 
+#include "SimProgram.h"
 #include "board/LevelMap.h"
 
 namespace {
 
 using nlohmann::json;
 
-struct PlayRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-    [[nodiscard]] json Json() const { return json::parse(out); }
-};
+using PlayRun = SimTests::SimRun;
 
-std::string Slurp(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
-// Runs "stackrise-sim play <args>" with both output streams captured in files.
-PlayRun Play(const std::string& args) {
-    const auto binary = std::filesystem::path(STACKRISE_BINARY_DIR) / "bin" / "stackrise-sim";
-    const auto stem =
-        std::filesystem::temp_directory_path() / ("stackrise-sim-play-" + std::to_string(::getpid()));
-    const auto outPath = stem.string() + ".out";
-    const auto errPath = stem.string() + ".err";
-    const std::string command =
-        "'" + binary.string() + "' play " + args + " >'" + outPath + "' 2>'" + errPath + "'";
-    const int status = std::system(command.c_str());
-    PlayRun run{WIFEXITED(status) ? WEXITSTATUS(status) : -1, Slurp(outPath), Slurp(errPath)};
-    std::filesystem::remove(outPath);
-    std::filesystem::remove(errPath);
-    return run;
-}
+// Runs "stackrise-sim play <args>".
+PlayRun Play(const std::string& args) { return SimTests::RunSim("play " + args); }
 
 std::string Passes(int n) {
     std::string list;

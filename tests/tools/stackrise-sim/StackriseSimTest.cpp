@@ -1,48 +1,18 @@
 // stackrise-sim, run as a program: outputs of random and lines, help, and every kind of bad argument.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "board/LevelMap.h"
+#include "support/RunBinary.h"
 
 namespace {
 
-struct SimRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string ReadFile(const std::filesystem::path& path) {
-    std::ifstream file(path);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
+using SimRun = TestSupport::BinaryRun;
 
 // Runs the built binary with the given arguments (single-quoted for the shell).
 SimRun Sim(const std::string& args) {
-    const std::filesystem::path binary =
-        std::filesystem::path(STACKRISE_BINARY_DIR) / "bin" / "stackrise-sim";
-    const std::filesystem::path errPath = std::filesystem::temp_directory_path() /
-                                          ("stackrise-sim-test-" + std::to_string(::getpid()) + ".err");
-    const std::string command = "'" + binary.string() + "' " + args + " 2>'" + errPath.string() + "'";
-    SimRun run;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return run;
-    char buffer[4096];
-    std::size_t read = 0;
-    while ((read = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) run.out.append(buffer, read);
-    const int status = ::pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.err = ReadFile(errPath);
-    std::filesystem::remove(errPath);
-    return run;
+    return TestSupport::RunBinary("stackrise-sim", args);
 }
 
 std::string Lines(std::initializer_list<const char*> lines) {

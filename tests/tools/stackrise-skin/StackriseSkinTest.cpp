@@ -2,7 +2,6 @@
 // codes and one-line messages of the built tool for bad command lines.
 #include <gtest/gtest.h>
 #include <png.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -12,6 +11,7 @@
 
 #include "SkinCheck.h"
 #include "SkinTool.h"
+#include "support/RunBinary.h"
 
 namespace fs = std::filesystem;
 
@@ -211,25 +211,20 @@ TEST(StackriseSkin, ABadSpriteTableIsOneError) {
 }
 
 TEST(StackriseSkin, TheBuiltToolAnswersBadCommandLinesWithOneLineAndExitTwo) {
-    const fs::path tool = fs::path(STACKRISE_BINARY_DIR) / "bin" / "stackrise-skin";
-    const fs::path root = fs::temp_directory_path() / ("stackrise-skin-test-" + std::to_string(getpid()) + "-usage");
-    fs::create_directories(root);
-    const fs::path err = root / "err";
-    const fs::path out = root / "out";
-    auto run = [&](const std::string& args) {
-        const std::string command = tool.string() + " " + args + " >" + out.string() + " 2>" + err.string();
-        const int status = std::system(command.c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    TestSupport::BinaryRun last;
+    auto run = [&last](const std::string& args) {
+        last = TestSupport::RunBinary("stackrise-skin", args);
+        return last.status;
     };
     for (const std::string args : {"", "frobnicate", "pack", "pack a", "pack a b c", "list", "list a b", "check",
                                    "check a b", "check a --sprites"}) {
         EXPECT_EQ(run(args), 2) << args;
-        const std::vector<std::string> lines = Lines(ReadText(err));
+        const std::vector<std::string> lines = Lines(last.err);
         ASSERT_EQ(lines.size(), 1u) << args;
         EXPECT_TRUE(lines[0].starts_with("stackrise-skin: ")) << lines[0];
-        EXPECT_TRUE(ReadText(out).empty()) << args;
+        EXPECT_TRUE(last.out.empty()) << args;
     }
     EXPECT_EQ(run("--help"), 0);
-    EXPECT_NE(ReadText(out).find("Usage: stackrise-skin <command>"), std::string::npos);
+    EXPECT_NE(last.out.find("Usage: stackrise-skin <command>"), std::string::npos);
     EXPECT_EQ(run("list /nonexistent/package"), 1);
 }

@@ -241,19 +241,21 @@ void AudioMixer::MixBlock(float* out, int frames) {
         AddVoiceTo(*voice, buffer, frames, _sampleRate);
     }
 
-    // Both channels in one pass, each with its own state.
-    const Biquad& f = _lowPass;
-    float* music = _musicBuffer.data();
-    float l1 = f.z1[0], l2 = f.z2[0], r1 = f.z1[1], r2 = f.z2[1];
+    // Both channels in one pass, each with its own state. The coefficients are copied first: through the
+    // buffer's pointer the compiler cannot tell the filter's fields from samples, and would reload them
+    // from memory at every frame.
+    const float b0 = _lowPass.b0, b1 = _lowPass.b1, b2 = _lowPass.b2, a1 = _lowPass.a1, a2 = _lowPass.a2;
+    float* __restrict music = _musicBuffer.data();
+    float l1 = _lowPass.z1[0], l2 = _lowPass.z2[0], r1 = _lowPass.z1[1], r2 = _lowPass.z2[1];
     for (int i = 0; i < frames; ++i) {
         const float xl = music[i * 2];
         const float xr = music[i * 2 + 1];
-        const float yl = f.b0 * xl + l1;
-        const float yr = f.b0 * xr + r1;
-        l1 = f.b1 * xl - f.a1 * yl + l2;
-        r1 = f.b1 * xr - f.a1 * yr + r2;
-        l2 = f.b2 * xl - f.a2 * yl;
-        r2 = f.b2 * xr - f.a2 * yr;
+        const float yl = b0 * xl + l1;
+        const float yr = b0 * xr + r1;
+        l1 = b1 * xl - a1 * yl + l2;
+        r1 = b1 * xr - a1 * yr + r2;
+        l2 = b2 * xl - a2 * yl;
+        r2 = b2 * xr - a2 * yr;
         music[i * 2] = yl;
         music[i * 2 + 1] = yr;
     }
@@ -266,10 +268,12 @@ void AudioMixer::MixBlock(float* out, int frames) {
     // Gains move linearly from the last block's value to the target across this block (no click).
     const float musicTarget = DecibelsToGain(_music.decibels);
     const float effectsTarget = DecibelsToGain(_effects.decibels);
-    const float* effects = _effectsBuffer.data();
+    // The device's buffer is never one of the mixer's own, so the steady-gain loop vectorises.
+    const float* __restrict effects = _effectsBuffer.data();
+    float* __restrict device = out;
     if (musicTarget == _music.gain && effectsTarget == _effects.gain) {
         for (std::size_t i = 0; i < count; ++i)
-            out[i] = std::min(1.0f, std::max(-1.0f, music[i] * musicTarget + effects[i] * effectsTarget));
+            device[i] = std::min(1.0f, std::max(-1.0f, music[i] * musicTarget + effects[i] * effectsTarget));
     } else {
         const float musicStep = (musicTarget - _music.gain) / static_cast<float>(frames);
         const float effectsStep = (effectsTarget - _effects.gain) / static_cast<float>(frames);
