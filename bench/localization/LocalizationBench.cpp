@@ -14,6 +14,7 @@
 #include <benchmark/benchmark.h>
 #include <libintl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -376,11 +377,20 @@ BENCHMARK(BM_GettextFirstLookup)->UseManualTime()->Iterations(200)->Unit(benchma
 
 // ---- The first use in a fresh process, as the game starts
 // The program runs itself as a probe (`--probe KIND ARG`): a new process that times the very first use
-// of either library, the loc file or gettext, and prints the nanoseconds. Nothing of the library under
-// test has run in it before; the process itself (loader, libc, locale) is started as the game's is.
+// of either library, the loc file or gettext, and prints the nanoseconds and page faults. Nothing of the
+// library under test has run in it before; the process itself (loader, libc, locale) is started as the
+// game's is.
 
-// Runs one probe and returns the seconds it measured, or a negative value when it failed.
-double RunProbe(const std::string& kind, const std::string& argument) {
+// Page faults this process has taken so far (minor: pages of the page cache or fresh memory mapped).
+long PageFaults() {
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
+// Runs one probe and returns the seconds it measured, or a negative value when it failed; `faults`
+// receives the page faults taken in the timed part.
+double RunProbe(const std::string& kind, const std::string& argument, long& faults) {
     int pipeFds[2];
     if (::pipe(pipeFds) != 0) return -1;
     posix_spawn_file_actions_t actions;
@@ -398,16 +408,24 @@ double RunProbe(const std::string& kind, const std::string& argument) {
     for (ssize_t n; spawned && (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;) out.append(buffer, static_cast<std::size_t>(n));
     ::close(pipeFds[0]);
     int status = 0;
-    if (!spawned || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0 || out.empty()) return -1;
-    return std::stod(out) * 1e-9;
+    if (!spawned || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+    long long nanoseconds = 0;
+    if (std::sscanf(out.c_str(), "%lld %ld", &nanoseconds, &faults) != 2) return -1;
+    return static_cast<double>(nanoseconds) * 1e-9;
 }
 
+// Each row also counts the page faults of the timed part (per probe): in a fresh process every first
+// touch of a page of code, heap or mapped file is one, and each costs microseconds in a virtual machine.
 void ProbeLoop(benchmark::State& state, const std::string& kind, const std::string& argument) {
+    long totalFaults = 0;
     for (auto _ : state) {
-        const double seconds = RunProbe(kind, argument);
+        long faults = 0;
+        const double seconds = RunProbe(kind, argument, faults);
         if (seconds < 0) return state.SkipWithError("the probe process failed");
         state.SetIterationTime(seconds);
+        totalFaults += faults;
     }
+    state.counters["page_faults"] = benchmark::Counter(static_cast<double>(totalFaults), benchmark::Counter::kAvgIterations);
 }
 
 // gettext's first lookup in a fresh process: bindtextdomain, then the dgettext that opens and maps the catalog.
@@ -429,8 +447,8 @@ void BM_FreshProcessOnAppLoad(benchmark::State& state) {
 }
 BENCHMARK(BM_FreshProcessOnAppLoad)->UseManualTime()->Iterations(100)->Unit(benchmark::kMicrosecond);
 
-// What a probe process does: the timed first use, its nanoseconds printed; exit status 1 when the text
-// looked up is not the expected one.
+// What a probe process does: the timed first use, its nanoseconds and page faults printed; exit status
+// 1 when the text looked up is not the expected one.
 int Probe(const std::string& kind, const std::string& argument) {
     const std::string key = Key(0), expected = Text(French, 0);
     std::string text;
@@ -438,12 +456,15 @@ int Probe(const std::string& kind, const std::string& argument) {
     // The same process start-up for every kind, as a program has run some of its own code (and set its
     // locale, which also starts the allocator) before it first looks a text up.
     std::setlocale(LC_ALL, "C.UTF-8");
+    long faults = 0;
     if (kind == "gettext") {
+        faults = PageFaults();
         start = Clock::now();
         bindtextdomain("bench", argument.c_str());
         bind_textdomain_codeset("bench", "UTF-8");
         text = dgettext("bench", key.c_str());
     } else if (kind == "path") {
+        faults = PageFaults();
         start = Clock::now();
         auto file = Data::LocFileUtils::ReadFrom(argument);
         file->LoadLocale("fr-FR", true);
@@ -451,6 +472,7 @@ int Probe(const std::string& kind, const std::string& argument) {
     } else if (kind == "onappload") {
         Platform::Resources::SetRoot(argument);
         Platform::DeviceLocale::SetOverride("fr-FR");
+        faults = PageFaults();
         start = Clock::now();
         Localization::OnAppLoad();
         text = Localization::GetString(key);
@@ -458,8 +480,9 @@ int Probe(const std::string& kind, const std::string& argument) {
         return 2;
     }
     const auto nanoseconds = std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - start).count();
+    faults = PageFaults() - faults;
     if (text != expected) return 1;
-    std::printf("%lld\n", static_cast<long long>(nanoseconds));
+    std::printf("%lld %ld\n", static_cast<long long>(nanoseconds), faults);
     return 0;
 }
 
