@@ -14,6 +14,7 @@
 #include "platform/core/render/LineRenderer.h"
 #include "platform/core/render/ParticleSystem.h"
 #include "platform/core/render/PostProcessing.h"
+#include "platform/core/render/ResidentTextures.h"
 #include "platform/core/render/SpriteRenderer.h"
 #include "platform/core/ui/Selectable.h"
 #include "platform/core/ui/Text.h"
@@ -67,6 +68,7 @@ void SceneRenderer::ReleaseDeviceTextures() {
     }
     _textures.Clear();
     _texts.Clear();
+    _residentGeneration = NoResidentGeneration;  // the next frame uploads the resident textures again
 }
 
 void SceneRenderer::WarmUp(const Viewport& viewport) {
@@ -302,6 +304,10 @@ void SceneRenderer::Flush() {
 void SceneRenderer::Render(const Viewport& viewport) {
     _stats = Stats{};
     MakeDiscs();
+    if (ResidentTextures::Generation() != _residentGeneration) {
+        _residentGeneration = ResidentTextures::Generation();
+        _textures.KeepResident(ResidentTextures::All());
+    }
     const Scene& scene = Engine::ActiveScene();
     const Rect content = viewport.Content();
     const SDL_FRect area{content.x, content.y, content.width, content.height};

@@ -60,7 +60,22 @@ SDL_Texture* TextureCache::Get(const Texture& texture) {
     return uploaded;
 }
 
+void TextureCache::KeepResident(const std::vector<std::shared_ptr<const Texture>>& textures) {
+    _resident.clear();
+    for (const auto& texture : textures) {
+        if (texture == nullptr) continue;
+        (void)Get(*texture);
+        _resident.emplace_back(texture->Id(), texture);
+    }
+}
+
 void TextureCache::EndFrame() {
+    if (_frame % ResidentStampFrames == 0) {
+        std::erase_if(_resident, [](const auto& resident) { return resident.second.expired(); });
+        for (const auto& [id, texture] : _resident) {
+            if (auto found = _entries.find(id); found != _entries.end()) found->second.lastUsed = _frame;
+        }
+    }
     EvictUnusedTextures(_entries, ++_frame, EvictAfterFrames,
                         [this](SDL_Texture* texture) { _opaque.erase(texture); });
 }
@@ -71,6 +86,7 @@ void TextureCache::Clear() {
     }
     _entries.clear();
     _opaque.clear();
+    // The resident list stays: the renderer hands it again (KeepResident) at its next frame.
 }
 
 }  // namespace Platform::Sdl

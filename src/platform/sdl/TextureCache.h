@@ -2,12 +2,17 @@
 // when Texture::Revision() changes. Pixels are converted once, at upload, to ARGB8888 (the frame's own
 // format, so drawing never converts). Copies unused for EvictAfterFrames frames are released, and all of
 // them after a render-device reset (Clear); the next draw uploads again from the engine's pixels.
+// Resident textures (KeepResident: the ones play may draw at any moment) are uploaded at once and never
+// evicted while their engine texture lives.
 // Depends on SDL2, render/Texture.h.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
+#include <vector>
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -30,6 +35,9 @@ public:
 
     // The uploaded texture (uploading or refreshing it), or nullptr when SDL refuses it (logged once).
     SDL_Texture* Get(const Texture& texture);
+    // Uploads these textures now and keeps them until they are let go or the next call replaces them.
+    void KeepResident(const std::vector<std::shared_ptr<const Texture>>& textures);
+    [[nodiscard]] std::size_t ResidentCount() const { return _resident.size(); }
     // Releases copies unused for too long; call once per frame.
     void EndFrame();
     // Releases every copy (their pixels stay in the engine textures).
@@ -49,6 +57,9 @@ private:
     std::unordered_map<std::uint64_t, Entry> _entries;
     std::unordered_set<const SDL_Texture*> _opaque;
     std::uint64_t _frame = 0;
+    // Resident textures by id, stamped as used often enough that eviction never reaches them.
+    std::vector<std::pair<std::uint64_t, std::weak_ptr<const Texture>>> _resident;
+    static constexpr std::uint64_t ResidentStampFrames = 60;  // well below EvictAfterFrames
 };
 
 }  // namespace Platform::Sdl
