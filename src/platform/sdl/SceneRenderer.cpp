@@ -87,6 +87,14 @@ void SceneRenderer::WarmUp(const Viewport& viewport) {
             if (const auto main = material->GetTexture(MainTextureName)) (void)_textures.Get(*main);
         }
     }
+    // Texts of views not shown yet (the header, the title's name and hint, the menu's pages): fitted and
+    // rasterised where they will be drawn, so the frame a view first shows does not search for sizes.
+    const float scale = viewport.Scale().y;
+    for (const Text* text : scene.FindObjectsOfType<Text>(true)) {
+        if (text->GetText().empty() || text->Node().GetRectTransform() == nullptr) continue;
+        const Rect rect = viewport.CanvasToScreen(UILayout::CanvasRect(text->Node()));
+        (void)_texts.Measure(*text, SDL_FRect{rect.x, rect.y, rect.width, rect.height}, scale);
+    }
     Render(viewport);
 }
 

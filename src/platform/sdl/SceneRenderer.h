@@ -70,7 +70,8 @@ public:
     // Makes what the scene will draw before it is needed, so no frame of play pays for it: uploads the
     // pictures of every sprite renderer, UI image and particle material, on inactive nodes too (the
     // pools' visuals), and the resident textures (ResidentTextures: a skin's every picture), then draws
-    // the scene once (its texts rasterised and fitted) without presenting.
+    // the scene once without presenting. Every text with a string, shown or not (views not shown yet,
+    // faded-out labels), is fitted and rasterised at the rect it will be drawn in.
     void WarmUp(const Viewport& viewport);
     // Drops every uploaded texture and target (after SDL reports a render-device reset); they are made
     // again from the engine's data at the next frame.

@@ -14,6 +14,8 @@ void GameTimerUI::Start() {
 }
 
 void GameTimerUI::OnEnable() {
+    // Shown at once: the view drawn in this frame has its time, not an empty label until Start.
+    if (DataCenter::PlayerData() != nullptr) UpdateTimer();
     // Deactivation stopped the task; the timer is meant to run for the whole run of the application.
     if (_started && !_timerTask.Running()) _timerTask = StartTask(TimerLoop());
 }
