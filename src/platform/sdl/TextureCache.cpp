@@ -76,7 +76,8 @@ void TextureCache::EndFrame() {
             if (auto found = _entries.find(id); found != _entries.end()) found->second.lastUsed = _frame;
         }
     }
-    EvictUnusedTextures(_entries, ++_frame, EvictAfterFrames,
+    if (++_frame % SweepEveryFrames != 0) return;
+    EvictUnusedTextures(_entries, _frame, EvictAfterFrames,
                         [this](SDL_Texture* texture) { _opaque.erase(texture); });
 }
 
