@@ -47,6 +47,7 @@ SDL_Texture* TextureCache::Get(const Texture& texture) {
         _entries.erase(found);
     }
     SDL_Texture* uploaded = Upload(_renderer, texture);
+    ++_uploads;
     const auto& pixels = texture.Pixels().pixels;
     bool opaque = uploaded != nullptr;
     for (std::size_t i = 3; opaque && i < pixels.size(); i += 4) opaque = pixels[i] == 255;

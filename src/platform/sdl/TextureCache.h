@@ -43,6 +43,8 @@ public:
     // Releases every copy (their pixels stay in the engine textures).
     void Clear();
     [[nodiscard]] std::size_t Size() const { return _entries.size(); }
+    // Textures created so far (uploads and refreshes): play after the loading frame should add none.
+    [[nodiscard]] std::uint64_t Uploads() const { return _uploads; }
     // True when a texture this cache uploaded has no pixel with alpha below 255.
     [[nodiscard]] bool IsOpaque(const SDL_Texture* texture) const { return _opaque.contains(texture); }
 
@@ -57,6 +59,7 @@ private:
     std::unordered_map<std::uint64_t, Entry> _entries;
     std::unordered_set<const SDL_Texture*> _opaque;
     std::uint64_t _frame = 0;
+    std::uint64_t _uploads = 0;
     // Resident textures by id, stamped as used often enough that eviction never reaches them.
     std::vector<std::pair<std::uint64_t, std::weak_ptr<const Texture>>> _resident;
     static constexpr std::uint64_t ResidentStampFrames = 60;  // well below EvictAfterFrames
