@@ -36,9 +36,15 @@ TextureCache::~TextureCache() {
 }
 
 SDL_Texture* TextureCache::Get(const Texture& texture) {
+    RecentSlot& recent = _recent[texture.Id() & (RecentSlots - 1)];
+    if (recent.entry != nullptr && recent.id == texture.Id() && recent.entry->revision == texture.Revision()) {
+        recent.entry->lastUsed = _frame;
+        return recent.entry->texture;
+    }
     auto found = _entries.find(texture.Id());
     if (found != _entries.end() && found->second.revision == texture.Revision()) {
         found->second.lastUsed = _frame;
+        recent = {texture.Id(), &found->second};
         return found->second.texture;
     }
     if (found != _entries.end()) {
@@ -57,7 +63,8 @@ SDL_Texture* TextureCache::Get(const Texture& texture) {
                      ") -> not drawn");
     }
     // A refused texture is remembered too (as nullptr), so the warning is not repeated every frame.
-    _entries[texture.Id()] = Entry{uploaded, texture.Revision(), _frame};
+    Entry& entry = _entries[texture.Id()] = Entry{uploaded, texture.Revision(), _frame};
+    recent = {texture.Id(), &entry};  // the slot of this id held the erased entry, if any
     return uploaded;
 }
 
@@ -78,8 +85,10 @@ void TextureCache::EndFrame() {
         }
     }
     if (++_frame % SweepEveryFrames != 0) return;
-    EvictUnusedTextures(_entries, _frame, EvictAfterFrames,
-                        [this](SDL_Texture* texture) { _opaque.erase(texture); });
+    EvictUnusedTextures(_entries, _frame, EvictAfterFrames, [this](SDL_Texture* texture) {
+        _opaque.erase(texture);
+        _recent.fill({});  // an evicted entry's slot must not be followed
+    });
 }
 
 void TextureCache::Clear() {
@@ -88,6 +97,7 @@ void TextureCache::Clear() {
     }
     _entries.clear();
     _opaque.clear();
+    _recent.fill({});
     // The resident list stays: the renderer hands it again (KeepResident) at its next frame.
 }
 

@@ -7,6 +7,7 @@
 // Depends on SDL2, render/Texture.h.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -60,6 +61,15 @@ private:
     std::unordered_set<const SDL_Texture*> _opaque;
     std::uint64_t _frame = 0;
     std::uint64_t _uploads = 0;
+    // The entries drawn lately, by texture id modulo the slot count: a frame's hundred look-ups mostly
+    // land here instead of in the hash map. A slot holds one id's entry (map nodes do not move); evicting
+    // or clearing empties every slot, and re-uploading an id rewrites its slot.
+    struct RecentSlot {
+        std::uint64_t id = 0;
+        Entry* entry = nullptr;
+    };
+    static constexpr std::uint64_t RecentSlots = 256;  // a power of two
+    std::array<RecentSlot, RecentSlots> _recent{};
     // Resident textures by id, stamped as used often enough that eviction never reaches them.
     std::vector<std::pair<std::uint64_t, std::weak_ptr<const Texture>>> _resident;
     static constexpr std::uint64_t ResidentStampFrames = 60;  // well below EvictAfterFrames

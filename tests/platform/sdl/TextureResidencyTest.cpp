@@ -1,6 +1,7 @@
 // What the renderer keeps uploaded between frames: the resident textures are uploaded before they are
 // first drawn and outlive the eviction of unused copies while their owner holds them; a picture drawn
-// once and then left is released; a texture its owner lets go leaves the cache too.
+// once and then left is released; a texture its owner lets go leaves the cache too; new pixels of a
+// texture drawn every frame show in the next frame, also once its copy was evicted and made again.
 #include <gtest/gtest.h>
 
 #include "SdlFixture.h"
@@ -60,6 +61,24 @@ TEST_F(TextureResidencyTest, AfterADeviceResetTheResidentTexturesAreUploadedAgai
     EXPECT_EQ(Cache().Size(), 0u);
     RunFrames(1);
     EXPECT_EQ(Cache().Size(), 1u);
+}
+
+TEST_F(TextureResidencyTest, NewPixelsOfADrawnTextureShowInTheNextFrame) {
+    auto& square = Square("square", {0, 0, 0}, 1.0f, Platform::Color::White());
+    const auto texture = square.Sprite()->GetTexture();
+    const auto paint = [&texture](Platform::Color color) {
+        texture->SetPixels(Platform::Texture::Solid("paint", 16, 16, color)->Pixels());
+    };
+    const auto centre = [this] { return SdlTest::PixelAt(Frame(), 36, 64); };
+    EXPECT_TRUE(SdlTest::Near(centre(), {255, 255, 255}));
+    paint(Platform::Color::FromBytes(200, 30, 30));
+    EXPECT_TRUE(SdlTest::Near(centre(), {200, 30, 30})) << SdlTest::ToString(centre());
+    square.Node().SetActive(false);
+    RunFrames(PastEviction);  // its copy is evicted
+    square.Node().SetActive(true);
+    EXPECT_TRUE(SdlTest::Near(centre(), {200, 30, 30}));
+    paint(Platform::Color::FromBytes(30, 30, 200));
+    EXPECT_TRUE(SdlTest::Near(centre(), {30, 30, 200})) << SdlTest::ToString(centre());
 }
 
 }  // namespace
