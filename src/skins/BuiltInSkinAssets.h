@@ -24,6 +24,7 @@ public:
         return _material;
     }
     [[nodiscard]] std::shared_ptr<Platform::Sprite> GetSprite(std::string_view name) const override;
+    [[nodiscard]] std::vector<std::shared_ptr<Platform::Sprite>> AllSprites() const override;
     void Unload() override {}  // nothing to close: the pictures are made again for every new instance
 
     // The colours of the built-in skin.

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "skins/SkinColors.h"
 
@@ -24,6 +25,8 @@ public:
     [[nodiscard]] virtual std::shared_ptr<Platform::Material> GetBackgroundMaterial() const = 0;
     // The sprite of that name, or null when the skin has none.
     [[nodiscard]] virtual std::shared_ptr<Platform::Sprite> GetSprite(std::string_view name) const = 0;
+    // Every sprite of the skin (the renderer keeps them uploaded); none for a source that cannot list them.
+    [[nodiscard]] virtual std::vector<std::shared_ptr<Platform::Sprite>> AllSprites() const { return {}; }
 
     // Lets go of everything taken from the source (the package is closed); later calls give nothing.
     virtual void Unload() = 0;

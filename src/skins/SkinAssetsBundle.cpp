@@ -161,6 +161,13 @@ void SkinAssetsBundle::ReadSprites(float pixelsPerUnit) {
     }
 }
 
+std::vector<std::shared_ptr<Platform::Sprite>> SkinAssetsBundle::AllSprites() const {
+    std::vector<std::shared_ptr<Platform::Sprite>> sprites;
+    sprites.reserve(_sprites.size());
+    for (const auto& [name, sprite] : _sprites) sprites.push_back(sprite);
+    return sprites;
+}
+
 std::shared_ptr<Platform::Sprite> SkinAssetsBundle::GetSprite(std::string_view name) const {
     const auto found = _sprites.find(name);
     return found != _sprites.end() ? found->second : nullptr;

@@ -45,6 +45,7 @@ public:
         return _material;
     }
     [[nodiscard]] std::shared_ptr<Platform::Sprite> GetSprite(std::string_view name) const override;
+    [[nodiscard]] std::vector<std::shared_ptr<Platform::Sprite>> AllSprites() const override;
     void Unload() override;
 
     [[nodiscard]] const std::filesystem::path& Path() const { return _path; }

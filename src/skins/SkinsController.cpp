@@ -11,6 +11,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/render/Camera.h"
 #include "platform/core/render/Material.h"
+#include "platform/core/render/ResidentTextures.h"
 #include "platform/core/render/Sprite.h"
 #include "platform/core/render/SpriteRenderer.h"
 #include "platform/core/ui/UIImage.h"
@@ -120,6 +121,21 @@ void SkinsController::Apply(std::shared_ptr<Stackrise::SkinAssets> assets) {
     std::vector<std::shared_ptr<Platform::Sprite>> tiles;  // 8.
     for (int32_t i = 0; i < kTileCount; ++i) tiles.push_back(current.skinAssets->GetSprite("tile_" + std::to_string(i + 1)));
     current.skinTiles = std::move(tiles);
+    KeepPicturesUploaded(*current.skinAssets);  // 9.
+}
+
+void SkinsController::KeepPicturesUploaded(const Stackrise::SkinAssets& assets) const {
+    // Plates, meters, tiles and buttons take their pictures at various moments of play (a value bar's
+    // refresh, the first tile of a colour, a view that shows later): uploaded up front, none of those
+    // frames makes a texture.
+    std::vector<std::shared_ptr<const Platform::Texture>> textures;
+    const auto add = [&textures](const std::shared_ptr<Platform::Sprite>& sprite) {
+        if (sprite != nullptr && sprite->GetTexture() != nullptr) textures.push_back(sprite->GetTexture());
+    };
+    for (const auto& sprite : assets.AllSprites()) add(sprite);
+    for (const auto& sprite : Current().skinTiles) add(sprite);
+    for (const auto& icon : skins) add(icon);
+    Platform::ResidentTextures::Set(kResetName, textures);
 }
 
 void SkinsController::ApplyColors(const Stackrise::SkinColors& colors) {

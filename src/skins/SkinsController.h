@@ -113,6 +113,7 @@ private:
     void RefreshValueBars();
     void PlaceTexts(const Stackrise::SkinAssets& assets);
     void ApplySprites(const Stackrise::SkinAssets& assets);
+    void KeepPicturesUploaded(const Stackrise::SkinAssets& assets) const;
 };
 
 }  // namespace Stackrise

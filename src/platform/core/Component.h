@@ -20,6 +20,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -89,9 +90,12 @@ protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void FixedUpdate() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // The per-frame callbacks. A component that does not override one lands in these bodies, which mark
+    // it so the frame loop stops calling it (a scene holds about a thousand components, most of them
+    // data or event handlers with no per-frame work). Overrides never call them.
+    virtual void FixedUpdate() { _idle |= IdleFixedUpdate; }
+    virtual void Update() { _idle |= IdleUpdate; }
+    virtual void LateUpdate() { _idle |= IdleLateUpdate; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool paused) {}
@@ -118,6 +122,11 @@ private:
     bool _destroyPending = false;
     bool _wakeQueued = false;
     bool _gone = false;  // destruction finished: weak handles read null
+    // Which per-frame callbacks the component's class leaves to the empty base (learnt at the first call).
+    static constexpr std::uint8_t IdleFixedUpdate = 1;
+    static constexpr std::uint8_t IdleUpdate = 2;
+    static constexpr std::uint8_t IdleLateUpdate = 4;
+    std::uint8_t _idle = 0;
     std::vector<std::shared_ptr<Detail::TaskState>> _tasks;
     mutable std::shared_ptr<Detail::LifeToken> _life;
 

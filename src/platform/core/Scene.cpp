@@ -429,7 +429,7 @@ void Scene::RunStart(std::size_t limit) {
 
 void Scene::RunFixedUpdate() {
     ForEachRegistered(_registry.size(), [](Component& component) {
-        if (component._live && component._started) {
+        if (component._live && component._started && (component._idle & Component::IdleFixedUpdate) == 0) {
             Invoke(component, "FixedUpdate", [&component] { component.FixedUpdate(); });
         }
     });
@@ -437,14 +437,14 @@ void Scene::RunFixedUpdate() {
 
 void Scene::RunUpdate() {
     ForEachRegistered(_registry.size(), [](Component& component) {
-        if (component._live && component._started)
+        if (component._live && component._started && (component._idle & Component::IdleUpdate) == 0)
             Invoke(component, "Update", [&component] { component.Update(); });
     });
 }
 
 void Scene::RunLateUpdate() {
     ForEachRegistered(_registry.size(), [](Component& component) {
-        if (component._live && component._started) {
+        if (component._live && component._started && (component._idle & Component::IdleLateUpdate) == 0) {
             Invoke(component, "LateUpdate", [&component] { component.LateUpdate(); });
         }
     });

@@ -14,6 +14,7 @@
 #include "platform/core/render/LineRenderer.h"
 #include "platform/core/render/ParticleSystem.h"
 #include "platform/core/render/PostProcessing.h"
+#include "platform/core/render/ResidentTextures.h"
 #include "platform/core/render/SpriteRenderer.h"
 #include "platform/core/ui/Selectable.h"
 #include "platform/core/ui/Text.h"
@@ -67,6 +68,7 @@ void SceneRenderer::ReleaseDeviceTextures() {
     }
     _textures.Clear();
     _texts.Clear();
+    _residentGeneration = NoResidentGeneration;  // the next frame uploads the resident textures again
 }
 
 void SceneRenderer::WarmUp(const Viewport& viewport) {
@@ -84,6 +86,14 @@ void SceneRenderer::WarmUp(const Viewport& viewport) {
         if (const Material* material = system->SharedMaterial().get()) {
             if (const auto main = material->GetTexture(MainTextureName)) (void)_textures.Get(*main);
         }
+    }
+    // Texts of views not shown yet (the header, the title's name and hint, the menu's pages): fitted and
+    // rasterised where they will be drawn, so the frame a view first shows does not search for sizes.
+    const float scale = viewport.Scale().y;
+    for (const Text* text : scene.FindObjectsOfType<Text>(true)) {
+        if (text->GetText().empty() || text->Node().GetRectTransform() == nullptr) continue;
+        const Rect rect = viewport.CanvasToScreen(UILayout::CanvasRect(text->Node()));
+        (void)_texts.Measure(*text, SDL_FRect{rect.x, rect.y, rect.width, rect.height}, scale);
     }
     Render(viewport);
 }
@@ -302,6 +312,10 @@ void SceneRenderer::Flush() {
 void SceneRenderer::Render(const Viewport& viewport) {
     _stats = Stats{};
     MakeDiscs();
+    if (ResidentTextures::Generation() != _residentGeneration) {
+        _residentGeneration = ResidentTextures::Generation();
+        _textures.KeepResident(ResidentTextures::All());
+    }
     const Scene& scene = Engine::ActiveScene();
     const Rect content = viewport.Content();
     const SDL_FRect area{content.x, content.y, content.width, content.height};

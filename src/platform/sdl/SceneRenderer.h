@@ -20,6 +20,7 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_set>
@@ -68,7 +69,9 @@ public:
 
     // Makes what the scene will draw before it is needed, so no frame of play pays for it: uploads the
     // pictures of every sprite renderer, UI image and particle material, on inactive nodes too (the
-    // pools' visuals), then draws the scene once (its texts rasterised and fitted) without presenting.
+    // pools' visuals), and the resident textures (ResidentTextures: a skin's every picture), then draws
+    // the scene once without presenting. Every text with a string, shown or not (views not shown yet,
+    // faded-out labels), is fitted and rasterised at the rect it will be drawn in.
     void WarmUp(const Viewport& viewport);
     // Drops every uploaded texture and target (after SDL reports a render-device reset); they are made
     // again from the engine's data at the next frame.
@@ -134,6 +137,9 @@ private:
     SDL_Texture* _sceneTarget = nullptr;
     SDL_Texture* _passTarget = nullptr;
     Stats _stats;
+    // The ResidentTextures generation the texture cache holds (checked once per frame).
+    static constexpr std::uint64_t NoResidentGeneration = ~std::uint64_t{0};
+    std::uint64_t _residentGeneration = NoResidentGeneration;
 
     // Per-frame state.
     SceneSnapshot _snapshot;

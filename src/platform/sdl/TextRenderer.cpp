@@ -224,7 +224,8 @@ void TextRenderer::Draw(const Text& text, const SDL_FRect& rect, float scale, SD
 }
 
 void TextRenderer::EndFrame() {
-    EvictUnusedTextures(_cache, ++_frame, EvictAfterFrames, [this](SDL_Texture*) { _memos.clear(); });
+    if (++_frame % SweepEveryFrames != 0) return;
+    EvictUnusedTextures(_cache, _frame, EvictAfterFrames, [this](SDL_Texture*) { _memos.clear(); });
     std::erase_if(_fitted, [this](const auto& fitted) {
         return _frame - fitted.second.lastUsed > static_cast<std::uint64_t>(EvictAfterFrames);
     });

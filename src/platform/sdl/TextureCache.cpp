@@ -36,9 +36,15 @@ TextureCache::~TextureCache() {
 }
 
 SDL_Texture* TextureCache::Get(const Texture& texture) {
+    RecentSlot& recent = _recent[texture.Id() & (RecentSlots - 1)];
+    if (recent.entry != nullptr && recent.id == texture.Id() && recent.entry->revision == texture.Revision()) {
+        recent.entry->lastUsed = _frame;
+        return recent.entry->texture;
+    }
     auto found = _entries.find(texture.Id());
     if (found != _entries.end() && found->second.revision == texture.Revision()) {
         found->second.lastUsed = _frame;
+        recent = {texture.Id(), &found->second};
         return found->second.texture;
     }
     if (found != _entries.end()) {
@@ -47,6 +53,7 @@ SDL_Texture* TextureCache::Get(const Texture& texture) {
         _entries.erase(found);
     }
     SDL_Texture* uploaded = Upload(_renderer, texture);
+    ++_uploads;
     const auto& pixels = texture.Pixels().pixels;
     bool opaque = uploaded != nullptr;
     for (std::size_t i = 3; opaque && i < pixels.size(); i += 4) opaque = pixels[i] == 255;
@@ -56,13 +63,32 @@ SDL_Texture* TextureCache::Get(const Texture& texture) {
                      ") -> not drawn");
     }
     // A refused texture is remembered too (as nullptr), so the warning is not repeated every frame.
-    _entries[texture.Id()] = Entry{uploaded, texture.Revision(), _frame};
+    Entry& entry = _entries[texture.Id()] = Entry{uploaded, texture.Revision(), _frame};
+    recent = {texture.Id(), &entry};  // the slot of this id held the erased entry, if any
     return uploaded;
 }
 
+void TextureCache::KeepResident(const std::vector<std::shared_ptr<const Texture>>& textures) {
+    _resident.clear();
+    for (const auto& texture : textures) {
+        if (texture == nullptr) continue;
+        (void)Get(*texture);
+        _resident.emplace_back(texture->Id(), texture);
+    }
+}
+
 void TextureCache::EndFrame() {
-    EvictUnusedTextures(_entries, ++_frame, EvictAfterFrames,
-                        [this](SDL_Texture* texture) { _opaque.erase(texture); });
+    if (_frame % ResidentStampFrames == 0) {
+        std::erase_if(_resident, [](const auto& resident) { return resident.second.expired(); });
+        for (const auto& [id, texture] : _resident) {
+            if (auto found = _entries.find(id); found != _entries.end()) found->second.lastUsed = _frame;
+        }
+    }
+    if (++_frame % SweepEveryFrames != 0) return;
+    EvictUnusedTextures(_entries, _frame, EvictAfterFrames, [this](SDL_Texture* texture) {
+        _opaque.erase(texture);
+        _recent.fill({});  // an evicted entry's slot must not be followed
+    });
 }
 
 void TextureCache::Clear() {
@@ -71,6 +97,8 @@ void TextureCache::Clear() {
     }
     _entries.clear();
     _opaque.clear();
+    _recent.fill({});
+    // The resident list stays: the renderer hands it again (KeepResident) at its next frame.
 }
 
 }  // namespace Platform::Sdl

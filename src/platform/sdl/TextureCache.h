@@ -2,12 +2,18 @@
 // when Texture::Revision() changes. Pixels are converted once, at upload, to ARGB8888 (the frame's own
 // format, so drawing never converts). Copies unused for EvictAfterFrames frames are released, and all of
 // them after a render-device reset (Clear); the next draw uploads again from the engine's pixels.
+// Resident textures (KeepResident: the ones play may draw at any moment) are uploaded at once and never
+// evicted while their engine texture lives.
 // Depends on SDL2, render/Texture.h.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
+#include <vector>
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -30,11 +36,16 @@ public:
 
     // The uploaded texture (uploading or refreshing it), or nullptr when SDL refuses it (logged once).
     SDL_Texture* Get(const Texture& texture);
+    // Uploads these textures now and keeps them until they are let go or the next call replaces them.
+    void KeepResident(const std::vector<std::shared_ptr<const Texture>>& textures);
+    [[nodiscard]] std::size_t ResidentCount() const { return _resident.size(); }
     // Releases copies unused for too long; call once per frame.
     void EndFrame();
     // Releases every copy (their pixels stay in the engine textures).
     void Clear();
     [[nodiscard]] std::size_t Size() const { return _entries.size(); }
+    // Textures created so far (uploads and refreshes): play after the loading frame should add none.
+    [[nodiscard]] std::uint64_t Uploads() const { return _uploads; }
     // True when a texture this cache uploaded has no pixel with alpha below 255.
     [[nodiscard]] bool IsOpaque(const SDL_Texture* texture) const { return _opaque.contains(texture); }
 
@@ -49,6 +60,19 @@ private:
     std::unordered_map<std::uint64_t, Entry> _entries;
     std::unordered_set<const SDL_Texture*> _opaque;
     std::uint64_t _frame = 0;
+    std::uint64_t _uploads = 0;
+    // The entries drawn lately, by texture id modulo the slot count: a frame's hundred look-ups mostly
+    // land here instead of in the hash map. A slot holds one id's entry (map nodes do not move); evicting
+    // or clearing empties every slot, and re-uploading an id rewrites its slot.
+    struct RecentSlot {
+        std::uint64_t id = 0;
+        Entry* entry = nullptr;
+    };
+    static constexpr std::uint64_t RecentSlots = 256;  // a power of two
+    std::array<RecentSlot, RecentSlots> _recent{};
+    // Resident textures by id, stamped as used often enough that eviction never reaches them.
+    std::vector<std::pair<std::uint64_t, std::weak_ptr<const Texture>>> _resident;
+    static constexpr std::uint64_t ResidentStampFrames = 60;  // well below EvictAfterFrames
 };
 
 }  // namespace Platform::Sdl

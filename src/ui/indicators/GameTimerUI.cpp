@@ -1,6 +1,8 @@
 // The game timer label and meter; see GameTimerUI.h.
 #include "ui/indicators/GameTimerUI.h"
 
+#include "events/DataEvents.h"
+#include "events/EventDispatcher.h"
 #include "game/DataCenter.h"
 #include "game/GameData.h"
 #include "platform/core/ui/Text.h"
@@ -8,14 +10,27 @@
 
 namespace Stackrise {
 
+using Nuvik::EventsService::EventDispatcher;
+using Nuvik::EventsService::GameDataLoadedEvent;
+
 void GameTimerUI::Start() {
     _started = true;
     _timerTask = StartTask(TimerLoop());
 }
 
 void GameTimerUI::OnEnable() {
+    ShowTimeNow();
+    EventDispatcher::RegisterEventHandler<GameDataLoadedEvent>(this, &GameTimerUI::ShowTimeNow);
     // Deactivation stopped the task; the timer is meant to run for the whole run of the application.
     if (_started && !_timerTask.Running()) _timerTask = StartTask(TimerLoop());
+}
+
+void GameTimerUI::OnDisable() {
+    EventDispatcher::UnregisterEventHandler<GameDataLoadedEvent>(static_cast<const void*>(this));
+}
+
+void GameTimerUI::ShowTimeNow() {
+    if (DataCenter::PlayerData() != nullptr) UpdateTimer();
 }
 
 void GameTimerUI::UpdateTimer() {

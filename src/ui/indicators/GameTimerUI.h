@@ -31,9 +31,13 @@ public:
 protected:
     void Start() override;
     void OnEnable() override;
+    void OnDisable() override;
 
 private:
     Platform::Task TimerLoop();
+    // The time at once (enabled, or a game made current): the label is never drawn empty or stale
+    // until the loop's next refresh.
+    void ShowTimeNow();
 
     Platform::TaskHandle _timerTask;
     bool _started = false;

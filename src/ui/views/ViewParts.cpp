@@ -60,6 +60,9 @@ void Localize(Platform::SceneNode& node, const std::string& key, bool allCaps) {
     auto& localized = node.AddComponent<Nuvik::Localization::LocalizedText>();
     localized.SetLocalizationKey(key);
     localized.SetAllCaps(allCaps);
+    // The text now, so a label is filled in the first frame its view draws (its Start comes a frame
+    // after a view is shown) and the loading frame fits and rasterises it with the rest.
+    localized.Init(true);
 }
 
 }  // namespace Stackrise::ViewParts

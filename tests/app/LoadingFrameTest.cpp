@@ -1,0 +1,46 @@
+// The loading frame makes what play will draw: after it, the title's game and a counted game with turns
+// create no texture (the skin's pictures, every tile colour, the views' buttons were uploaded there), and
+// the header's captions and time are filled in the first frame of play.
+#include <gtest/gtest.h>
+
+#include "fixture/GameSceneFixture.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneNode.h"
+#include "platform/core/ui/Text.h"
+
+namespace AppTests {
+namespace {
+
+class LoadingFrame : public GameSceneTest {};
+
+std::string TextOf(const char* nodeName) {
+    const Platform::SceneNode* node = Platform::Engine::ActiveScene().FindNode(nodeName);
+    const Platform::Text* text = node != nullptr ? node->GetComponent<Platform::Text>() : nullptr;
+    return text != nullptr ? text->GetText() : std::string("<no text node>");
+}
+
+TEST_F(LoadingFrame, PlayAfterItCreatesNoTexture) {
+    platform->RunLoadingFrame();
+    const std::uint64_t loaded = platform->Renderer().Textures().Uploads();
+    ASSERT_GT(loaded, 0u);
+    RunUntilTitle();
+    StartCountedGame();
+    Drag(0, 1);
+    RunUntilIdle();
+    Drag(2, 3);
+    RunUntilIdle();
+    EXPECT_EQ(platform->Renderer().Textures().Uploads(), loaded);
+}
+
+TEST_F(LoadingFrame, TheHeaderIsFilledInTheFirstFrameOfPlay) {
+    platform->RunLoadingFrame();
+    platform->Run(1);
+    for (const char* caption : {"TIMECaption", "SCORECaption", "COMBOCaption"})
+        EXPECT_FALSE(TextOf(caption).empty()) << caption;
+    ASSERT_TRUE(scene.indicators.timeLabel);
+    EXPECT_FALSE(scene.indicators.timeLabel->GetText().empty());
+}
+
+}  // namespace
+}  // namespace AppTests
