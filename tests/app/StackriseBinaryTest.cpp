@@ -3,37 +3,28 @@
 // moves through the touch input and writes its last frame as a PNG, the fewest frames, a screenshot that
 // cannot be written, its audio capture and its frame-stats line.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <regex>
 #include <string>
 
+#include "support/RunBinary.h"
+
 namespace {
 
-const std::filesystem::path kBinary = std::filesystem::path(STACKRISE_BINARY_DIR) / "bin" / "stackrise";
-
+// One run of the game: its exit status and everything it wrote (standard output, then standard error).
 struct Result {
     int status = -1;
     std::string output;
 };
 
-// Runs the binary with arguments (no user text reaches the shell: the arguments are fixed here).
-Result RunBinary(const std::string& arguments, const std::string& prefix = "") {
-    Result result;
-    const std::string command = prefix + kBinary.string() + " " + arguments + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return result;
-    std::array<char, 512> buffer{};
-    while (fgets(buffer.data(), static_cast<int>(buffer.size()), pipe) != nullptr)
-        result.output += buffer.data();
-    const int status = pclose(pipe);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
+// Runs the built game with arguments (fixed here: no user text reaches the shell); launcher as for
+// RunBinary.
+Result RunGame(const std::string& arguments, const std::string& launcher = "") {
+    const TestSupport::BinaryRun run = TestSupport::RunBinary("stackrise", arguments, launcher);
+    return {run.status, run.out + run.err};
 }
 
 class StackriseBinary : public ::testing::Test {
@@ -51,21 +42,21 @@ protected:
 };
 
 TEST_F(StackriseBinary, AnswersHelp) {
-    const auto result = RunBinary("--help");
+    const auto result = RunGame("--help");
     EXPECT_EQ(result.status, 0);
     EXPECT_NE(result.output.find("Usage: stackrise"), std::string::npos);
     EXPECT_NE(result.output.find("--screenshot FILE"), std::string::npos);
 }
 
 TEST_F(StackriseBinary, RefusesABadOptionWithStatusTwo) {
-    const auto result = RunBinary("--frames nope");
+    const auto result = RunGame("--frames nope");
     EXPECT_EQ(result.status, 2);
     EXPECT_EQ(result.output, "stackrise: --frames wants a whole number of 1 or more: nope (see --help)\n");
 }
 
 TEST_F(StackriseBinary, PlaysScriptedMovesHeadlessAndWritesTheLastFrame) {
     const auto shot = folder / "last.png";
-    const auto result = RunBinary("--headless --size 360x640 --frames 400 --moves '0>3,5>2' --data-dir " +
+    const auto result = RunGame("--headless --size 360x640 --frames 400 --moves '0>3,5>2' --data-dir " +
                                   (folder / "data").string() + " --screenshot " + shot.string());
     EXPECT_EQ(result.status, 0) << result.output;
     EXPECT_NE(result.output.find("stackrise: 400 frames headless at 360x640"), std::string::npos)
@@ -90,7 +81,7 @@ TEST_F(StackriseBinary, RunsExactlyTheFewestFramesWithOrWithoutAScreenshotOrASki
                 if (skin) arguments += " --skin 1";
                 SCOPED_TRACE(arguments);
                 // A run that does not stop is ended by timeout(1), which exits 124.
-                const auto result = RunBinary(arguments, "timeout 30 ");
+                const auto result = RunGame(arguments, "timeout 30");
                 EXPECT_EQ(result.status, 0) << result.output;
                 EXPECT_NE(result.output.find("stackrise: " + std::to_string(frames) + " frames headless"),
                           std::string::npos)
@@ -104,7 +95,7 @@ TEST_F(StackriseBinary, RunsExactlyTheFewestFramesWithOrWithoutAScreenshotOrASki
 TEST_F(StackriseBinary, FailsWhenTheScreenshotCannotBeWritten) {
     std::ofstream(folder / "a-file") << "not a folder";
     const auto target = folder / "a-file" / "x.png";
-    const auto result = RunBinary("--headless --size 90x160 --frames 2 --data-dir " +
+    const auto result = RunGame("--headless --size 90x160 --frames 2 --data-dir " +
                                   (folder / "data").string() + " --screenshot " + target.string());
     EXPECT_EQ(result.status, 1) << result.output;
     EXPECT_NE(result.output.find("stackrise: --screenshot: saving " + target.string()), std::string::npos)
@@ -115,7 +106,7 @@ TEST_F(StackriseBinary, FailsWhenTheScreenshotCannotBeWritten) {
 
 TEST_F(StackriseBinary, WithoutMovesTheTitlePlaysItsOwnGame) {
     const auto result =
-        RunBinary("--headless --size 180x320 --frames 240 --data-dir " + (folder / "data").string());
+        RunGame("--headless --size 180x320 --frames 240 --data-dir " + (folder / "data").string());
     EXPECT_EQ(result.status, 0) << result.output;
     EXPECT_NE(result.output.find("stackrise: 240 frames headless at 180x320"), std::string::npos)
         << result.output;
@@ -125,7 +116,7 @@ TEST_F(StackriseBinary, WithoutMovesTheTitlePlaysItsOwnGame) {
 }
 
 TEST_F(StackriseBinary, FrameStatsPrintOneLineOfMillisecondsAfterTheSummary) {
-    const auto result = RunBinary("--headless --size 180x320 --frames 30 --frame-stats --data-dir " +
+    const auto result = RunGame("--headless --size 180x320 --frames 30 --frame-stats --data-dir " +
                                   (folder / "data").string());
     EXPECT_EQ(result.status, 0) << result.output;
     // The figures are this machine's; only the line's shape and its frame count are fixed.
@@ -134,7 +125,7 @@ TEST_F(StackriseBinary, FrameStatsPrintOneLineOfMillisecondsAfterTheSummary) {
                            R"(total p50 \d+\.\d p95 \d+\.\d p99 \d+\.\d max \d+\.\d, )"
                            R"(game cpu p50 \d+\.\d\d p99 \d+\.\d\d max \d+\.\d\d\n)");
     EXPECT_TRUE(std::regex_search(result.output, shape)) << result.output;
-    EXPECT_EQ(RunBinary("--headless --size 180x320 --frames 2 --data-dir " + (folder / "data").string())
+    EXPECT_EQ(RunGame("--headless --size 180x320 --frames 2 --data-dir " + (folder / "data").string())
                   .output.find("frame-stats"),
               std::string::npos)
         << "only asked for";
@@ -142,7 +133,7 @@ TEST_F(StackriseBinary, FrameStatsPrintOneLineOfMillisecondsAfterTheSummary) {
 
 TEST_F(StackriseBinary, WritesWhatTheMixerPlayedInStepWithTheFrames) {
     const auto wav = folder / "run.wav";
-    const auto result = RunBinary("--headless --size 180x320 --frames 120 --data-dir " +
+    const auto result = RunGame("--headless --size 180x320 --frames 120 --data-dir " +
                                   (folder / "data").string() + " --audio-out " + wav.string());
     EXPECT_EQ(result.status, 0) << result.output;
     EXPECT_NE(result.output.find(", audio " + wav.string()), std::string::npos) << result.output;
@@ -153,7 +144,7 @@ TEST_F(StackriseBinary, WritesWhatTheMixerPlayedInStepWithTheFrames) {
     EXPECT_EQ(std::filesystem::file_size(wav), kHeader + (1 + 120) * kBytesPerFrame);
 
     std::ofstream(folder / "a-file") << "not a folder";
-    const auto unwritable = RunBinary("--headless --frames 1 --data-dir " + (folder / "data").string() +
+    const auto unwritable = RunGame("--headless --frames 1 --data-dir " + (folder / "data").string() +
                                       " --audio-out " + (folder / "a-file" / "x.wav").string());
     EXPECT_EQ(unwritable.status, 1) << unwritable.output;
     EXPECT_NE(unwritable.output.find("stackrise: --audio-out: "), std::string::npos) << unwritable.output;
@@ -163,16 +154,16 @@ TEST_F(StackriseBinary, AppliesTheSkinNumberAndRefusesOneOutsideTheSkins) {
     const std::string data = " --data-dir " + (folder / "data").string();
     const auto shot = folder / "skin.png";
     const auto picked =
-        RunBinary("--headless --size 180x320 --frames 3 --skin 3" + data + " --screenshot " + shot.string());
+        RunGame("--headless --size 180x320 --frames 3 --skin 3" + data + " --screenshot " + shot.string());
     EXPECT_EQ(picked.status, 0) << picked.output;
     EXPECT_NE(picked.output.find("stackrise: 3 frames headless"), std::string::npos) << picked.output;
     EXPECT_TRUE(std::filesystem::exists(shot));
 
-    const auto outside = RunBinary("--headless --skin 4" + data);
+    const auto outside = RunGame("--headless --skin 4" + data);
     EXPECT_EQ(outside.status, 2);
     EXPECT_NE(outside.output.find("stackrise: --skin: 4 is not a skin number (0 to 3)"), std::string::npos)
         << outside.output;
-    EXPECT_EQ(RunBinary("--skin -1").status, 2);
+    EXPECT_EQ(RunGame("--skin -1").status, 2);
 }
 
 }  // namespace

@@ -39,14 +39,14 @@ std::filesystem::path BinaryPath(const std::string& program) {
     return std::filesystem::path(STACKRISE_BINARY_DIR) / "bin" / program;
 }
 
-BinaryRun RunBinary(const std::string& program, const std::string& arguments) {
+BinaryRun RunBinary(const std::string& program, const std::string& arguments, const std::string& launcher) {
     // Per process and per call, so tests run in parallel (or one test's several runs) never share a file.
     static std::atomic<int> calls{0};
     const auto stem = std::filesystem::temp_directory_path() /
                       (program + "-run-" + std::to_string(::getpid()) + "-" + std::to_string(calls++));
     const auto outPath = std::filesystem::path(stem.string() + ".out");
     const auto errPath = std::filesystem::path(stem.string() + ".err");
-    const std::string command = Quoted(BinaryPath(program)) + " " + arguments + " >" + Quoted(outPath) +
+    const std::string command = (launcher.empty() ? "" : launcher + " ") + Quoted(BinaryPath(program)) + " " + arguments + " >" + Quoted(outPath) +
                                 " 2>" + Quoted(errPath) + " </dev/null";
     const int status = std::system(command.c_str());
     BinaryRun run;

@@ -24,7 +24,10 @@ struct BinaryRun {
 
 // Runs the program with arguments, a text of shell words written by the test itself (single-quote what
 // holds spaces or shell characters); both output streams are captured apart through temporary files.
-[[nodiscard]] BinaryRun RunBinary(const std::string& program, const std::string& arguments);
+// launcher, when given, is a command put before the program (e.g. "timeout 30", which ends a run that
+// does not stop with status 124).
+[[nodiscard]] BinaryRun RunBinary(const std::string& program, const std::string& arguments,
+                                  const std::string& launcher = "");
 
 // Starts the program with these arguments, each one word (no shell), both output streams thrown away;
 // returns its process id, or -1 when it could not be started.
