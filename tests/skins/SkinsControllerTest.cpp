@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "game/DataCenter.h"
-#include "platform/core/AssetPackage.h"
 #include "platform/core/BuildScope.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
@@ -29,6 +28,7 @@
 #include "skins/SkinsController.h"
 #include "support/GameWorldFixture.h"
 #include "support/SkinPackageWriter.h"
+#include "support/StreamingAssetsFolder.h"
 
 namespace {
 
@@ -76,13 +76,7 @@ std::string NameOf(const std::shared_ptr<Platform::Sprite>& sprite) {
 
 class SkinsTest : public TestSupport::GameWorldFixture {
 protected:
-    SkinsTest() {
-        assets = folder / "assets";
-        std::filesystem::create_directories(assets);
-        Platform::AssetPackage::SetStreamingAssetsRoot(assets);
-        BuildScene();
-    }
-    ~SkinsTest() override { Platform::AssetPackage::SetStreamingAssetsRoot({}); }
+    SkinsTest() { BuildScene(); }
 
     void BuildScene() {
         Platform::BuildScope build;
@@ -169,7 +163,7 @@ protected:
         return shown;
     }
 
-    std::filesystem::path assets;
+    TestSupport::StreamingAssetsFolder assets{folder / "assets"};
     SkinsController* controller = nullptr;
     RecordingBar* bar = nullptr;
     RecordingBar* hiddenBar = nullptr;

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "IndicatorsFixture.h"
-#include "platform/core/AssetPackage.h"
 #include "platform/core/BuildScope.h"
 #include "platform/core/Scene.h"
 #include "platform/core/render/Sprite.h"
@@ -14,6 +13,7 @@
 #include "platform/core/ui/UIImage.h"
 #include "skins/SkinsController.h"
 #include "support/SkinPackageWriter.h"
+#include "support/StreamingAssetsFolder.h"
 #include "ui/indicators/ValueBar.h"
 #include "ui/indicators/ValueBarController.h"
 
@@ -127,15 +127,10 @@ TEST_F(ValueBarControllerTest, ABlinkCutOffByHidingStillEndsAtFullAlpha) {
 class MeterSkinTest : public ValueBarControllerTest {
 protected:
     MeterSkinTest() {
-        assets = folder / "assets";
-        std::filesystem::create_directories(assets);
-        Platform::AssetPackage::SetStreamingAssetsRoot(assets);
         TestSupport::WriteSkinPackage(
             assets / "classic",
             TestSupport::FullSkin(STACKRISE_SOURCE_DIR, 0.3f, TestSupport::PictureStyle::Flat, 8));
     }
-    ~MeterSkinTest() override { Platform::AssetPackage::SetStreamingAssetsRoot({}); }
-
     void ApplySkin() {
         auto& skins = engine.CreateNode("Skins").AddComponent<Stackrise::SkinsController>();
         skins.skins = {
@@ -149,7 +144,7 @@ protected:
         return sprite != nullptr ? sprite->Name() : "";
     }
 
-    std::filesystem::path assets;
+    TestSupport::StreamingAssetsFolder assets{folder / "assets"};
 };
 
 TEST_F(MeterSkinTest, ApplyingASkinGivesActiveMetersTheirSegmentsAndSkipsHiddenOnes) {

@@ -8,7 +8,6 @@
 
 #include "events/Events.h"
 #include "localization/Localization.h"
-#include "platform/core/AssetPackage.h"
 #include "platform/core/SceneNode.h"
 #include "platform/core/render/Sprite.h"
 #include "platform/core/render/Texture.h"
@@ -19,6 +18,7 @@
 #include "skins/SkinColors.h"
 #include "skins/SkinsController.h"
 #include "support/SkinPackageWriter.h"
+#include "support/StreamingAssetsFolder.h"
 #include "ui/views/SkinnedText.h"
 #include "ui/views/fixture/ViewsFixture.h"
 
@@ -46,15 +46,10 @@ bool GlyphShown(const Platform::Button& button) {
 class ViewsLookTest : public ViewsTest {
 protected:
     ViewsLookTest() {
-        assets = folder / "assets";
-        std::filesystem::create_directories(assets);
-        Platform::AssetPackage::SetStreamingAssetsRoot(assets);
         TestSupport::WriteSkinPackage(
             assets / "classic",
             TestSupport::FullSkin(STACKRISE_SOURCE_DIR, 0.3f, TestSupport::PictureStyle::Flat, 8));
     }
-    ~ViewsLookTest() override { Platform::AssetPackage::SetStreamingAssetsRoot({}); }
-
     void LoadSkin() {
         auto& skins = engine.CreateNode("Skins").AddComponent<Stackrise::SkinsController>();
         skins.skins = {Platform::Sprite::Create(Platform::Texture::Solid("Classic", 2, 2, Color::White()),
@@ -63,7 +58,7 @@ protected:
         EventDispatcher::Raise(SkinModifiedEvent());
     }
 
-    std::filesystem::path assets;
+    TestSupport::StreamingAssetsFolder assets{folder / "assets"};
 };
 
 TEST_F(ViewsLookTest, WithoutASkinTheViewsDrawPlainPanelsAndGlyphs) {
