@@ -33,6 +33,7 @@
 #include "platform/core/ui/Text.h"
 #include "presentation/BoardController.h"
 #include "ui/views/GameView.h"
+#include "ui/views/IGameStarter.h"
 #include "ui/views/RemoteNotificationPopup.h"
 #include "ui/views/StartupView.h"
 
@@ -127,6 +128,18 @@ TEST_F(GameFlow, ATouchOnTheTitleTakesOverTheMoveTheHandIsShowing) {
     EXPECT_EQ(game->moves.back().destCol, finger);
     EXPECT_EQ(Open(), (Strings{"GameView", "StartupView"})) << "the title stays until the start control";
     EXPECT_EQ(scene.controller->GamesStarted(), 0);
+}
+
+TEST_F(GameFlow, AGameStartedWithoutTheTitlesControlStillStopsTheAutomaticPlayer) {
+    SkipHints();
+    RunUntilTitle();
+    ASSERT_TRUE(engine.RunUntil([this] { return scene.ai->IsDragging(); }, kFrameBudget));
+    Stackrise::IGameStarter::StartGameInScene();
+    engine.RunFrames(60);  // the title's fade-out
+    EXPECT_EQ(Open(), Strings{"GameView"});
+    EXPECT_FALSE(scene.ai->Enabled()) << "the automatic player would play the player's game";
+    EXPECT_FALSE(scene.ai->IsDragging()) << "its hand is gone";
+    EXPECT_FALSE(DataCenter::GameData()->IsTutorial());
 }
 
 TEST_F(GameFlow, TheStartControlsGameEndsOnTimeAndTheMenuIsAskedForOneFrameLater) {

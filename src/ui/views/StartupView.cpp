@@ -22,6 +22,9 @@ void StartupView::Show() {
 
 void StartupView::Hide() {
     View::Hide();
+    // However a game takes the board from the title (its start control, or a game started directly),
+    // the automatic player must not go on playing it.
+    if (BoardInputAI* player = ai.Get()) player->SetEnabled(false);
     EventDispatcher::UnregisterEventHandler<InputDownEvent>(static_cast<const void*>(this));
 }
 

@@ -4,7 +4,7 @@
 // finger (ColumnInput's shared Dragging) and switches the player off; the title stays open until the
 // start control (HandleReady) starts a counted game through the scene's IGameStarter.
 // HandleReady acts once per showing and not while the title is being faded out, so a double tap
-// never starts two games.
+// never starts two games. Hiding the title switches the automatic player off, however the game began.
 // Depends on View, IGameStarter, input (BoardInputAI, ColumnInput), the event service, platform/core.
 #pragma once
 
