@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <stdexcept>
 
 namespace Platform {
@@ -66,8 +65,8 @@ float DecodeSample(const std::uint8_t* p, std::uint16_t format, int bits) {
 
 // Interleaved samples with another channel count: mono is copied to every channel, more channels down
 // to mono are averaged, and down to stereo the first two are kept (front left and right).
-std::vector<float> ConvertChannels(const std::vector<float>& in, int from, int to) {
-    if (from == to) return in;
+std::vector<float> ConvertChannels(std::vector<float> in, int from, int to) {
+    if (from == to) return in;  // moved through: a clip in the mixer's layout is not copied
     const std::size_t frames = in.size() / static_cast<std::size_t>(from);
     std::vector<float> out(frames * static_cast<std::size_t>(to));
     for (std::size_t f = 0; f < frames; ++f) {
@@ -87,8 +86,8 @@ std::vector<float> ConvertChannels(const std::vector<float>& in, int from, int t
 }
 
 // Linear-interpolation sample rate conversion.
-std::vector<float> ConvertRate(const std::vector<float>& in, int channels, int from, int to) {
-    if (from == to) return in;
+std::vector<float> ConvertRate(std::vector<float> in, int channels, int from, int to) {
+    if (from == to) return in;  // moved through: a clip at the mixer's rate is not copied
     const std::int64_t inFrames = static_cast<std::int64_t>(in.size()) / channels;
     if (inFrames == 0) return {};
     const auto outFrames = static_cast<std::int64_t>(std::llround(static_cast<double>(inFrames) * to / from));
@@ -173,20 +172,30 @@ std::shared_ptr<const AudioClip> AudioClip::FromWav(std::span<const std::uint8_t
     if (static_cast<double>(frames) / rate > MaxClipSeconds)
         Fail(name, "longer than " + std::to_string(static_cast<int>(MaxClipSeconds)) + " seconds");
     std::vector<float> samples(frames * static_cast<std::size_t>(channels));
-    for (std::size_t i = 0; i < samples.size(); ++i)
-        samples[i] = DecodeSample(data + i * bytesPerSample, format, bits);
+    if (format == FormatPcm && bits == 16) {
+        // The shipped clips' encoding, in a loop of its own: the music alone is millions of samples.
+        for (std::size_t i = 0; i < samples.size(); ++i)
+            samples[i] = static_cast<float>(static_cast<std::int16_t>(Read16(data + 2 * i))) / 32768.0f;
+    } else {
+        for (std::size_t i = 0; i < samples.size(); ++i)
+            samples[i] = DecodeSample(data + i * bytesPerSample, format, bits);
+    }
 
-    samples = ConvertChannels(samples, channels, target.channels);
-    samples = ConvertRate(samples, target.channels, rate, target.sampleRate);
+    samples = ConvertChannels(std::move(samples), channels, target.channels);
+    samples = ConvertRate(std::move(samples), target.channels, rate, target.sampleRate);
     return std::make_shared<const AudioClip>(std::move(name), std::move(samples), target);
 }
 
 std::shared_ptr<const AudioClip> AudioClip::LoadWav(const std::filesystem::path& path, AudioFormat target) {
     const std::string name = path.stem().string();
-    std::ifstream file(path, std::ios::binary);
+    std::ifstream file(path, std::ios::binary | std::ios::ate);
     if (!file) Fail(name, "cannot open " + path.string());
-    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)),
-                                          std::istreambuf_iterator<char>());
+    // One read of the whole file (a byte-by-byte stream copy cost tens of milliseconds for the music).
+    const std::streamoff size = file.tellg();
+    if (size < 0) Fail(name, "cannot read " + path.string());
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+    file.seekg(0);
+    if (!file.read(reinterpret_cast<char*>(bytes.data()), size)) Fail(name, "cannot read " + path.string());
     return FromWav(bytes, name, target);
 }
 
