@@ -26,6 +26,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -452,6 +453,9 @@ BENCHMARK(BM_FreshProcessOnAppLoad)->UseManualTime()->Iterations(100)->Unit(benc
 int Probe(const std::string& kind, const std::string& argument) {
     const std::string key = Key(0), expected = Text(French, 0);
     std::string text;
+    // Kept open past the timed part, as gettext never unloads a catalog and the game keeps its file open
+    // (unmapping it is not part of a first lookup).
+    std::unique_ptr<Data::LocFile> file;
     Clock::time_point start;
     // The same process start-up for every kind, as a program has run some of its own code (and set its
     // locale, which also starts the allocator) before it first looks a text up.
@@ -466,7 +470,7 @@ int Probe(const std::string& kind, const std::string& argument) {
     } else if (kind == "path") {
         faults = PageFaults();
         start = Clock::now();
-        auto file = Data::LocFileUtils::ReadFrom(argument);
+        file = Data::LocFileUtils::ReadFrom(argument);
         file->LoadLocale("fr-FR", true);
         text = file->GetString(key);
     } else if (kind == "onappload") {

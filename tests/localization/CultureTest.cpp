@@ -1,6 +1,7 @@
 // Cultures: parsing of culture texts, names, code tables, resolution and the system-language mapping.
 #include <gtest/gtest.h>
 
+#include "localization/culture/CodeNameSearch.h"
 #include "localization/culture/CountryCodeUtils.h"
 #include "localization/culture/CultureDefinition.h"
 #include "localization/culture/CultureResolver.h"
@@ -82,6 +83,31 @@ TEST(CodeUtils, ParseAndFacts) {
     EXPECT_TRUE(CountryCodeExtensions::IsEuropean(CountryCode::BE));
     for (CountryCode c : {CountryCode::CH, CountryCode::NO, CountryCode::IS, CountryCode::XX, CountryCode::US})
         EXPECT_FALSE(CountryCodeExtensions::IsEuropean(c)) << ToString(c);
+}
+
+TEST(CodeUtils, TwoLetterTablesAgreeWithTheSearch) {
+    // Every pair of letters in either case, and the characters next to the letters, found in the table
+    // as the search of the sorted names finds them.
+    std::size_t disagreements = 0, found = 0;
+    std::vector<char> characters;
+    for (char c = '@'; c <= '{'; ++c) characters.push_back(c);  // '@' and '[' .. '`' and '{' border the letters
+    for (const char a : characters)
+        for (const char b : characters) {
+            const std::string text{a, b};
+            disagreements += FindLanguageName(text) != FindCodeName(LanguageCodeNames(), text);
+            disagreements += FindCountryName(text) != FindCodeName(CountryCodeNames(), text);
+            found += FindCountryName(text) != 0;
+            // Culture texts of the usual form (two or three letters, a separator, two letters) give
+            // what their parts give parsed alone ('_' would be a separator of its own).
+            if (text.find('_') != std::string::npos) continue;
+            for (const std::string language : {text, text + "l"}) {
+                const CultureDefinition parsed(language + "-" + text);
+                disagreements += parsed.LanguageCode() != LanguageCodeUtils::FromString(language) ||
+                                 parsed.CountryCode() != CountryCodeUtils::FromString(text);
+            }
+        }
+    EXPECT_EQ(disagreements, 0u);
+    EXPECT_EQ(found, 4u * 250u);  // every country but XX, in the four mixes of case
 }
 
 TEST(EnumUtils, TryParseResetsAndRejectsNonEnums) {

@@ -172,6 +172,53 @@ TEST(LocFile, LongKeysAreFoundWhereverTheTableComesFrom) {
     EXPECT_EQ(data.GetAllStrings().size(), 1u);
 }
 
+TEST(LocFile, EveryKeyOfALargeTableIsFoundWhereverTheTableComesFrom) {
+    // Enough keys that index groups fill and probe sequences run on, and that tags repeat among keys of
+    // one probe sequence; lengths 1 to 24 cross the 16 bytes compared word-wise. Each key's digits are
+    // its own, so the near misses (a byte more, the last byte changed, one more leading K) are no key.
+    KeyValuePairs pairs;
+    for (int i = 0; i < 5000; ++i) {
+        const std::string digits = std::to_string(i * 7919 % 100000);
+        pairs.emplace_back(std::string(static_cast<std::size_t>(i % 20), 'K').append(digits), "text " + std::to_string(i));
+    }
+    const Bytes bytes = Built({{"en-US", pairs}})->ToBytes();
+    const auto path = LocTest::TempFolder("large-table") / "file.bytes";
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    const std::pair<const char*, std::unique_ptr<LocFile>> sources[] = {
+        {"built", Built({{"en-US", pairs}})},
+        {"from memory", Open(bytes)},
+        {"from its path", LocFileUtils::ReadFrom(path.string())},
+    };
+    for (const auto& [what, file] : sources) {
+        file->LoadLocale("en-US", true);
+        std::size_t wrong = 0;
+        for (const auto& [key, text] : pairs) {
+            wrong += file->GetString(key) != text;
+            for (const std::string& near : {key + "x", key.substr(0, key.size() - 1) + "#", "K" + key})
+                wrong += file->GetString(near) != near;
+        }
+        EXPECT_EQ(wrong, 0u) << what;
+        std::vector<std::string> keys;
+        for (const auto& pair : pairs) keys.push_back(pair.first);
+        EXPECT_EQ(file->GetKeys(), keys) << what;
+    }
+
+    // A key repeated far into a large block: the later entry answers, in its first place. The keys
+    // repeated are among the last of 3 000 entries, placed when many groups were full, so some of them
+    // lie beyond the first group of their probe sequence.
+    KeyValuePairs repeated(pairs.begin(), pairs.begin() + 3000);
+    std::size_t wrong = 0;
+    for (std::size_t last = 2950; last < 3000; ++last) {
+        repeated.emplace_back(pairs[last].first, "later");
+        const auto file = Open(LocTest::File(2, {{"en-US", LocTest::Block(repeated)}}));
+        repeated.pop_back();
+        file->LoadLocale("en-US", true);
+        wrong += file->GetString(pairs[last].first) != "later" || file->GetString(pairs[last - 1].first) != pairs[last - 1].second;
+        wrong += file->GetKeys().size() != 3000u || file->GetKeys()[last] != pairs[last].first;
+    }
+    EXPECT_EQ(wrong, 0u);
+}
+
 TEST(LocFile, LoadLocaleSwitchingRules) {
     auto file = Open(Built({{"en-US", {{"k", "en"}}}, {"fr-FR", {{"k", "fr"}}}})->ToBytes());
     file->LoadLocale("en-US", true);

@@ -12,5 +12,8 @@ namespace Nuvik::Localization::Culture {
 
 // The index of `text` among `names` (LanguageCodeNames() or CountryCodeNames()), 0 (und, XX) when absent.
 [[nodiscard]] std::size_t FindCodeName(std::span<const std::string_view> names, std::string_view text);
+// The same among the language or the country names; two letters are found in a table, not searched.
+[[nodiscard]] std::size_t FindLanguageName(std::string_view text);
+[[nodiscard]] std::size_t FindCountryName(std::string_view text);
 
 }  // namespace Nuvik::Localization::Culture

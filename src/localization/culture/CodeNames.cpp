@@ -1,4 +1,7 @@
 // Text forms of the language and country codes, in value order.
+#include <array>
+#include <cstdint>
+
 #include "localization/culture/CodeNameSearch.h"
 #include "localization/culture/CountryCode.h"
 #include "localization/culture/LanguageCode.h"
@@ -61,6 +64,30 @@ constexpr bool SortedAfterFirst(std::span<const std::string_view> names) {
 static_assert(SortedAfterFirst(LanguageNames), "FindCodeName searches the language names by halves");
 static_assert(SortedAfterFirst(CountryNames), "FindCodeName searches the country names by halves");
 
+constexpr bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// The two-letter names of a list by their letters (case ignored), each one's index in 26 x 26 bytes: a
+// culture text's usual codes are found with one read instead of a search (0 where no name has them).
+using PairTable = std::array<std::uint8_t, 26 * 26>;
+constexpr std::size_t PairIndex(char a, char b) {
+    return static_cast<std::size_t>(LowerAscii(a) - 'a') * 26 + static_cast<std::size_t>(LowerAscii(b) - 'a');
+}
+constexpr PairTable PairsOf(std::span<const std::string_view> names) {
+    PairTable table{};
+    for (std::size_t i = 1; i < names.size(); ++i)
+        if (names[i].size() == 2 && IsAsciiLetter(names[i][0]) && IsAsciiLetter(names[i][1]))
+            table[PairIndex(names[i][0], names[i][1])] = static_cast<std::uint8_t>(i);
+    return table;
+}
+static_assert(std::size(LanguageNames) <= 256 && std::size(CountryNames) <= 256, "pair tables hold indexes in bytes");
+constexpr PairTable LanguagePairs = PairsOf(LanguageNames);
+constexpr PairTable CountryPairs = PairsOf(CountryNames);
+
+std::size_t FindName(std::span<const std::string_view> names, const PairTable& pairs, std::string_view text) {
+    if (text.size() == 2 && IsAsciiLetter(text[0]) && IsAsciiLetter(text[1])) return pairs[PairIndex(text[0], text[1])];
+    return FindCodeName(names, text);
+}
+
 template <typename Code>
 std::string NameOf(std::span<const std::string_view> names, Code code) {
     const auto value = static_cast<std::size_t>(code);
@@ -81,6 +108,9 @@ std::size_t FindCodeName(std::span<const std::string_view> names, std::string_vi
     }
     return 0;
 }
+
+std::size_t FindLanguageName(std::string_view text) { return FindName(LanguageNames, LanguagePairs, text); }
+std::size_t FindCountryName(std::string_view text) { return FindName(CountryNames, CountryPairs, text); }
 
 std::span<const std::string_view> LanguageCodeNames() { return LanguageNames; }
 std::span<const std::string_view> CountryCodeNames() { return CountryNames; }

@@ -8,9 +8,10 @@
 namespace Nuvik::Localization::Culture {
 
 LanguageCode LanguageCodeUtils::FromString(std::string_view str) {
+    if (str.find('-') == std::string_view::npos) return static_cast<LanguageCode>(FindLanguageName(str));
     std::string text(str);
     std::replace(text.begin(), text.end(), '-', '_');
-    return static_cast<LanguageCode>(FindCodeName(LanguageCodeNames(), text));
+    return static_cast<LanguageCode>(FindLanguageName(text));
 }
 
 std::string LanguageCodeEngineExtensions::ToISOString(LanguageCode languageCode) {
@@ -41,7 +42,7 @@ CountryCode LanguageCodeEngineExtensions::GetDefaultCountryCode(LanguageCode lan
 }
 
 CountryCode CountryCodeUtils::FromString(std::string_view str) {
-    return static_cast<CountryCode>(FindCodeName(CountryCodeNames(), str));
+    return static_cast<CountryCode>(FindCountryName(str));
 }
 
 bool CountryCodeExtensions::IsEuropean(CountryCode countryCode) {

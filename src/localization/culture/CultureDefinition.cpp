@@ -12,9 +12,29 @@ namespace Nuvik::Localization::Culture {
 CultureDefinition::CultureDefinition(Culture::LanguageCode languageCode, Culture::CountryCode countryCode)
     : _languageCode(languageCode), _countryCode(countryCode) {}
 
+namespace {
+
+// The usual culture text, a language of two or three ASCII letters, one separator and a country of two
+// (en-US, fil_PH): parsed without splitting it into parts. False for any other text.
+bool ParseUsualForm(std::string_view text, LanguageCode& language, CountryCode& country) {
+    const std::size_t separator = text.size() - 3;
+    if ((text.size() != 5 && text.size() != 6) || (text[separator] != '-' && text[separator] != '_' && text[separator] != '.'))
+        return false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (i != separator && !((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))) return false;
+    }
+    // Two-letter countries are never the second half of a zh_ language name, so "zh" needs no look ahead.
+    language = LanguageCodeUtils::FromString(text.substr(0, separator));
+    country = CountryCodeUtils::FromString(text.substr(separator + 1));
+    return true;
+}
+
+}  // namespace
+
 CultureDefinition::CultureDefinition(std::string_view text)
     : _languageCode(Culture::LanguageCode::und), _countryCode(Culture::CountryCode::XX) {
-    FilterCultureOutOfString(text, _languageCode, _countryCode);
+    if (!ParseUsualForm(text, _languageCode, _countryCode)) FilterCultureOutOfString(text, _languageCode, _countryCode);
 }
 
 const std::string& CultureDefinition::Name() const {
@@ -36,7 +56,7 @@ std::string CultureDefinition::FilterCultureOutOfString(std::string_view str,
                                                         Culture::CountryCode& filteredCountryCode) {
     filteredLanguageCode = Culture::LanguageCode::und;
     filteredCountryCode = Culture::CountryCode::XX;
-    if (str.empty()) return std::string(str);
+    if (str.empty() || ParseUsualForm(str, filteredLanguageCode, filteredCountryCode)) return {};
 
     std::string remainder;
     std::string languagePart;

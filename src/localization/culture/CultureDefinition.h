@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -44,10 +45,12 @@ private:
 
 }  // namespace Nuvik::Localization::Culture
 
-// Hashes a culture by its name, as equal cultures have equal names.
+// Hashes a culture by its two codes, as equality does (no name is built).
 template <>
 struct std::hash<Nuvik::Localization::Culture::CultureDefinition> {
     std::size_t operator()(const Nuvik::Localization::Culture::CultureDefinition& culture) const noexcept {
-        return std::hash<std::string>{}(culture.Name());
+        const std::uint64_t codes = (std::uint64_t{static_cast<std::uint16_t>(culture.LanguageCode())} << 16) |
+                                    static_cast<std::uint16_t>(culture.CountryCode());
+        return static_cast<std::size_t>((codes * 0x9E3779B97F4A7C15ULL) >> 16);
     }
 };

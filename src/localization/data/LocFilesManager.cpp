@@ -74,8 +74,8 @@ std::vector<std::string> LocFilesManager::GetAllRegisteredKeys() const {
     for (auto holder = _holders.begin(); holder != _holders.end(); ++holder) {
         const LocaleData* table = MappedTable(*holder);
         if (!table) continue;
-        for (std::size_t i = 0; i < table->Entries().size(); ++i) {
-            const std::string_view key = table->Entries().KeyAt(i);
+        for (const auto& entry : table->Entries()) {
+            const std::string_view key = entry.key;
             if (!Maps(*holder, key)) continue;
             const bool listed = std::any_of(_holders.begin(), holder, [&](const Holder& earlier) { return Maps(earlier, key); });
             if (!listed) keys.emplace_back(key);
@@ -186,8 +186,8 @@ void LocFilesManager::SynchKeys(Holder& holder, const LocaleData* previous, cons
     holder.table = current;
     if (current && previous && (!previousMapped || unmapped)) {
         auto kept = std::make_unique<std::set<std::string, std::less<>>>();
-        for (std::size_t i = 0; i < previous->Entries().size(); ++i) {
-            const std::string_view key = previous->Entries().KeyAt(i);
+        for (const auto& entry : previous->Entries()) {
+            const std::string_view key = entry.key;
             if (!mappedBefore(key) && current->Contains(key)) kept->emplace(key);
         }
         if (!kept->empty()) holder.unmapped = std::move(kept);
@@ -198,16 +198,16 @@ void LocFilesManager::SynchKeys(Holder& holder, const LocaleData* previous, cons
     const bool listened = EntriesChanged.HasHandlers();
     if (current && (listened || AnyOtherHolderMaps(holder.file))) {
         std::vector<std::string_view> added;
-        for (std::size_t i = 0; i < current->Entries().size(); ++i) {
-            const std::string_view key = current->Entries().KeyAt(i);
+        for (const auto& entry : current->Entries()) {
+            const std::string_view key = entry.key;
             if (!key.empty() && !(previous && previous->Contains(key))) added.push_back(key);
         }
         MapKeys(holder, added);
     }
     if (previous && (listened || !_sharedKeys.empty())) {
         std::vector<std::string_view> noted;
-        for (std::size_t i = 0; i < previous->Entries().size(); ++i) {
-            const std::string_view key = previous->Entries().KeyAt(i);
+        for (const auto& entry : previous->Entries()) {
+            const std::string_view key = entry.key;
             if (key.empty() || (current && current->Contains(key))) continue;
             std::vector<LocFile*>* files = _sharedKeys.Find(key);
             if (!files) {
@@ -251,8 +251,8 @@ void LocFilesManager::DoUnregister(const std::string& id, bool dispose) {
     Holder& holder = *HolderOf(file.get());
     if (const LocaleData* table = MappedTable(holder); table && (EntriesChanged.HasHandlers() || !_sharedKeys.empty())) {
         std::vector<std::string_view> noted;
-        for (std::size_t i = 0; i < table->Entries().size(); ++i) {
-            const std::string_view key = table->Entries().KeyAt(i);
+        for (const auto& entry : table->Entries()) {
+            const std::string_view key = entry.key;
             if (!Maps(holder, key)) continue;
             std::vector<LocFile*>* files = _sharedKeys.Find(key);
             if (!files) {

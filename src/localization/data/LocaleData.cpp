@@ -32,6 +32,10 @@ constexpr std::uint64_t FreeGroup = HighBits;              // control word of a 
 constexpr std::uint64_t Seed = 0xA0761D6478BD642FULL;      // odd hash constants with mixed bits
 constexpr std::uint64_t Salt = 0xE7037ED1A0B428DBULL;
 
+// Groups for `count` entries: three quarters of their slots at most. Any count works, as a hash picks
+// its first group by scaling, not by a mask.
+std::size_t GroupsFor(std::size_t count) { return std::max(MinGroups, (count * 4 / 3 + GroupSlots) / GroupSlots); }
+
 template <typename T>
 T Load(const void* p) {
     T value;
@@ -104,9 +108,8 @@ std::uint64_t KeyHash(std::string_view key) {
     return Mix(low, high, seed);
 }
 
-// The hash's low 7 bits tag a slot; the bits above choose the first group.
+// The hash's low 7 bits tag a slot; its high 32 bits choose the first group.
 std::uint64_t TagOf(std::uint64_t hash) { return hash & 0x7F; }
-std::size_t FirstGroup(std::uint64_t hash, std::size_t mask) { return static_cast<std::size_t>(hash >> 7) & mask; }
 
 // The slots of a group as a bit mask, one bit per slot in slot order, found without a branch per slot:
 // the free ones, and the ones whose control byte may hold the tag repeated in `tagWord` (confirmed by
@@ -144,10 +147,7 @@ void SetControlByte(std::uint64_t& control, std::size_t slot, std::uint64_t tag)
 
 LocaleData::EntryMap::EntryMap(const EntryMap& other) {
     Reserve(other.size(), static_cast<std::size_t>(other._keyBytes));
-    for (std::size_t i = 0; i < other.size(); ++i) {
-        const View entry = other.ViewAt(other._order[i]);
-        Set(entry.key, entry.offset, entry.length);
-    }
+    for (const View entry : other) Set(entry.key, entry.offset, entry.length);
 }
 
 LocaleData::EntryMap& LocaleData::EntryMap::operator=(const EntryMap& other) {
@@ -164,9 +164,7 @@ LocaleData::EntryMap& LocaleData::EntryMap::operator=(EntryMap&& other) noexcept
     _inPlace = std::exchange(other._inPlace, false);
     _owned = std::move(other._owned);
     other._owned.clear();
-    _order = std::move(other._order);
     _size = std::exchange(other._size, 0);
-    _capacity = std::exchange(other._capacity, 0);
     _groups = std::move(other._groups);
     _groupCount = std::exchange(other._groupCount, 0);
     _keyBytes = std::exchange(other._keyBytes, 0);
@@ -179,20 +177,12 @@ LocaleData::EntryMap::~EntryMap() = default;
 void LocaleData::EntryMap::Clear() { *this = EntryMap(); }
 
 void LocaleData::EntryMap::Reserve(std::size_t count, std::size_t keyBytes) {
-    if (count > _capacity) Grow(count);
     if (keyBytes > 0 && !_inPlace) {
         _owned.reserve(_owned.size() + keyBytes + count * (MaxPrefixSize + FieldsSize) + OwnedPadding);
         _base = _owned.data();
     }
-    const std::size_t groups = std::bit_ceil(std::max(MinGroups, (count * 2 + GroupSlots - 1) / GroupSlots));
+    const std::size_t groups = GroupsFor(std::max(count, _size));
     if (groups > _groupCount) Rehash(groups);
-}
-
-void LocaleData::EntryMap::Grow(std::size_t capacity) {
-    auto order = std::make_unique_for_overwrite<std::uint32_t[]>(capacity);
-    if (_size > 0) std::memcpy(order.get(), _order.get(), _size * sizeof(std::uint32_t));
-    _order = std::move(order);
-    _capacity = capacity;
 }
 
 std::uint32_t LocaleData::EntryMap::AppendOwned(std::vector<std::uint8_t>& buffer, std::string_view key,
@@ -221,10 +211,7 @@ std::uint32_t LocaleData::EntryMap::AppendOwned(std::vector<std::uint8_t>& buffe
 void LocaleData::EntryMap::MakeOwned() {
     std::vector<std::uint8_t> owned;
     owned.reserve(static_cast<std::size_t>(_keyBytes) + _size * (MaxPrefixSize + FieldsSize) + OwnedPadding);
-    for (std::size_t i = 0; i < _size; ++i) {
-        const View entry = ViewAt(_order[i]);
-        _order[i] = AppendOwned(owned, entry.key, entry.offset, entry.length);
-    }
+    for (const View entry : *this) AppendOwned(owned, entry.key, entry.offset, entry.length);
     _owned = std::move(owned);
     _base = _owned.data();
     _inPlace = false;
@@ -236,12 +223,12 @@ void LocaleData::EntryMap::Rehash(std::size_t groups) {
     for (std::size_t g = 0; g < groups; ++g) table[g].control = FreeGroup;
     _groups = std::move(table);
     _groupCount = groups;
-    for (std::size_t i = 0; i < _size; ++i) Place(KeyHash(KeyAt(i)), _order[i]);
+    for (Iterator entry = begin(); entry != end(); ++entry)
+        Place(KeyHash((*entry).key), static_cast<std::uint32_t>(entry.Bytes() - _base));
 }
 
 void LocaleData::EntryMap::Place(std::uint64_t hash, std::uint32_t at) {
-    const std::size_t mask = _groupCount - 1;
-    for (std::size_t g = FirstGroup(hash, mask);; g = (g + 1) & mask) {
+    for (std::size_t g = FirstGroup(hash);; g = g + 1 == _groupCount ? 0 : g + 1) {
         Group& group = _groups[g];
         if (const SlotMask free = FreeSlots(group.control)) {
             const std::size_t slot = SlotOf(free);
@@ -253,9 +240,9 @@ void LocaleData::EntryMap::Place(std::uint64_t hash, std::uint32_t at) {
 }
 
 std::uint32_t LocaleData::EntryMap::Probe(std::string_view key, std::uint64_t hash) const {
-    const std::size_t mask = _groupCount - 1;
+    if (_groupCount == 0) return NoEntry;
     const std::uint64_t tagWord = TagOf(hash) * EveryByte;
-    for (std::size_t g = FirstGroup(hash, mask);; g = (g + 1) & mask) {
+    for (std::size_t g = FirstGroup(hash);; g = g + 1 == _groupCount ? 0 : g + 1) {
         const Group& group = _groups[g];
         for (SlotMask c = TagSlots(group.control, tagWord); c != 0; c &= c - 1) {
             const std::uint32_t at = group.entries[SlotOf(c)];
@@ -277,8 +264,7 @@ std::uint32_t LocaleData::EntryMap::Locate(std::string_view key) const {
     LastWords(key.data(), n, low, high);
     const std::uint64_t hash = Mix(low, high, Tables.seed[n]);
     const std::uint64_t tagWord = Tables.tagWord[TagOf(hash)];
-    const std::size_t mask = _groupCount - 1;
-    for (std::size_t g = FirstGroup(hash, mask);; g = (g + 1) & mask) {
+    for (std::size_t g = FirstGroup(hash);; g = g + 1 == _groupCount ? 0 : g + 1) {
         const Group& group = _groups[g];
         for (SlotMask c = TagSlots(group.control, tagWord); c != 0; c &= c - 1) {
             const std::uint32_t at = group.entries[SlotOf(c)];
@@ -291,18 +277,8 @@ std::uint32_t LocaleData::EntryMap::Locate(std::string_view key) const {
     }
 }
 
-std::ptrdiff_t LocaleData::EntryMap::IndexOf(std::string_view key) const {
-    const std::uint32_t at = Locate(key);
-    if (at == NoEntry) return -1;
-    // Entries lie in insertion order, so the list of where they lie is sorted.
-    return std::lower_bound(_order.get(), _order.get() + _size, at) - _order.get();
-}
-
-bool LocaleData::EntryMap::Contains(std::string_view key) const { return Locate(key) != NoEntry; }
-
 bool LocaleData::EntryMap::Set(std::string_view key, std::int64_t offset, std::int32_t length) {
     if (_inPlace) MakeOwned();
-    if ((_size + 1) * 2 > _groupCount * GroupSlots) Rehash(std::max(MinGroups, _groupCount * 2));
     if (key.size() > UINT32_MAX - _keyBytes) throw LocalizationError("Too many key bytes in one locale");
     // Negative values make the bound unusable; the exact check then looks at every entry.
     const std::uint64_t end = offset < 0 || length < 0 ? UINT64_MAX
@@ -310,18 +286,18 @@ bool LocaleData::EntryMap::Set(std::string_view key, std::int64_t offset, std::i
     const std::uint64_t hash = KeyHash(key);
     if (const std::uint32_t at = Probe(key, hash); at != NoEntry) {
         // The entry is the map's own: its fields are rewritten where they lie.
-        const View entry = ViewAt(at);
-        std::uint8_t* fields = _owned.data() + (reinterpret_cast<const std::uint8_t*>(entry.key.data()) + entry.key.size() - _base);
+        const View entry = Decode(_base + at);
+        std::uint8_t* fields = _owned.data() + (After(entry) - FieldsSize - _base);
         std::memcpy(fields, &offset, 8);
         std::memcpy(fields + 8, &length, 4);
         _textsEnd = std::max(_textsEnd, end);
         return false;
     }
-    if (_size == _capacity) Grow(std::max<std::size_t>(16, _capacity * 2));
     const std::uint32_t at = AppendOwned(_owned, key, offset, length);
     _base = _owned.data();
-    _order[_size++] = at;
-    Place(hash, at);
+    ++_size;
+    if (GroupsFor(_size) > _groupCount) Rehash(GroupsFor(_size * 2));  // places the new entry too
+    else Place(hash, at);
     _keyBytes += key.size();
     _textsEnd = std::max(_textsEnd, end);
     return true;
@@ -337,9 +313,8 @@ bool LocaleData::EntryMap::IndexInPlace(const std::uint8_t*& p, std::size_t last
     if (offset != sum || length < 0) return false;
     const std::uint64_t hash = KeyHash(key);
     if (Probe(key, hash) != NoEntry) return false;  // a repeated key
-    const auto at = static_cast<std::uint32_t>(p - _base);
-    Place(hash, at);
-    _order[_size++] = at;
+    Place(hash, static_cast<std::uint32_t>(p - _base));
+    ++_size;
     sum += static_cast<std::uint32_t>(length);
     p += 1 + n + FieldsSize;
     return true;
@@ -347,17 +322,15 @@ bool LocaleData::EntryMap::IndexInPlace(const std::uint8_t*& p, std::size_t last
 
 LocaleData::EntryMap::Walk LocaleData::EntryMap::IndexUsual(Walk from, std::size_t count, std::size_t last) {
     // The usual entry, in a loop of its own without calls so that its state stays in registers: a key
-    // of at most 16 bytes whose first group has a free slot and no slot with its tag.
+    // of at most 16 bytes, no other key of which shares its tag along its probe sequence.
     const std::uint8_t* const base = _base;
-    std::uint32_t* const order = _order.get();
     Group* const groups = _groups.get();
-    const std::size_t mask = _groupCount - 1;
+    const std::size_t groupCount = _groupCount;
     // The furthest `p + n` may go, as an address: p itself can lie up to 13 bytes beyond it.
     const std::uintptr_t end = reinterpret_cast<std::uintptr_t>(base) + last;
     const std::uint8_t* p = from.position;
     std::uint64_t sum = from.lengths;
-    std::uint32_t* out = order + from.index;
-    std::uint32_t* const outEnd = order + count;
+    std::size_t index = from.index;
     std::uint64_t bytes = from.keyBytes;
     // Indexes the entry at `p`; false when it is not the usual kind. Checked once the walk is done: a
     // key byte above 0x7F (the key then needs a look at its UTF-8) and a negative length (its 32 bits
@@ -376,14 +349,21 @@ LocaleData::EntryMap::Walk LocaleData::EntryMap::IndexUsual(Walk from, std::size
         const std::uint32_t length = Load<std::uint32_t>(p + 9 + n);
         const std::uint64_t hash = Mix(low, high, Tables.seed[n]);
         const std::uint64_t tag = TagOf(hash);
-        Group& group = groups[FirstGroup(hash, mask)];
-        const SlotMask free = FreeSlots(group.control);
-        if (free == 0 || TagSlots(group.control, Tables.tagWord[tag]) != 0) [[unlikely]] return false;
+        std::size_t g = static_cast<std::size_t>(((hash >> 32) * groupCount) >> 32);
+        SlotMask free = FreeSlots(groups[g].control);
+        // A tag seen on the way is left to the step that compares keys (it may be the same key).
+        if (TagSlots(groups[g].control, Tables.tagWord[tag]) != 0) [[unlikely]] return false;
+        while (free == 0) [[unlikely]] {  // a full group: the probe sequence goes on
+            g = g + 1 == groupCount ? 0 : g + 1;
+            if (TagSlots(groups[g].control, Tables.tagWord[tag]) != 0) return false;
+            free = FreeSlots(groups[g].control);
+        }
+        Group& group = groups[g];
         const std::size_t slot = SlotOf(free);
         const auto at = static_cast<std::uint32_t>(p - base);
         SetControlByte(group.control, slot, tag);
         group.entries[slot] = at;
-        *out++ = at;
+        ++index;
         sum += length;
         p += 1 + n + FieldsSize;
         return true;
@@ -392,14 +372,14 @@ LocaleData::EntryMap::Walk LocaleData::EntryMap::IndexUsual(Walk from, std::size
     // the check of the bytes left; the last entries are checked one by one.
     constexpr std::size_t Run = 16;                            // entries per run
     constexpr std::size_t LongestUsual = 1 + 16 + FieldsSize;  // bytes of the longest usual entry
-    const auto result = [&] { return Walk{p, sum, static_cast<std::size_t>(out - order), bytes}; };
-    while (out != outEnd) {
-        const std::size_t run = std::min<std::size_t>(static_cast<std::size_t>(outEnd - out), Run);
+    const auto result = [&] { return Walk{p, sum, index, bytes}; };
+    while (index != count) {
+        const std::size_t run = std::min<std::size_t>(count - index, Run);
         if (reinterpret_cast<std::uintptr_t>(p) + LongestUsual * run - (1 + FieldsSize) <= end) {
-            for (std::uint32_t* const runEnd = out + run; out != runEnd;)
+            for (const std::size_t runEnd = index + run; index != runEnd;)
                 if (!step(std::false_type{})) return result();
         } else {
-            while (out != outEnd)
+            while (index != count)
                 if (!step(std::true_type{})) return result();
         }
     }
@@ -408,10 +388,8 @@ LocaleData::EntryMap::Walk LocaleData::EntryMap::IndexUsual(Walk from, std::size
 
 bool LocaleData::EntryMap::KeysWellFormed(std::uint64_t keyBytes) const {
     if ((keyBytes & HighBits) == 0) return true;  // every key is ASCII
-    for (std::size_t i = 0; i < _size; ++i) {
-        const std::string_view key = KeyAt(i);
-        if (!Utils::Utf8::IsAscii(key) && !Utils::Utf8::IsValid(key)) return false;
-    }
+    for (const View entry : *this)
+        if (!Utils::Utf8::IsAscii(entry.key) && !Utils::Utf8::IsValid(entry.key)) return false;
     return true;
 }
 
@@ -432,16 +410,16 @@ bool LocaleData::EntryMap::TryIndexInPlace(std::span<const std::uint8_t> bytes, 
     // Every entry takes at least a length byte, Offset and Length.
     if (count > bytes.size() / (1 + FieldsSize) || bytes.size() < 1 + FieldsSize + After) return false;
     const std::size_t last = bytes.size() - (1 + FieldsSize + After);
-    Reserve(count, 0);
     _base = bytes.data();
     _inPlace = true;
+    Rehash(GroupsFor(count));
     const std::uint8_t* const base = bytes.data();
     // The texts lie back to back: each entry's Offset is the sum of the lengths before it.
     Walk walk{base, 0, 0, 0};
     for (;;) {
         walk = IndexUsual(walk, count, last);
         if (walk.index == count) break;
-        // Any other entry: a longer key, a tag already in its group, a full group, or a field the fast
+        // Any other entry: a longer key, a tag already on its probe sequence, or a field the fast
         // reader leaves to the one that checks every field.
         _size = walk.index;
         if (!IndexInPlace(walk.position, last, walk.lengths)) {
@@ -485,11 +463,9 @@ LocaleData::LocaleData(EntryMap entries, std::shared_ptr<const void> owner, std:
 void LocaleData::CheckEntriesInsideBlob() const {
     if (_entries.TextsEnd() <= _blobSize) return;  // the usual case, known without a pass over the entries
     const auto blobSize = static_cast<std::int64_t>(_blobSize);
-    for (std::size_t i = 0; i < _entries.size(); ++i) {
-        const std::int64_t offset = _entries.OffsetAt(i);
-        const std::int32_t length = _entries.LengthAt(i);
+    for (const auto [key, offset, length] : _entries) {
         if (offset < 0 || length < 0 || offset > blobSize - length)
-            throw LocalizationError("Invalid LocaleData. Entry " + std::string(_entries.KeyAt(i)) + " at " +
+            throw LocalizationError("Invalid LocaleData. Entry " + std::string(key) + " at " +
                                     std::to_string(offset) + " with length " + std::to_string(length) +
                                     " lies outside the blob of " + std::to_string(blobSize) + " bytes");
     }
@@ -541,23 +517,23 @@ std::string LocaleData::GetString(std::string_view key) const {
 std::vector<std::string> LocaleData::GetKeys() const {
     std::vector<std::string> keys;
     keys.reserve(_entries.size());
-    for (std::size_t i = 0; i < _entries.size(); ++i) keys.emplace_back(_entries.KeyAt(i));
+    for (const EntryMap::View entry : _entries) keys.emplace_back(entry.key);
     return keys;
 }
 
 std::vector<std::pair<std::string, std::string>> LocaleData::GetAllStrings() const {
     std::vector<std::pair<std::string, std::string>> all;
     all.reserve(_entries.size());
-    for (std::size_t i = 0; i < _entries.size(); ++i) all.emplace_back(_entries.KeyAt(i), Utils::Utf8::Decode(TextAt(i)));
+    for (const EntryMap::View entry : _entries) all.emplace_back(entry.key, Utils::Utf8::Decode(Text(entry)));
     return all;
 }
 
 std::string LocaleData::OutputEntries() const {
     std::string out;
-    for (std::size_t i = 0; i < _entries.size(); ++i) {
-        out += _entries.KeyAt(i);
+    for (const EntryMap::View entry : _entries) {
+        out += entry.key;
         out += " : ";
-        Utils::Utf8::DecodeAppend(TextAt(i), out);
+        Utils::Utf8::DecodeAppend(Text(entry), out);
         out += '\n';
     }
     return out;
@@ -568,21 +544,21 @@ std::vector<std::uint8_t> LocaleData::GetBytes() const {
     // and for every table read back, except one read with a repeated key (the replaced entry's bytes
     // stay in the blob): its texts are then written back to back so the block reads back consistently.
     std::int64_t lengths = 0;
-    for (std::size_t i = 0; i < _entries.size(); ++i) lengths += _entries.LengthAt(i);
+    for (const EntryMap::View entry : _entries) lengths += entry.length;
     const bool compact = lengths != static_cast<std::int64_t>(_blobSize);
 
     ByteWriter writer;
     writer.Reserve(_blobSize + _entries.size() * 24 + 16);
     writer.WriteInt32(static_cast<std::int32_t>(_entries.size()));
     std::int64_t offset = 0;
-    for (std::size_t i = 0; i < _entries.size(); ++i) {
-        writer.WriteString(_entries.KeyAt(i));
-        writer.WriteInt64(compact ? offset : _entries.OffsetAt(i));
-        writer.WriteInt32(_entries.LengthAt(i));
-        offset += _entries.LengthAt(i);
+    for (const EntryMap::View entry : _entries) {
+        writer.WriteString(entry.key);
+        writer.WriteInt64(compact ? offset : entry.offset);
+        writer.WriteInt32(entry.length);
+        offset += entry.length;
     }
     if (compact) {
-        for (std::size_t i = 0; i < _entries.size(); ++i) writer.WriteBytes(TextAt(i));
+        for (const EntryMap::View entry : _entries) writer.WriteBytes(Text(entry));
     } else {
         writer.WriteBytes(std::span<const std::uint8_t>(Blob(), _blobSize));
     }

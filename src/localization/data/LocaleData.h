@@ -22,22 +22,47 @@ class LocaleData {
 public:
     static constexpr std::string_view SANITY_CHECK = "sanityCheck";
 
-    // Where one text lies in the blob.
-    struct LocaleEntry {
-        std::string Key;
-        std::int64_t Offset = 0;  // bytes from the start of the blob
-        std::int32_t Length = 0;  // bytes of UTF-8
-    };
-
     // Entries by key, enumerated in insertion order; replacing an entry keeps its place. Every entry is
-    // kept in the data block's layout (7-bit encoded key length, key, Offset, Length): viewed in place in
-    // bytes its owner keeps alive, or copied into a buffer of the map's own. The index is an
-    // open-addressing table of groups of eight slots, each with a 7-bit tag of its key's hash and where
-    // its entry lies: a group is searched with a few word or vector operations instead of a branch per slot, a
+    // kept in the data block's layout (7-bit encoded key length, key, Offset, Length), the entries back
+    // to back in insertion order: viewed in place in bytes their owner keeps alive, or appended to a
+    // buffer of the map's own. Enumerating walks them, so nothing is stored per entry but its index slot.
+    // The index is one allocation sized from the entry count: an open-addressing table of groups of eight
+    // slots, each with a 7-bit tag of its key's hash and where its entry lies, three quarters full at
+    // most. A group is searched with a few word or vector operations instead of a branch per slot, a
     // missing key is usually told by its first group alone, and a present key's entry is read from the
-    // slot without going through the list of entries.
+    // slot.
     class EntryMap {
     public:
+        // One entry's fields, viewed where the entry lies.
+        struct View {
+            std::string_view key;
+            std::int64_t offset;
+            std::int32_t length;
+        };
+
+        // The entries in insertion order, each read from its bytes as the walk reaches it.
+        class Iterator {
+        public:
+            using value_type = View;
+            using difference_type = std::ptrdiff_t;
+            Iterator() = default;
+            Iterator(const std::uint8_t* entry, std::size_t left) : _entry(entry), _left(left) {}
+            View operator*() const { return Decode(_entry); }
+            // Where the entry's bytes start.
+            [[nodiscard]] const std::uint8_t* Bytes() const { return _entry; }
+            Iterator& operator++() {
+                _entry = After(Decode(_entry));
+                --_left;
+                return *this;
+            }
+            void operator++(int) { ++*this; }
+            friend bool operator==(const Iterator& a, const Iterator& b) { return a._left == b._left; }
+
+        private:
+            const std::uint8_t* _entry = nullptr;
+            std::size_t _left = 0;
+        };
+
         EntryMap() = default;
         // A copy holds its own copy of every entry, the ones viewed in place included.
         EntryMap(const EntryMap& other);
@@ -59,42 +84,24 @@ public:
         // the sum of their lengths.
         bool TryIndexInPlace(std::span<const std::uint8_t> bytes, std::size_t count, std::size_t& consumed,
                              std::uint64_t& lengths);
-        // The index of `key`'s entry, or -1.
-        [[nodiscard]] std::ptrdiff_t IndexOf(std::string_view key) const;
         // True with where `key`'s text lies when it has an entry.
         bool Find(std::string_view key, std::int64_t& offset, std::int32_t& length) const {
             const std::uint32_t at = Locate(key);
             if (at == NoEntry) return false;
-            const View entry = ViewAt(at);
+            const View entry = Decode(_base + at);
             offset = entry.offset;
             length = entry.length;
             return true;
         }
-        [[nodiscard]] bool Contains(std::string_view key) const;
+        [[nodiscard]] bool Contains(std::string_view key) const { return Locate(key) != NoEntry; }
         [[nodiscard]] std::size_t size() const { return _size; }
-        [[nodiscard]] std::string_view KeyAt(std::size_t i) const { return ViewAt(_order[i]).key; }
-        [[nodiscard]] std::int64_t OffsetAt(std::size_t i) const { return ViewAt(_order[i]).offset; }
-        [[nodiscard]] std::int32_t LengthAt(std::size_t i) const { return ViewAt(_order[i]).length; }
-        [[nodiscard]] LocaleEntry EntryAt(std::size_t i) const {
-            const View entry = ViewAt(_order[i]);
-            return {std::string(entry.key), entry.offset, entry.length};
-        }
+        [[nodiscard]] Iterator begin() const { return {_base, _size}; }
+        [[nodiscard]] Iterator end() const { return {}; }
         // The largest offset + length ever set, UINT64_MAX once an offset or a length was negative: every
         // entry lies inside a blob at least that long (replaced entries count too, so it may overstate).
         [[nodiscard]] std::uint64_t TextsEnd() const { return _textsEnd; }
 
     private:
-        struct View {
-            std::string_view key;
-            std::int64_t offset;
-            std::int32_t length;
-        };
-        // Eight slots: control byte i (bits 8i to 8i + 7) is 0x80 while slot i is free, else its key's tag.
-        // One cache line each, so a lookup reads its control word and entry from the same line.
-        struct Group {
-            std::uint64_t control;
-            std::uint32_t entries[8];  // where each used slot's entry lies, in bytes from the base
-        };
         static constexpr std::uint32_t NoEntry = UINT32_MAX;
 
         // The fields of an entry laid out as in a data block (its length prefix already checked).
@@ -110,13 +117,16 @@ public:
             std::memcpy(&view.length, entry + length + 8, sizeof view.length);
             return view;
         }
-        [[nodiscard]] View ViewAt(std::uint32_t at) const { return Decode(_base + at); }
+        // The byte after an entry: its Offset and Length follow the key.
+        static const std::uint8_t* After(const View& entry) {
+            return reinterpret_cast<const std::uint8_t*>(entry.key.data()) + entry.key.size() + 12;
+        }
         // Appends an entry to the map's own buffer; where it lies.
         std::uint32_t AppendOwned(std::vector<std::uint8_t>& buffer, std::string_view key, std::int64_t offset,
                                   std::int32_t length);
         // Copies the entries viewed in place into the map's own buffer, so that they can be changed.
         void MakeOwned();
-        void Grow(std::size_t capacity);
+        // A new index of `groups` groups holding every entry.
         void Rehash(std::size_t groups);
         // Puts the entry at `at` in the first free slot of `hash`'s probe sequence.
         void Place(std::uint64_t hash, std::uint32_t at);
@@ -124,6 +134,16 @@ public:
         [[nodiscard]] std::uint32_t Probe(std::string_view key, std::uint64_t hash) const;
         // The same for a lookup: keys of up to 16 bytes are hashed and compared as two words.
         [[nodiscard]] std::uint32_t Locate(std::string_view key) const;
+        // Eight slots: control byte i (bits 8i to 8i + 7) is 0x80 while slot i is free, else its key's tag.
+        // One cache line each, so a lookup reads its control word and entry from the same line.
+        struct Group {
+            std::uint64_t control;
+            std::uint32_t entries[8];  // where each used slot's entry lies, in bytes from the base
+        };
+        // The group a hash's probe sequence starts at: its high 32 bits scaled to the group count.
+        [[nodiscard]] std::size_t FirstGroup(std::uint64_t hash) const {
+            return static_cast<std::size_t>(((hash >> 32) * _groupCount) >> 32);
+        }
         // How far an in-place walk has gone: the next entry, the sum of the lengths so far, its index, and
         // the bits of the short keys' bytes (OR-ed together).
         struct Walk {
@@ -147,11 +167,9 @@ public:
         const std::uint8_t* _base = nullptr;
         bool _inPlace = false;
         std::vector<std::uint8_t> _owned;  // copied entries, then OwnedPadding zero bytes
-        std::unique_ptr<std::uint32_t[]> _order;  // where each entry lies, in insertion order (ascending)
         std::size_t _size = 0;
-        std::size_t _capacity = 0;
         std::unique_ptr<Group[]> _groups;
-        std::size_t _groupCount = 0;  // a power of two, at most half the slots used; 0 without a table
+        std::size_t _groupCount = 0;  // 0 without a table; at most three quarters of the slots used
         std::uint64_t _keyBytes = 0;  // bytes of every key added
         std::uint64_t _textsEnd = 0;
     };
@@ -196,7 +214,7 @@ private:
     [[nodiscard]] std::string_view Text(std::int64_t offset, std::int32_t length) const {
         return {reinterpret_cast<const char*>(Blob()) + offset, static_cast<std::size_t>(length)};
     }
-    [[nodiscard]] std::string_view TextAt(std::size_t i) const { return Text(_entries.OffsetAt(i), _entries.LengthAt(i)); }
+    [[nodiscard]] std::string_view Text(const EntryMap::View& entry) const { return Text(entry.offset, entry.length); }
     void CheckEntriesInsideBlob() const;
 
     EntryMap _entries;
