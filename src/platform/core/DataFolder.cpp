@@ -59,10 +59,15 @@ std::filesystem::path DataFolder::FilePath(const std::filesystem::path& fileName
 }
 
 std::filesystem::path DataFolder::ExecutableDirectory() {
-    std::error_code error;
-    const auto exe = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (error) return std::filesystem::current_path();
-    return exe.parent_path();
+    // Read once: the running program does not move, and the link costs a system call at every start-up
+    // look-up of a resource.
+    static const std::filesystem::path directory = [] {
+        std::error_code error;
+        const auto exe = std::filesystem::read_symlink("/proc/self/exe", error);
+        if (error) return std::filesystem::current_path();
+        return exe.parent_path();
+    }();
+    return directory;
 }
 
 void DataFolder::WriteFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {

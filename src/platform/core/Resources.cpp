@@ -1,6 +1,7 @@
 // In-memory registry and file lookup of built-in resources; see Resources.h.
 #include "platform/core/Resources.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -31,8 +32,11 @@ bool IsPlainName(std::string_view name) {
         name.find('\0') != std::string_view::npos) {
         return false;
     }
-    for (const auto& part : std::filesystem::path(name)) {
-        if (part == "..") return false;
+    // No ".." part: split on '/' by hand (a std::filesystem::path walk costs more than the look-up).
+    for (std::size_t begin = 0; begin <= name.size();) {
+        const std::size_t end = std::min(name.find('/', begin), name.size());
+        if (name.substr(begin, end - begin) == "..") return false;
+        begin = end + 1;
     }
     return true;
 }
@@ -100,7 +104,9 @@ std::filesystem::path Resources::Root() {
         if (!state.rootOverride.empty()) return state.rootOverride;
     }
     if (const char* root = std::getenv(RootVariable); root != nullptr && root[0] != '\0') return root;
-    return (DataFolder::ExecutableDirectory() / ".." / "resources").lexically_normal();
+    static const std::filesystem::path beside =
+        (DataFolder::ExecutableDirectory() / ".." / "resources").lexically_normal();
+    return beside;
 }
 
 void Resources::SetRoot(const std::filesystem::path& root) {
