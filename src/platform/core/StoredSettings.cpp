@@ -78,7 +78,7 @@ struct SettingsState {
     std::uint64_t writingChanges = 0;     // the change count that write holds
     std::condition_variable idle;         // a write finished
     std::condition_variable work;         // a background write is pending, or the writer must stop
-    std::unique_ptr<std::thread> writer;  // started by the first background save
+    std::unique_ptr<std::thread> writer;  // started when a database opens
     pid_t writerProcess = 0;              // the process the writer runs in (a forked child has none)
     bool stopping = false;
 };
@@ -372,13 +372,6 @@ void OpenLocked(SettingsState& state, const std::filesystem::path& folder) {
     }
 }
 
-// Every public call goes through here: the store opens itself in the data folder on first use.
-SettingsState& Ready() {
-    auto& state = State();
-    if (!state.open) OpenLocked(state, DataFolder::Root());
-    return state;
-}
-
 void BindKey(sqlite3_stmt* statement, const std::string& key) {
     sqlite3_reset(statement);
     sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
@@ -553,6 +546,20 @@ void StartWriter(SettingsState& state) {
     state.writer = std::make_unique<std::thread>(WriterLoop, std::ref(state));
 }
 
+// Opens the store of `folder`. A store that can save starts its writer now (at start-up, in the loading
+// frame) rather than at its first background save, which would pay for the thread in a frame of play.
+void OpenWithWriter(SettingsState& state, const std::filesystem::path& folder) {
+    OpenLocked(state, folder);
+    if (state.db != nullptr && !state.unread) StartWriter(state);
+}
+
+// Every public call goes through here: the store opens itself in the data folder on first use.
+SettingsState& Ready() {
+    auto& state = State();
+    if (!state.open) OpenWithWriter(state, DataFolder::Root());
+    return state;
+}
+
 // A key removed from memory: the next save deletes it from the file too.
 void MarkDeleted(SettingsState& state, std::string key) {
     state.deleted.insert_or_assign(std::move(key), ++state.changes);
@@ -584,7 +591,7 @@ void StoredSettings::Open(const std::filesystem::path& folder) {
     auto& state = State();
     std::unique_lock lock(state.mutex);
     WaitUntilIdle(state, lock);
-    OpenLocked(state, folder);
+    OpenWithWriter(state, folder);
 }
 
 void StoredSettings::Close() {

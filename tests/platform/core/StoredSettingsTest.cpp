@@ -112,7 +112,7 @@ private:
 class SavesOnQuit : public Platform::Behaviour {
 protected:
     void OnApplicationQuit() override {
-        StoredSettings::SetInt("a", 2);
+        StoredSettings::SetInt("a", 3);
         StoredSettings::SaveInBackground();
     }
 };
@@ -481,8 +481,8 @@ TEST_F(StoredSettingsTest, TheNewestSnapshotWinsWhenBackgroundSavesQueueUp) {
     EXPECT_EQ(RowsOf(file, "settings"), (std::vector<std::string>{"'counter' = " + std::to_string(Saves)}));
 }
 
-// Each call that must not race the writer returns only once the background save held behind another
-// connection's lock has reached the file.
+// Each call that must not race the writer returns only once the background saves held behind another
+// connection's lock have reached the file: the one under way and the newer one waiting behind it.
 TEST_F(StoredSettingsTest, OpenCloseAndQuitWaitForTheBackgroundWrite) {
     const TempFolder other;
     const std::vector<std::pair<std::string, std::function<void()>>> calls = {
@@ -498,14 +498,17 @@ TEST_F(StoredSettingsTest, OpenCloseAndQuitWaitForTheBackgroundWrite) {
         (void)SavedFile({{"a", 1}});
 
         WriteLock lock(file);
-        StoredSettings::SetInt("a", 2);  // the quit handler sets the same itself
+        StoredSettings::SetInt("a", 2);
+        StoredSettings::SaveInBackground();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));  // time for the writer to take it up
+        StoredSettings::SetInt("a", 3);  // the quit handler saves it again itself
         StoredSettings::SaveInBackground();
         std::thread release([&lock] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            std::this_thread::sleep_for(std::chrono::milliseconds(150));
             lock.Release();
         });
         call();
-        EXPECT_EQ(RowsOf(file, "settings"), (std::vector<std::string>{"'a' = 2"})) << name << " did not wait";
+        EXPECT_EQ(RowsOf(file, "settings"), (std::vector<std::string>{"'a' = 3"})) << name << " did not wait";
         release.join();
     }
 }
