@@ -522,7 +522,8 @@ void WriterLoop(SettingsState& state) {
 
 // A forked child has a copy of the store but not its writer thread: it forgets the parent's writes (the
 // parent makes them) and starts a writer of its own when it saves in the background. The lock is held
-// across the fork so that the child never inherits it taken.
+// across the fork so that the child never inherits it taken. The condition variables are made anew: the
+// copies count the parent's waiting writer, which the child's would wait for forever when destroyed.
 void BeforeFork() {
     State().mutex.lock();
 }
@@ -532,6 +533,8 @@ void AfterForkInParent() {
 void AfterForkInChild() {
     auto& state = State();
     (void)state.writer.release();  // no such thread in this process; never joined
+    std::construct_at(&state.work);
+    std::construct_at(&state.idle);
     state.pending.reset();
     state.writing = false;
     state.stopping = false;

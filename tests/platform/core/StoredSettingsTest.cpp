@@ -501,7 +501,7 @@ TEST_F(StoredSettingsTest, OpenCloseAndQuitWaitForTheBackgroundWrite) {
         StoredSettings::SetInt("a", 2);
         StoredSettings::SaveInBackground();
         std::this_thread::sleep_for(std::chrono::milliseconds(20));  // time for the writer to take it up
-        StoredSettings::SetInt("a", 3);  // the quit handler saves it again itself
+        StoredSettings::SetInt("a", 3);                              // the quit handler saves it again itself
         StoredSettings::SaveInBackground();
         std::thread release([&lock] {
             std::this_thread::sleep_for(std::chrono::milliseconds(150));
@@ -591,4 +591,35 @@ TEST_F(StoredSettingsTest, NoChangeIsLostWhileBackgroundWritesRun) {
         const std::string key = "k" + std::to_string(k);
         EXPECT_EQ(StoredSettings::GetInt(key, -1), expected.contains(key) ? expected[key] : -1) << key;
     }
+}
+
+// A process that ends (exit, static destruction) with a background write held behind another
+// connection's lock still ends with the values on disk: the store finishes its writes and joins its writer.
+TEST_F(StoredSettingsTest, AProcessEndingFinishesItsBackgroundWrite) {
+    const auto file = SavedFile({{"a", 1}});
+    StoredSettings::Close();  // never fork with an open connection
+    int locked[2];
+    ASSERT_EQ(pipe(locked), 0);
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        char byte = 0;
+        if (read(locked[0], &byte, 1) != 1) _exit(2);  // the lock is taken
+        StoredSettings::Open(_folder.Path());
+        StoredSettings::SetInt("a", 2);
+        StoredSettings::SaveInBackground();
+        std::exit(0);
+    }
+    WriteLock lock(file);
+    ASSERT_EQ(write(locked[1], "l", 1), 1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    lock.Release();
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    close(locked[0]);
+    close(locked[1]);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child ended with status " << status;
+    EXPECT_EQ(RowsOf(file, "settings"), (std::vector<std::string>{"'a' = 2"}));
+    StoredSettings::Open(_folder.Path());
 }
