@@ -477,7 +477,9 @@ TEST_F(StoredSettingsTest, TheNewestSnapshotWinsWhenBackgroundSavesQueueUp) {
     ASSERT_GE(writes.size(), 1u);
     ASSERT_LE(writes.size(), 2u);
     EXPECT_EQ(writes.back(), std::to_string(writes.size()) + " = " + std::to_string(Saves));
-    if (writes.size() == 2) EXPECT_NE(writes.front(), "1 = " + std::to_string(Saves)) << "written twice";
+    if (writes.size() == 2) {
+        EXPECT_NE(writes.front(), "1 = " + std::to_string(Saves)) << "written twice";
+    }
     EXPECT_EQ(RowsOf(file, "settings"), (std::vector<std::string>{"'counter' = " + std::to_string(Saves)}));
 }
 
