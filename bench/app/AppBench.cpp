@@ -2,15 +2,18 @@
 // - the game binary started headless on a fresh data folder until its first frame is done and it has
 //   exited, beside a plain SDL program doing what the platform starts with (SdlFirstFrame.cpp) and
 //   beside `stackrise --help` (starting the process alone);
-// - DataCenter::SavePlayerData of a seasoned profile (the JSON text and the store's transaction in the
-//   settings database, synchronous as the game runs it), beside the same text written by plain SQLite
-//   in one transaction with the same journal settings, and beside a file write with fsync.
+// - DataCenter::SavePlayerData of a seasoned profile waited for until written (the JSON text, the
+//   hand-over to the store's writer thread and its transaction in the settings database), beside the
+//   same text written by plain SQLite in one transaction with the same journal settings, and beside a
+//   file write with fsync;
+// - what the same save costs the game's main thread, which does not wait for the write.
 // The program ends with each figure as a ratio of its anchor.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <random>
@@ -92,20 +95,43 @@ Stackrise::PlayerData SeasonedProfile() {
     return profile;
 }
 
-void BM_ProfileSave(benchmark::State& state) {
+// Saves a seasoned profile once per iteration through `save`, each time with a changed text as in the
+// game, in the store of a fresh folder.
+template <class Save>
+void SaveProfileEachIteration(benchmark::State& state, Save save) {
     Platform::Log::SetEchoToStderr(false);
     TempFolder folder;
     Platform::StoredSettings::Open(folder.path);
     auto profile = std::make_shared<Stackrise::PlayerData>(SeasonedProfile());
     Stackrise::DataCenter::SetPlayerData(profile);
     for (auto _ : state) {
-        ++profile->statsData.totalMinutes;  // every save writes a changed text, as in the game
-        Stackrise::DataCenter::SavePlayerData();
+        ++profile->statsData.totalMinutes;
+        save();
     }
     Stackrise::DataCenter::ResetData();
     Platform::StoredSettings::Close();
 }
+
+void BM_ProfileSave(benchmark::State& state) {
+    SaveProfileEachIteration(state, [&state] {
+        Stackrise::DataCenter::SavePlayerData();
+        if (!Platform::StoredSettings::WaitForSaves()) state.SkipWithError("the save failed");
+    });
+}
 BENCHMARK(BM_ProfileSave)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// The main thread's share of a save: the profile's text and the store's snapshot, timed up to the
+// return of SavePlayerData; the write it hands over is waited for outside the timing.
+void BM_ProfileSaveOnTheMainThread(benchmark::State& state) {
+    SaveProfileEachIteration(state, [&state] {
+        const auto started = std::chrono::steady_clock::now();
+        Stackrise::DataCenter::SavePlayerData();
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+        if (!Platform::StoredSettings::WaitForSaves()) state.SkipWithError("the save failed");
+    });
+}
+BENCHMARK(BM_ProfileSaveOnTheMainThread)->Unit(benchmark::kMicrosecond)->UseManualTime();
 
 void BM_PlainSqliteUpsert(benchmark::State& state) {
     TempFolder folder;
@@ -162,5 +188,6 @@ int main(int argc, char** argv) {
           "BM_PlainSdlStartUpToFirstFrame/min_time:2.000/real_time"},
          {"BM_GameStartUpToFirstFrame/min_time:2.000/real_time", "BM_GameHelpProcess/real_time"},
          {"BM_ProfileSave/real_time", "BM_PlainSqliteUpsert/real_time"},
-         {"BM_ProfileSave/real_time", "BM_FileWriteWithFsync/real_time"}});
+         {"BM_ProfileSave/real_time", "BM_FileWriteWithFsync/real_time"},
+         {"BM_ProfileSaveOnTheMainThread/manual_time", "BM_ProfileSave/real_time"}});
 }

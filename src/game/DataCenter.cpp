@@ -209,8 +209,9 @@ void DataCenter::SavePlayerData() {
     }
     profile->version = Platform::Application::Version();
     Platform::StoredSettings::SetString(kPlayerDataKey, profile->ToJson());
-    (void)Platform::StoredSettings::Save();  // a failed write is logged by the store and retried at the next
-                                             // save
+    // Written by the store's writer thread, so the frame never waits for the disk; a failed write is
+    // logged there and retried at the next save. A quit waits for it (Application::Quit).
+    Platform::StoredSettings::SaveInBackground();
 }
 
 void DataCenter::NewGameData(int32_t level, bool isTutorial) {

@@ -72,9 +72,10 @@ void TutorialController::Show(const Hint& hint) {
                 nullptr, true);
         }
     }
-    // Kept at once: a hint is shown once per installation, even if the game ends before the next save.
+    // Saved at once (in the background, so the frame does not wait for the disk): a hint is shown once
+    // per installation, even if the game ends before the next save.
     Platform::StoredSettings::SetInt(hint.settingsKey, hint.shown);
-    (void)Platform::StoredSettings::Save();
+    Platform::StoredSettings::SaveInBackground();
 }
 
 }  // namespace Stackrise

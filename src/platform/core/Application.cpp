@@ -3,6 +3,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
+#include "platform/core/StoredSettings.h"
 #include "platform/core/Time.h"
 
 #ifndef STACKRISE_VERSION
@@ -47,6 +48,8 @@ void Application::Quit() {
     if (state.quitRequested) return;
     state.quitRequested = true;
     Engine::ActiveScene().BroadcastQuit();
+    // The quit handlers save in the background; the process may end right after this call returns.
+    (void)StoredSettings::WaitForSaves();
 }
 
 bool Application::QuitRequested() {

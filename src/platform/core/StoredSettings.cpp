@@ -5,18 +5,31 @@
 // The rollback journal with synchronous=FULL makes each save atomic and durable. A save writes and
 // deletes only the keys the store holds or held, so rows it could not read (written by another tool or
 // version) stay as they are; one whose key the game writes anew is first copied to `settings_replaced`.
+//
+// Saves: a save copies what it must write (a Snapshot) under the lock and writes it with the lock
+// released, so the values stay readable and writable meanwhile. One write runs at a time (`writing`);
+// background saves wait in a single slot (`pending`) that a newer save replaces, and the writer thread
+// takes them in order. Every change to the values counts one in `changes`; a snapshot remembers the
+// count it holds, and a write that succeeds marks the file as holding that count (`written`), so a
+// change made while a write runs is still unsaved afterwards. Open and Close wait until no write is
+// pending or running: the connection never changes under a write.
 #include "platform/core/StoredSettings.h"
 
+#include <pthread.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <charconv>
+#include <condition_variable>
 #include <cstdint>
 #include <limits>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <set>
+#include <thread>
 #include <variant>
 
 #include "platform/core/DataFolder.h"
@@ -30,17 +43,44 @@ constexpr std::size_t MaxFindingLength = 200;  // characters of an integrity fin
 
 using Value = std::variant<int, std::string>;
 using KeySet = std::set<std::string, std::less<>>;
+using Values = std::map<std::string, Value, std::less<>>;
+// Keys removed from memory and not yet from the file, each with the change count of its removal: a
+// write clears only the removals it held, not one made again while it ran.
+using RemovedKeys = std::map<std::string, std::uint64_t, std::less<>>;
+
+// What one write puts in the file: the values and removals as they stood when the save was asked for.
+struct Snapshot {
+    std::uint64_t changes = 0;  // the store's change count it holds
+    Values values;
+    KeySet deleted;
+    KeySet replaced;  // unreadable rows it writes over or deletes, copied aside first
+};
 
 struct SettingsState {
+    SettingsState();
+    ~SettingsState();
+
     std::mutex mutex;
     bool open = false;
     sqlite3* db = nullptr;
     std::filesystem::path file;
-    std::map<std::string, Value, std::less<>> values;
-    KeySet deleted;     // keys removed from `values` since the last save: deleted from the file by the next
-    KeySet unreadable;  // text keys whose stored value the store cannot hold (a BLOB, NULL, over 32 bits)
-    bool dirty = false;
+    Values values;
+    RemovedKeys deleted;  // keys removed from `values` since the last save: deleted from the file by the next
+    KeySet unreadable;    // text keys whose stored value the store cannot hold (a BLOB, NULL, over 32 bits)
     bool unread = false;  // the file exists but could not be read: saves would overwrite it
+
+    std::uint64_t changes = 0;    // changes to the values since the store was opened
+    std::uint64_t written = 0;    // the change count the file holds; `changes` when nothing is unsaved
+    std::uint64_t requested = 0;  // the newest change count a save was asked for
+
+    std::optional<Snapshot> pending;      // the next background write
+    bool writing = false;                 // a write uses the connection (outside the lock)
+    std::uint64_t writingChanges = 0;     // the change count that write holds
+    std::condition_variable idle;         // a write finished
+    std::condition_variable work;         // a background write is pending, or the writer must stop
+    std::unique_ptr<std::thread> writer;  // started when a database opens
+    pid_t writerProcess = 0;              // the process the writer runs in (a forked child has none)
+    bool stopping = false;
 };
 
 SettingsState& State() {
@@ -279,11 +319,19 @@ bool MoveAside(const std::filesystem::path& file, const std::filesystem::path& a
     return false;
 }
 
+// Back to a store with nothing unsaved; only while no write is pending or running.
+void ForgetChanges(SettingsState& state) {
+    state.changes = 0;
+    state.written = 0;
+    state.requested = 0;
+    state.unread = false;
+}
+
+// Only while no write is pending or running (see WaitUntilIdle).
 void OpenLocked(SettingsState& state, const std::filesystem::path& folder) {
     CloseDatabase(state);
     ForgetValues(state);
-    state.dirty = false;
-    state.unread = false;
+    ForgetChanges(state);
     state.open = true;
     std::error_code folderError;
     std::filesystem::create_directories(folder, folderError);
@@ -324,24 +372,9 @@ void OpenLocked(SettingsState& state, const std::filesystem::path& folder) {
     }
 }
 
-// Every public call goes through here: the store opens itself in the data folder on first use.
-SettingsState& Ready() {
-    auto& state = State();
-    if (!state.open) OpenLocked(state, DataFolder::Root());
-    return state;
-}
-
 void BindKey(sqlite3_stmt* statement, const std::string& key) {
     sqlite3_reset(statement);
     sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-}
-
-// The unreadable rows this save writes over or deletes.
-KeySet ReplacedUnreadable(const SettingsState& state) {
-    KeySet replaced;
-    for (const auto& key : state.unreadable)
-        if (state.values.contains(key) || state.deleted.contains(key)) replaced.insert(key);
-    return replaced;
 }
 
 // Copies each row of `keys` to settings_replaced, as it is, before the save changes it.
@@ -373,12 +406,12 @@ bool DeleteKeys(sqlite3* db, const KeySet& keys) {
     return true;
 }
 
-bool UpsertValues(sqlite3* db, const SettingsState& state) {
+bool UpsertValues(sqlite3* db, const Values& values) {
     Statement upsert(db,
                      "INSERT INTO settings (key, value) VALUES (?1, ?2) "
                      "ON CONFLICT (key) DO UPDATE SET value = excluded.value");
     if (!upsert.Ok()) return false;
-    for (const auto& [key, value] : state.values) {
+    for (const auto& [key, value] : values) {
         BindKey(upsert.Get(), key);
         if (const int* number = std::get_if<int>(&value)) {
             sqlite3_bind_int(upsert.Get(), 2, *number);
@@ -392,44 +425,185 @@ bool UpsertValues(sqlite3* db, const SettingsState& state) {
 }
 
 // One transaction: rows about to replace unreadable ones are copied aside, deleted keys removed, every
-// value in memory written. Rows of other keys are not touched.
-bool WriteAll(SettingsState& state, std::string& error) {
-    if (!Execute(state.db, "BEGIN IMMEDIATE", error)) return false;
-    const KeySet replaced = ReplacedUnreadable(state);
-    const bool written = KeepReplacedRows(state.db, replaced, error) && DeleteKeys(state.db, state.deleted) &&
-                         UpsertValues(state.db, state) && Execute(state.db, "COMMIT", error);
+// value of the snapshot written. Rows of other keys are not touched. Uses only the connection.
+bool WriteSnapshot(sqlite3* db, const Snapshot& snapshot, std::string& error) {
+    if (!Execute(db, "BEGIN IMMEDIATE", error)) return false;
+    const bool written = KeepReplacedRows(db, snapshot.replaced, error) && DeleteKeys(db, snapshot.deleted) &&
+                         UpsertValues(db, snapshot.values) && Execute(db, "COMMIT", error);
     if (!written) {
-        if (error.empty()) error = ErrorText(state.db);
+        if (error.empty()) error = ErrorText(db);
         std::string ignored;
-        Execute(state.db, "ROLLBACK", ignored);
+        Execute(db, "ROLLBACK", ignored);
         return false;
     }
-    state.deleted.clear();
-    for (const auto& key : replaced) state.unreadable.erase(key);
     return true;
+}
+
+// What a save asked for now must write: every value, every removal and the unreadable rows among them.
+Snapshot TakeSnapshot(SettingsState& state) {
+    Snapshot snapshot;
+    snapshot.changes = state.changes;
+    snapshot.values = state.values;
+    for (const auto& entry : state.deleted) snapshot.deleted.insert(entry.first);
+    for (const auto& key : state.unreadable)
+        if (state.values.contains(key) || state.deleted.contains(key)) snapshot.replaced.insert(key);
+    state.requested = std::max(state.requested, state.changes);
+    return snapshot;
+}
+
+// The file now holds `snapshot`: what it held is saved, unless changed again since.
+void MarkWritten(SettingsState& state, const Snapshot& snapshot) {
+    state.written = std::max(state.written, snapshot.changes);
+    std::erase_if(state.deleted, [&](const auto& entry) { return entry.second <= snapshot.changes; });
+    for (const auto& key : snapshot.replaced) {
+        state.unreadable.erase(key);
+        // The row is the store's own now: a save queued meanwhile must not copy it aside as unreadable.
+        if (state.pending) state.pending->replaced.erase(key);
+    }
+}
+
+// Writes `snapshot` with the lock released, the connection marked in use; the lock is held again on return.
+bool WriteUnlocked(SettingsState& state, std::unique_lock<std::mutex>& lock, const Snapshot& snapshot) {
+    state.writing = true;
+    state.writingChanges = snapshot.changes;
+    sqlite3* db = state.db;
+    lock.unlock();
+    std::string error;
+    const bool written = db != nullptr && WriteSnapshot(db, snapshot, error);
+    lock.lock();
+    state.writing = false;
+    if (written) {
+        MarkWritten(state, snapshot);
+    } else {
+        Log::Error("SETTINGS: save failed: " + (db != nullptr ? error : "no database") +
+                   " -> values kept in memory");
+    }
+    state.idle.notify_all();
+    state.work.notify_one();  // a background write that waited for this one may go now
+    return written;
+}
+
+void WaitUntilIdle(SettingsState& state, std::unique_lock<std::mutex>& lock) {
+    state.idle.wait(lock, [&] { return !state.writing && !state.pending; });
+}
+
+// False (and logged) when no save can reach the file: it could not be read, or there is no database.
+bool CanWrite(const SettingsState& state) {
+    if (state.unread) {
+        Log::Error("SETTINGS: save refused: " + state.file.string() +
+                   " could not be read and would be overwritten -> values kept in memory only");
+        return false;
+    }
+    if (state.db == nullptr) {
+        Log::Error("SETTINGS: save failed: no database at " + state.file.string() +
+                   " -> values kept in memory");
+        return false;
+    }
+    return true;
+}
+
+// True when the file holds, or a write on its way will hold, every change made so far.
+bool ChangesOnTheirWay(const SettingsState& state) {
+    return state.written == state.changes || (state.pending && state.pending->changes == state.changes) ||
+           (state.writing && state.writingChanges == state.changes);
+}
+
+void WriterLoop(SettingsState& state) {
+    std::unique_lock lock(state.mutex);
+    for (;;) {
+        state.work.wait(
+            lock, [&] { return (state.pending && !state.writing) || (state.stopping && !state.pending); });
+        if (!state.pending) return;  // stopping, nothing left to write
+        const Snapshot snapshot = std::move(*state.pending);
+        state.pending.reset();
+        (void)WriteUnlocked(state, lock, snapshot);
+    }
+}
+
+// A forked child has a copy of the store but not its writer thread: it forgets the parent's writes (the
+// parent makes them) and starts a writer of its own when it saves in the background. The lock is held
+// across the fork so that the child never inherits it taken. The condition variables are made anew: the
+// copies count the parent's waiting writer, which the child's would wait for forever when destroyed.
+void BeforeFork() {
+    State().mutex.lock();
+}
+void AfterForkInParent() {
+    State().mutex.unlock();
+}
+void AfterForkInChild() {
+    auto& state = State();
+    (void)state.writer.release();  // no such thread in this process; never joined
+    std::construct_at(&state.work);
+    std::construct_at(&state.idle);
+    state.pending.reset();
+    state.writing = false;
+    state.stopping = false;
+    state.mutex.unlock();
+}
+
+void StartWriter(SettingsState& state) {
+    if (state.writer && state.writerProcess == ::getpid()) return;
+    static std::once_flag forkHandlers;
+    std::call_once(forkHandlers, [] { pthread_atfork(BeforeFork, AfterForkInParent, AfterForkInChild); });
+    state.writerProcess = ::getpid();
+    state.writer = std::make_unique<std::thread>(WriterLoop, std::ref(state));
+}
+
+// Opens the store of `folder`. A store that can save starts its writer now (at start-up, in the loading
+// frame) rather than at its first background save, which would pay for the thread in a frame of play.
+void OpenWithWriter(SettingsState& state, const std::filesystem::path& folder) {
+    OpenLocked(state, folder);
+    if (state.db != nullptr && !state.unread) StartWriter(state);
+}
+
+// Every public call goes through here: the store opens itself in the data folder on first use.
+SettingsState& Ready() {
+    auto& state = State();
+    if (!state.open) OpenWithWriter(state, DataFolder::Root());
+    return state;
 }
 
 // A key removed from memory: the next save deletes it from the file too.
 void MarkDeleted(SettingsState& state, std::string key) {
-    state.deleted.insert(std::move(key));
-    state.dirty = true;
+    state.deleted.insert_or_assign(std::move(key), ++state.changes);
+}
+
+// The log is made first so that it outlives the store: the writer may still log while the process ends.
+SettingsState::SettingsState() {
+    (void)Log::Recent();
+}
+
+// At process end: the writes asked for are made, then the writer ends.
+SettingsState::~SettingsState() {
+    std::unique_lock lock(mutex);
+    stopping = true;
+    work.notify_all();
+    lock.unlock();
+    if (!writer) return;
+    if (writerProcess == ::getpid()) {
+        writer->join();
+        writer.reset();
+    } else {
+        (void)writer.release();  // the writer of the process this one was forked from: not joinable here
+    }
 }
 
 }  // namespace
 
 void StoredSettings::Open(const std::filesystem::path& folder) {
     auto& state = State();
-    std::lock_guard lock(state.mutex);
-    OpenLocked(state, folder);
+    std::unique_lock lock(state.mutex);
+    WaitUntilIdle(state, lock);
+    OpenWithWriter(state, folder);
 }
 
 void StoredSettings::Close() {
     auto& state = State();
-    std::lock_guard lock(state.mutex);
+    std::unique_lock lock(state.mutex);
+    WaitUntilIdle(state, lock);
     CloseDatabase(state);
     ForgetValues(state);
-    state.dirty = false;
-    state.unread = false;
+    ForgetChanges(state);
     state.open = false;
     state.file.clear();
 }
@@ -473,14 +647,14 @@ void StoredSettings::SetInt(std::string_view key, int value) {
     std::lock_guard lock(State().mutex);
     auto& state = Ready();
     state.values.insert_or_assign(std::string(key), value);
-    state.dirty = true;
+    ++state.changes;
 }
 
 void StoredSettings::SetString(std::string_view key, std::string_view value) {
     std::lock_guard lock(State().mutex);
     auto& state = Ready();
     state.values.insert_or_assign(std::string(key), std::string(value));
-    state.dirty = true;
+    ++state.changes;
 }
 
 void StoredSettings::DeleteKey(std::string_view key) {
@@ -496,32 +670,39 @@ void StoredSettings::DeleteKey(std::string_view key) {
 void StoredSettings::DeleteAll() {
     std::lock_guard lock(State().mutex);
     auto& state = Ready();
-    for (const auto& entry : state.values) state.deleted.insert(entry.first);
+    ++state.changes;
+    for (const auto& entry : state.values) state.deleted.insert_or_assign(entry.first, state.changes);
     state.values.clear();
-    state.dirty = true;
 }
 
 bool StoredSettings::Save() {
+    std::unique_lock lock(State().mutex);
+    auto& state = Ready();
+    state.idle.wait(lock, [&] { return !state.writing; });
+    if (state.pending) {
+        state.pending.reset();  // this save holds everything the waiting one held, and more
+        state.idle.notify_all();
+    }
+    if (!CanWrite(state)) return false;
+    if (state.written == state.changes) return true;
+    return WriteUnlocked(state, lock, TakeSnapshot(state));
+}
+
+void StoredSettings::SaveInBackground() {
     std::lock_guard lock(State().mutex);
     auto& state = Ready();
-    if (state.unread) {
-        Log::Error("SETTINGS: save refused: " + state.file.string() +
-                   " could not be read and would be overwritten -> values kept in memory only");
-        return false;
-    }
-    if (!state.dirty) return true;
-    if (state.db == nullptr) {
-        Log::Error("SETTINGS: save failed: no database at " + state.file.string() +
-                   " -> values kept in memory");
-        return false;
-    }
-    std::string error;
-    if (!WriteAll(state, error)) {
-        Log::Error("SETTINGS: save failed: " + error + " -> values kept in memory");
-        return false;
-    }
-    state.dirty = false;
-    return true;
+    if (!CanWrite(state) || ChangesOnTheirWay(state)) return;
+    state.pending = TakeSnapshot(state);  // an older one still waiting is dropped: this one holds it all
+    StartWriter(state);
+    state.work.notify_one();
+}
+
+bool StoredSettings::WaitForSaves() {
+    auto& state = State();
+    std::unique_lock lock(state.mutex);
+    const std::uint64_t asked = state.requested;
+    WaitUntilIdle(state, lock);
+    return state.written >= asked;
 }
 
 }  // namespace Platform

@@ -1,7 +1,9 @@
 // The persistent key-value store of the player ("player prefs"): 32-bit integers and strings by key,
-// held in memory and written to the SQLite database settings.db in the data folder only by Save().
+// held in memory and written to the SQLite database settings.db in the data folder only by a save.
 // Each save writes the keys in memory and deletes the removed ones in one transaction, so a crash or a
-// kill during a save leaves the previous set intact. Depends on SQLite, DataFolder and the engine log.
+// kill during a save leaves the previous set intact. The game saves in the background (a writer thread
+// owned by the store) so that a frame never waits for the disk; tools and tests can save synchronously.
+// Depends on SQLite, DataFolder and the engine log.
 #pragma once
 
 #include <filesystem>
@@ -11,7 +13,8 @@
 namespace Platform {
 
 // Process-wide settings store; opened on first use in DataFolder::Root() unless Open names a folder.
-// Thread-safe, though the game uses it from the main thread.
+// Thread-safe: the values in memory can be read and changed from any thread at any time, also while a
+// write runs; the database connection is used by one write at a time, outside the store's lock.
 class StoredSettings {
 public:
     // Loads the store of `folder` (created if missing), dropping any unsaved values of the previous one.
@@ -23,8 +26,10 @@ public:
     // over it until it is opened again. A folder that cannot be written also leaves a memory-only store
     // whose saves fail. Rows it cannot hold (a BLOB, NULL, an integer over 32 bits, a key that is not
     // text) are logged, read as absent and left in the file.
+    // Saves asked for earlier are written first.
     static void Open(const std::filesystem::path& folder);
-    // Closes the database and forgets the values in memory, without saving.
+    // Closes the database and forgets the values in memory, without saving; saves asked for earlier are
+    // written first.
     static void Close();
     [[nodiscard]] static bool IsOpen();
     // The database file in use (empty when closed).
@@ -44,8 +49,20 @@ public:
     // Writes every key in memory and deletes the removed ones, all or nothing; rows of other keys stay as
     // they are, and an unreadable row about to be written over or deleted is first copied to the table
     // settings_replaced. False (and logged) when the write failed; the values then stay in memory for the
-    // next save.
+    // next save. Waits for a background write in progress; a background save still waiting is replaced
+    // by this one, which holds everything it held.
     static bool Save();
+
+    // The same save without waiting: the values as they are now are handed to the store's writer thread,
+    // which writes them in the background. Saves stay in order; one asked for while an older one still
+    // waits replaces it, so the newest values win and an older set is never written after a newer one.
+    // A failed write is logged and its values stay in memory for the next save. Cheap on the calling
+    // thread: a copy of the keys in memory.
+    static void SaveInBackground();
+
+    // Waits until every save asked for so far has been written or has failed (nothing to wait for when
+    // none is pending). True when the file then holds every value saved before the call.
+    static bool WaitForSaves();
 
     static constexpr const char* FileName = "settings.db";
     static constexpr int KeptRescues = 10;  // settings.db.corrupt-<n> files kept; the oldest go beyond it

@@ -6,11 +6,16 @@
 
 #include <chrono>
 #include <functional>
+#include <map>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "platform/core/Application.h"
+#include "platform/core/Component.h"
 #include "platform/core/DataFolder.h"
+#include "platform/core/EngineHarness.h"
 #include "platform/core/Log.h"
 #include "platform/core/StoredSettings.h"
 #include "platform/core/TempFolder.h"
@@ -31,6 +36,10 @@ protected:
         StoredSettings::Close();
         StoredSettings::Open(_folder.Path());
     }
+    // The database file once `values` are saved (synchronously) and `sql` is run on it by another
+    // connection.
+    std::filesystem::path SavedFile(const std::vector<std::pair<std::string, int>>& values,
+                                    const std::string& sql = "");
     TempFolder _folder;
 };
 
@@ -43,6 +52,15 @@ void RunSql(const std::filesystem::path& file, const std::string& sql) {
         << (message != nullptr ? message : "");
     sqlite3_free(message);
     sqlite3_close(db);
+}
+
+std::filesystem::path StoredSettingsTest::SavedFile(const std::vector<std::pair<std::string, int>>& values,
+                                                    const std::string& sql) {
+    for (const auto& [key, value] : values) StoredSettings::SetInt(key, value);
+    EXPECT_TRUE(StoredSettings::Save());
+    const auto file = _folder / StoredSettings::FileName;
+    if (!sql.empty()) RunSql(file, sql);
+    return file;
 }
 
 // Every row of a table as "key = value" in SQL literal form (X'..' for bytes, NULL), ordered by key: what
@@ -67,6 +85,37 @@ bool ErrorLoggedContaining(const std::string& text) {
             return true;
     return false;
 }
+
+// The write lock of a database taken by a connection of its own (BEGIN IMMEDIATE), as another process
+// would hold it: the store's writes wait behind it (within the store's busy timeout), readers do not.
+class WriteLock {
+public:
+    explicit WriteLock(const std::filesystem::path& file) {
+        EXPECT_EQ(sqlite3_open(file.c_str(), &_db), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    }
+    ~WriteLock() { Release(); }
+    WriteLock(const WriteLock&) = delete;
+    WriteLock& operator=(const WriteLock&) = delete;
+    void Release() {
+        if (_db == nullptr) return;
+        sqlite3_exec(_db, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(_db);
+        _db = nullptr;
+    }
+
+private:
+    sqlite3* _db = nullptr;
+};
+
+// Saves on quit, as the game controller does, in the background.
+class SavesOnQuit : public Platform::Behaviour {
+protected:
+    void OnApplicationQuit() override {
+        StoredSettings::SetInt("a", 3);
+        StoredSettings::SaveInBackground();
+    }
+};
 
 int OpenDescriptors() {
     int count = 0;
@@ -405,4 +454,174 @@ TEST_F(StoredSettingsTest, AKillDuringASaveLeavesOneCompleteGeneration) {
         lastGeneration = generation;
     }
     EXPECT_GT(midSaveKills, 0) << "no kill landed inside a save; the test proved nothing";
+}
+
+// A second connection logs every value the store writes to "counter", in order, in the table writes.
+TEST_F(StoredSettingsTest, TheNewestSnapshotWinsWhenBackgroundSavesQueueUp) {
+    const auto file = SavedFile({{"counter", 0}},
+                                "CREATE TABLE writes (key INTEGER PRIMARY KEY, value);"
+                                "CREATE TRIGGER counted AFTER UPDATE ON settings WHEN new.key = 'counter' "
+                                "BEGIN INSERT INTO writes (value) VALUES (new.value); END;");
+    constexpr int Saves = 10;
+    {
+        WriteLock lock(file);  // the first write waits here while the other saves queue up
+        for (int value = 1; value <= Saves; ++value) {
+            StoredSettings::SetInt("counter", value);
+            StoredSettings::SaveInBackground();
+        }
+    }
+    EXPECT_TRUE(StoredSettings::WaitForSaves());
+
+    // At most the write that was under way and the newest one: each queued save replaced the one waiting.
+    const auto writes = RowsOf(file, "writes");
+    ASSERT_GE(writes.size(), 1u);
+    ASSERT_LE(writes.size(), 2u);
+    EXPECT_EQ(writes.back(), std::to_string(writes.size()) + " = " + std::to_string(Saves));
+    if (writes.size() == 2) {
+        EXPECT_NE(writes.front(), "1 = " + std::to_string(Saves)) << "written twice";
+    }
+    EXPECT_EQ(RowsOf(file, "settings"), (std::vector<std::string>{"'counter' = " + std::to_string(Saves)}));
+}
+
+// Each call that must not race the writer returns only once the background saves held behind another
+// connection's lock have reached the file: the one under way and the newer one waiting behind it.
+TEST_F(StoredSettingsTest, OpenCloseAndQuitWaitForTheBackgroundWrite) {
+    const TempFolder other;
+    const std::vector<std::pair<std::string, std::function<void()>>> calls = {
+        {"Close", [] { StoredSettings::Close(); }},
+        {"Open", [&other] { StoredSettings::Open(other.Path()); }},
+        {"Application::Quit", [] { Platform::Application::Quit(); }},
+    };
+    const auto file = _folder / StoredSettings::FileName;
+    for (const auto& [name, call] : calls) {
+        Platform::EngineHarness engine;
+        engine.CreateNode("controller").AddComponent<SavesOnQuit>();
+        Reopen();
+        (void)SavedFile({{"a", 1}});
+
+        WriteLock lock(file);
+        StoredSettings::SetInt("a", 2);
+        StoredSettings::SaveInBackground();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));  // time for the writer to take it up
+        StoredSettings::SetInt("a", 3);                              // the quit handler saves it again itself
+        StoredSettings::SaveInBackground();
+        std::thread release([&lock] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(150));
+            lock.Release();
+        });
+        call();
+        EXPECT_EQ(RowsOf(file, "settings"), (std::vector<std::string>{"'a' = 3"})) << name << " did not wait";
+        release.join();
+    }
+}
+
+TEST_F(StoredSettingsTest, AFailedBackgroundWriteLeavesItsValuesForTheNextSave) {
+    const auto file =
+        SavedFile({{"kept", 1}, {"gone", 1}},
+                  "CREATE TABLE refuse (x); INSERT INTO refuse VALUES (1);"
+                  "CREATE TRIGGER refusing BEFORE UPDATE ON settings WHEN EXISTS (SELECT 1 FROM "
+                  "refuse) BEGIN SELECT RAISE(ABORT, 'refused by the test'); END;");
+
+    StoredSettings::SetInt("kept", 2);
+    StoredSettings::DeleteKey("gone");
+    StoredSettings::SetString("new", "x");
+    Platform::Log::ClearRecent();
+    StoredSettings::SaveInBackground();
+    EXPECT_FALSE(StoredSettings::WaitForSaves());
+    EXPECT_TRUE(ErrorLoggedContaining("SETTINGS: save failed: refused by the test -> values kept in memory"));
+    EXPECT_EQ(RowsOf(file, "settings"), (std::vector<std::string>{"'gone' = 1", "'kept' = 1"})) << "not all";
+
+    RunSql(file, "DELETE FROM refuse");
+    StoredSettings::SaveInBackground();  // nothing changed since the failure: the values are still unsaved
+    EXPECT_TRUE(StoredSettings::WaitForSaves());
+    EXPECT_EQ(RowsOf(file, "settings"), (std::vector<std::string>{"'kept' = 2", "'new' = 'x'"}));
+}
+
+// What changes while a write runs is not taken as saved by it: a value set again, and a key removed,
+// written back by a later save and then removed again.
+TEST_F(StoredSettingsTest, ChangesMadeWhileAWriteRunsAreLeftForTheNextSave) {
+    const auto file = SavedFile({{"a", 1}, {"k", 1}});
+    {
+        WriteLock lock(file);
+        StoredSettings::SetInt("a", 2);
+        StoredSettings::DeleteKey("k");
+        StoredSettings::SaveInBackground();
+        StoredSettings::SetInt("k", 5);
+        StoredSettings::SaveInBackground();
+        StoredSettings::DeleteKey("k");
+        StoredSettings::SetInt("a", 3);
+        EXPECT_EQ(StoredSettings::GetInt("a"), 3);
+        EXPECT_FALSE(StoredSettings::HasKey("k"));
+    }
+    EXPECT_TRUE(StoredSettings::WaitForSaves());
+    EXPECT_EQ(RowsOf(file, "settings"), (std::vector<std::string>{"'a' = 2", "'k' = 5"})) << "the last save";
+    ASSERT_TRUE(StoredSettings::Save());
+    EXPECT_EQ(RowsOf(file, "settings"), (std::vector<std::string>{"'a' = 3"}));
+}
+
+// The main thread changes, removes, reads and saves in the background while writes run; the file ends
+// with exactly what memory holds.
+TEST_F(StoredSettingsTest, NoChangeIsLostWhileBackgroundWritesRun) {
+    std::mt19937 random(2026);
+    std::map<std::string, int> expected;
+    for (int step = 0; step < 4000; ++step) {
+        const std::string key = "k" + std::to_string(random() % 8);
+        switch (random() % 8) {
+            case 0:
+                StoredSettings::DeleteKey(key);
+                expected.erase(key);
+                break;
+            case 1:
+                StoredSettings::SaveInBackground();
+                break;
+            case 2:
+                if (step % 500 == 0) {
+                    StoredSettings::DeleteAll();
+                    expected.clear();
+                }
+                break;
+            default:
+                StoredSettings::SetInt(key, step);
+                expected[key] = step;
+        }
+        ASSERT_EQ(StoredSettings::GetInt(key, -1), expected.contains(key) ? expected[key] : -1) << step;
+    }
+    StoredSettings::SaveInBackground();
+    EXPECT_TRUE(StoredSettings::WaitForSaves());
+    Reopen();
+    for (int k = 0; k < 8; ++k) {
+        const std::string key = "k" + std::to_string(k);
+        EXPECT_EQ(StoredSettings::GetInt(key, -1), expected.contains(key) ? expected[key] : -1) << key;
+    }
+}
+
+// A process that ends (exit, static destruction) with a background write held behind another
+// connection's lock still ends with the values on disk: the store finishes its writes and joins its writer.
+TEST_F(StoredSettingsTest, AProcessEndingFinishesItsBackgroundWrite) {
+    const auto file = SavedFile({{"a", 1}});
+    StoredSettings::Close();  // never fork with an open connection
+    int locked[2];
+    ASSERT_EQ(pipe(locked), 0);
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        char byte = 0;
+        if (read(locked[0], &byte, 1) != 1) _exit(2);  // the lock is taken
+        StoredSettings::Open(_folder.Path());
+        StoredSettings::SetInt("a", 2);
+        StoredSettings::SaveInBackground();
+        std::exit(0);
+    }
+    WriteLock lock(file);
+    ASSERT_EQ(write(locked[1], "l", 1), 1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    lock.Release();
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    close(locked[0]);
+    close(locked[1]);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child ended with status " << status;
+    EXPECT_EQ(RowsOf(file, "settings"), (std::vector<std::string>{"'a' = 2"}));
+    StoredSettings::Open(_folder.Path());
 }
