@@ -9,6 +9,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -32,6 +33,7 @@
 #include "app/SceneSettings.h"
 #include "platform/sdl/ShaderRegistry.h"
 #include "presentation/TilePool.h"
+#include "RasterProfile.h"
 
 namespace {
 
@@ -155,29 +157,69 @@ void BM_TextTextureUpload(benchmark::State& state) {
     state.counters["ratio"] = ours / plain;
 }
 
-// The counted game of ./dev play (8 moves through the touch input) run frame by frame through the engine
-// with frame stats on: the p50/p99/max of game CPU and of the whole frame, as --frame-stats prints them.
-void BM_RecordedGameFrameStats(benchmark::State& state) {
-    for (auto _ : state) {
+// A headless 720 × 1280 game after its loading frame: the title's automatic game, or the counted game of
+// ./dev play (8 moves through the touch input).
+struct RecordedGame {
+    explicit RecordedGame(bool counted) {
         Platform::Engine::Reset();
         Platform::Sdl::SdlPlatform::Options options;
         options.display = {.width = 720, .height = 1280, .headless = true};
         options.audio = false;
-        Platform::Sdl::SdlPlatform platform(options);
-        platform.InstallHooks();
-        const std::vector<std::pair<int32_t, int32_t>> moves = {{0, 1}, {2, 3}, {4, 5}, {6, 5},
-                                                                {1, 2}, {3, 0}, {5, 6}, {2, 4}};
-        const Stackrise::GameScene built = Stackrise::GameSceneBuilder::Build(Stackrise::SceneSettings{}, moves);
-        platform.RunLoadingFrame();
-        platform.EnableFrameStats();
-        platform.Run(static_cast<int>(state.range(0)));
-        state.counters["over_16.7ms"] = static_cast<double>(platform.Stats()->OverBudget());
-        state.counters["moves"] = built.movePlayer->MovesPlayed();
-        state.SetLabel(platform.Stats()->Line());
+        platform = std::make_unique<Platform::Sdl::SdlPlatform>(options);
+        platform->InstallHooks();
+        std::vector<std::pair<int32_t, int32_t>> moves;
+        if (counted) moves = {{0, 1}, {2, 3}, {4, 5}, {6, 5}, {1, 2}, {3, 0}, {5, 6}, {2, 4}};
+        built = Stackrise::GameSceneBuilder::Build(Stackrise::SceneSettings{}, moves);
+        platform->RunLoadingFrame();
+    }
+    ~RecordedGame() {
+        built = {};
+        platform.reset();
         Platform::Engine::Reset();
+    }
+
+    std::unique_ptr<Platform::Sdl::SdlPlatform> platform;
+    Stackrise::GameScene built;
+};
+
+// The counted game run frame by frame through the engine with frame stats on: the p50/p99/max of game CPU
+// and of the whole frame, as --frame-stats prints them.
+void BM_RecordedGameFrameStats(benchmark::State& state) {
+    for (auto _ : state) {
+        RecordedGame game(true);
+        game.platform->EnableFrameStats();
+        game.platform->Run(static_cast<int>(state.range(0)));
+        state.counters["over_16.7ms"] = static_cast<double>(game.platform->Stats()->OverBudget());
+        state.counters["moves"] = game.built.movePlayer->MovesPlayed();
+        state.SetLabel(game.platform->Stats()->Line());
     }
 }
 
+// Where the rasteriser's time goes in a recorded game: every 8th frame of play is recorded and its
+// SDL calls replayed one by one, each timed alone (RasterProfile), then summed by kind. Argument 0 is
+// the title's automatic game, 1 the counted game; the table is printed once per run.
+void BM_RasterTimeByCallKind(benchmark::State& state) {
+    constexpr int Frames = 1200;
+    constexpr int SampleEvery = 8;
+    const bool counted = state.range(0) == 1;
+    for (auto _ : state) {
+        RecordedGame game(counted);
+        RenderBench::RasterProfile profile;
+        for (int frame = 0; frame < Frames; ++frame) {
+            const bool sampled = frame % SampleEvery == 0;
+            if (sampled) Platform::Sdl::DrawRecording::Start();
+            game.platform->Run(1);
+            if (!sampled) continue;
+            const auto calls = Platform::Sdl::DrawRecording::Stop();
+            profile.AddFrame(game.platform->Renderer().Sdl(), calls, 3);
+        }
+        state.counters["raster_ms"] = profile.MillisecondsPerFrame();
+        std::printf("\n%s, %d frames, every %dth profiled:\n\n%s\n", counted ? "counted game" : "title's game",
+                    Frames, SampleEvery, profile.Table().c_str());
+    }
+}
+
+BENCHMARK(BM_RasterTimeByCallKind)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FullBoard720x1280AgainstRawSdl)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TextTextureUpload)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RecordedGameFrameStats)->Arg(1200)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -15,7 +15,7 @@
 // renderer draws far faster than triangles; rotated ones are sent as geometry, batched while they share a
 // texture and blending.
 // Depends on SDL2, platform/core (scene, render/, ui/), SceneSnapshot, TextureCache, TextRenderer,
-// ShaderRegistry.
+// ScaledCopyCache, ShaderRegistry.
 #pragma once
 
 #include <SDL.h>
@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "platform/core/Math.h"
+#include "platform/sdl/ScaledCopyCache.h"
 #include "platform/sdl/SceneSnapshot.h"
 #include "platform/sdl/TextRenderer.h"
 #include "platform/sdl/TextureCache.h"
@@ -87,6 +88,7 @@ public:
     [[nodiscard]] SDL_Renderer* Sdl() const { return _renderer; }
     [[nodiscard]] TextureCache& Textures() { return _textures; }
     [[nodiscard]] TextRenderer& Texts() { return _texts; }
+    [[nodiscard]] ScaledCopyCache& Copies() { return _copies; }
 
 private:
     struct PointLight {
@@ -125,6 +127,8 @@ private:
     [[nodiscard]] SDL_Color Lit(Color color, Vector3 world) const;
     SDL_Texture* Target(SDL_Texture*& target, int width, int height);
     void MakeDiscs();
+    // Draws on target (nullptr: the screen) inside clip (nullptr: everywhere).
+    void UseTarget(SDL_Texture* target, const SDL_Rect* clip);
     // Clears the current target, its time on the raster clock.
     void RasterClear();
     void LogOnce(const std::string& key, const std::string& message);
@@ -132,6 +136,7 @@ private:
     SDL_Renderer* _renderer;
     TextureCache _textures;
     TextRenderer _texts;
+    ScaledCopyCache _copies;  // copies drawn the same way frame after frame, baked to 1:1
     SDL_Texture* _disc = nullptr;      // white disc with a one-pixel soft edge: rounded corners
     SDL_Texture* _softDisc = nullptr;  // white disc fading out from its centre: particles
     SDL_Texture* _sceneTarget = nullptr;
