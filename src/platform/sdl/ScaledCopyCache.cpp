@@ -31,7 +31,8 @@ int Whole(float length) {
 bool ScaledCopyCache::Key::operator==(const Key& other) const {
     return picture == other.picture && source.x == other.source.x && source.y == other.source.y &&
            source.w == other.source.w && source.h == other.source.h && width == other.width &&
-           height == other.height && color == other.color && flip == other.flip && linear == other.linear;
+           height == other.height && color == other.color && flip == other.flip && faded == other.faded &&
+           linear == other.linear;
 }
 
 std::size_t ScaledCopyCache::KeyHash::operator()(const Key& key) const {
@@ -42,7 +43,8 @@ std::size_t ScaledCopyCache::KeyHash::operator()(const Key& key) const {
                                         static_cast<std::uint32_t>(key.source.h),
                                     static_cast<std::uint64_t>(static_cast<std::uint32_t>(key.width)) << 32 |
                                         static_cast<std::uint32_t>(key.height),
-                                    static_cast<std::uint64_t>(key.color) << 8 | key.flip << 1 | (key.linear ? 1u : 0u)};
+                                    static_cast<std::uint64_t>(key.color) << 8 | key.flip << 2 | (key.faded ? 2u : 0u) |
+                                        (key.linear ? 1u : 0u)};
     for (const std::uint64_t field : fields) hash = (hash ^ field) * 0xFF51AFD7ED558CCDull;
     return static_cast<std::size_t>(hash ^ hash >> 31);
 }
@@ -78,20 +80,18 @@ void ScaledCopyCache::Copy(const Request& request, const SDL_FRect& target) {
     }
     SDL_ScaleMode scale = SDL_ScaleModeLinear;
     SDL_GetTextureScaleMode(request.texture, &scale);
-    const Key key{picture,
-                  request.source,
-                  width,
-                  height,
-                  Pack(request.color),
-                  static_cast<std::uint8_t>(request.flip),
-                  scale != SDL_ScaleModeNearest};
+    const bool faded = request.opaque && request.blend == SDL_BLENDMODE_BLEND && request.color.a < 255;
+    SDL_Color baked = request.color;
+    if (faded) baked.a = 255;  // the fade's alpha is given at each copy
+    const Key key{picture, request.source, width, height, Pack(baked), static_cast<std::uint8_t>(request.flip),
+                  faded, scale != SDL_ScaleModeNearest};
     auto [found, added] = _entries.try_emplace(key, Entry{nullptr, _frame});
     Entry& entry = found->second;
     const bool seenBefore = !added && entry.lastUsed < _frame;
     entry.lastUsed = _frame;
     if (entry.baked == nullptr && seenBefore) entry.baked = Bake(request, key);
     if (entry.baked != nullptr)
-        DrawBaked(entry.baked, request, target);
+        DrawBaked(entry.baked, request, target, faded);
     else
         DrawDirect(request, target);
 }
@@ -100,8 +100,9 @@ SDL_Texture* ScaledCopyCache::Bake(const Request& request, const Key& key) {
     const std::size_t bytes = static_cast<std::size_t>(key.width) * static_cast<std::size_t>(key.height) * 4u;
     if (_bytes + bytes > _budget) return nullptr;
     RasterClock::Scope raster;  // making the pixels, memory included, is the rasteriser's work
-    SDL_Texture* baked =
-        SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, key.width, key.height);
+    // Without an alpha channel, a copy with alpha modulation takes SDL's fast constant-alpha blend.
+    const Uint32 format = key.faded ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888;
+    SDL_Texture* baked = SDL_CreateTexture(_renderer, format, SDL_TEXTUREACCESS_TARGET, key.width, key.height);
     if (baked == nullptr) return nullptr;  // drawn directly, as before
     SDL_SetTextureUserData(baked, reinterpret_cast<void*>(NeverBaked));
     SDL_SetTextureScaleMode(baked, SDL_ScaleModeNearest);
@@ -122,7 +123,7 @@ SDL_Texture* ScaledCopyCache::Bake(const Request& request, const Key& key) {
     SDL_RenderClear(_renderer);
     SDL_SetTextureBlendMode(request.texture, SDL_BLENDMODE_NONE);
     SDL_SetTextureColorMod(request.texture, request.color.r, request.color.g, request.color.b);
-    SDL_SetTextureAlphaMod(request.texture, request.color.a);
+    SDL_SetTextureAlphaMod(request.texture, key.faded ? 255 : request.color.a);
     if (request.flip == SDL_FLIP_NONE)
         SDL_RenderCopyF(_renderer, request.texture, &request.source, &whole);
     else
@@ -153,15 +154,18 @@ void ScaledCopyCache::DrawDirect(const Request& request, const SDL_FRect& target
                             {}, {}});
 }
 
-void ScaledCopyCache::DrawBaked(SDL_Texture* baked, const Request& request, const SDL_FRect& target) {
+void ScaledCopyCache::DrawBaked(SDL_Texture* baked, const Request& request, const SDL_FRect& target,
+                                bool faded) {
     const SDL_Rect whole{0, 0, Whole(target.w), Whole(target.h)};
+    const Uint8 alpha = faded ? request.color.a : 255;
     SDL_SetTextureBlendMode(baked, request.blend);
+    SDL_SetTextureAlphaMod(baked, alpha);
     {
         RasterClock::Scope raster;
         SDL_RenderCopyF(_renderer, baked, &whole, &target);
     }
     if (DrawRecording::Recording())
-        DrawRecording::Add({DrawCall::Op::Copy, baked, whole, target, SDL_Color{255, 255, 255, 255}, request.blend,
+        DrawRecording::Add({DrawCall::Op::Copy, baked, whole, target, SDL_Color{255, 255, 255, alpha}, request.blend,
                             SDL_FLIP_NONE, {}, {}});
 }
 

@@ -7,8 +7,11 @@
 // own — drawn by SDL into a target, unblended, as SDL draws a scaled copy anyway (it stretches the
 // picture with the texture's sampling into a temporary surface, then blends that with the modulation), so
 // the pixels are the ones the direct copy puts down — and from then on drawn 1:1, unmodulated, with the
-// request's blend mode. Requests seen only once (an animation
-// scaling or fading a picture, the light pulse's changing colours) are drawn directly, as SDL would.
+// request's blend mode. Requests seen only once (an animation scaling a picture, the light pulse's
+// changing colours) are drawn directly, as SDL would. An opaque picture faded (drawn blended with an
+// alpha below 1) is baked without its alpha into a texture with no alpha channel, and the alpha is given
+// as the copy's alpha modulation: SDL blends such a copy in one of its fast loops, and every step of a
+// fade reuses the one bake.
 //
 // Pictures are told apart by a serial the cache stores in each SDL texture's user data, so a texture
 // destroyed and another made at the same address (a re-upload, an evicted text) never finds the old
@@ -33,7 +36,7 @@ namespace Platform::Sdl {
 // Scaled and colour-modulated copies of pictures, baked for one SDL renderer.
 class ScaledCopyCache {
 public:
-    static constexpr int EvictAfterFrames = 30;                        // frames unused before release
+    static constexpr int EvictAfterFrames = 600;  // frames unused before release (ten seconds at 60 fps)
     static constexpr std::size_t BudgetBytes = std::size_t{48} << 20;  // baked pixels held at most (48 MiB)
 
     // One copy as the caller would make it with SDL_RenderCopyExF.
@@ -43,6 +46,7 @@ public:
         SDL_Color color{255, 255, 255, 255};  // colour and alpha modulation
         SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
         SDL_RendererFlip flip = SDL_FLIP_NONE;
+        bool opaque = false;  // the picture has no pixel with alpha below 255
     };
 
     explicit ScaledCopyCache(SDL_Renderer* renderer, std::size_t budgetBytes = BudgetBytes)
@@ -72,6 +76,7 @@ private:
         int height = 0;
         std::uint32_t color = 0;
         std::uint8_t flip = 0;
+        bool faded = false;   // an opaque picture baked without alpha, its alpha given when drawn
         bool linear = false;  // the texture's sampling when the bake scales it
         bool operator==(const Key& other) const;
     };
@@ -87,7 +92,7 @@ private:
     std::uint64_t SerialOf(SDL_Texture* texture);
     [[nodiscard]] SDL_Texture* Bake(const Request& request, const Key& key);
     void DrawDirect(const Request& request, const SDL_FRect& target);
-    void DrawBaked(SDL_Texture* baked, const Request& request, const SDL_FRect& target);
+    void DrawBaked(SDL_Texture* baked, const Request& request, const SDL_FRect& target, bool faded);
 
     SDL_Renderer* _renderer;
     std::size_t _budget;

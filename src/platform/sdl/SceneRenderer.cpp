@@ -254,9 +254,9 @@ void SceneRenderer::CopyQuad(SDL_Texture* texture, const SDL_Vertex (&q)[4], SDL
                           static_cast<int>(std::lround((vBottom - vTop) * static_cast<float>(height)))};
     if (source.w <= 0 || source.h <= 0) return;
     // An opaque picture drawn opaque needs no blending, which SDL's software blits do several times faster.
-    if (blend == SDL_BLENDMODE_BLEND && color.a == 255 && _textures.IsOpaque(texture))
-        blend = SDL_BLENDMODE_NONE;
-    _copies.Copy({texture, source, color, blend, static_cast<SDL_RendererFlip>(flip)}, target);
+    const bool opaque = _textures.IsOpaque(texture);
+    if (blend == SDL_BLENDMODE_BLEND && color.a == 255 && opaque) blend = SDL_BLENDMODE_NONE;
+    _copies.Copy({texture, source, color, blend, static_cast<SDL_RendererFlip>(flip), opaque}, target);
     ++_stats.copies;
 }
 

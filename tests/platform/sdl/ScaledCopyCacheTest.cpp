@@ -120,7 +120,8 @@ TEST_F(ScaledCopyCacheTest, BakedCopiesDrawThePixelsOfTheDirectCopies) {
     additive.SetSharedMaterial(Platform::Material::Create(Platform::Sdl::ShaderRegistry::AdditiveSprite));
     additive.SetColor(Color(1.0f, 0.8f, 0.6f, 0.9f));
     Picture("flipped", {-1.5f, -1, 0}, 1.4f, false).SetFlipX(true);
-    Picture("shrunk", {1.5f, -1, 0}, 0.07f, false);  // 9 pixels from 16
+    Picture("shrunk", {1.5f, -1, 0}, 0.07f, false);  // 8 pixels from 16
+    Picture("faded", {0, -3, 0}, 1.5f, true).SetColor(Color(1.0f, 0.9f, 0.8f, 0.45f));  // an opaque picture
     UINode("image", {-200, -500}, {300, 150}).AddComponent<Platform::UIImage>().SetSprite(
         Platform::Sprite::Create(Gradient("ui", false), {0, 0, 16, 16}, {0.5f, 0.5f}, 100.0f));
     auto& text = UINode("label", {200, -500}, {400, 150}).AddComponent<Platform::Text>();
@@ -131,11 +132,11 @@ TEST_F(ScaledCopyCacheTest, BakedCopiesDrawThePixelsOfTheDirectCopies) {
     const auto direct = Frame();  // the first sight of each copy draws it directly
     EXPECT_EQ(Copies().Bakes(), 0u);
     const auto baked = Frame();   // seen again: baked, then drawn 1:1
-    EXPECT_EQ(Copies().Bakes(), 8u) << "one bake per picture, text included";
+    EXPECT_EQ(Copies().Bakes(), 9u) << "one bake per picture, text included";
     const Difference difference = Compare(direct, baked);
     EXPECT_LE(difference.most, BlendRounding) << Where(difference);
     EXPECT_LE(Compare(baked, Frame()).most, 0) << "the baked copies are drawn again unchanged";
-    EXPECT_EQ(Copies().Bakes(), 8u) << "and not baked again";
+    EXPECT_EQ(Copies().Bakes(), 9u) << "and not baked again";
 }
 
 TEST_F(ScaledCopyCacheTest, WhateverAFrameChangesShowsInItsNextFrame) {
@@ -173,6 +174,18 @@ TEST_F(ScaledCopyCacheTest, WhateverAFrameChangesShowsInItsNextFrame) {
         const Difference stale = Compare(after, FreshFrame());
         EXPECT_LE(stale.most, BlendRounding) << "against the same frame drawn from scratch: " << Where(stale);
     }
+
+    // An opaque picture's fade keeps its one bake at every step.
+    (void)Frame();
+    const auto bakes = Copies().Bakes();
+    Platform::Image faded;
+    for (const float alpha : {0.3f, 0.2f, 0.1f}) {
+        fade.SetAlpha(alpha);
+        faded = Frame();
+    }
+    EXPECT_EQ(Copies().Bakes(), bakes);
+    const Difference stale = Compare(faded, FreshFrame());
+    EXPECT_LE(stale.most, BlendRounding) << "the last step against it drawn from scratch: " << Where(stale);
 }
 
 // The cache on its own, on a small software renderer.
