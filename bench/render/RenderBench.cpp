@@ -101,6 +101,7 @@ void BM_FullBoard720x1280AgainstRawSdl(benchmark::State& state) {
     Scene scene(720, 1280);
     SDL_Renderer* sdl = scene.platform->Renderer().Sdl();
     scene.platform->RenderFrame();  // textures and texts made
+    scene.platform->RenderFrame();  // the copies drawn the same way again baked (ScaledCopyCache)
     Platform::Sdl::DrawRecording::Start();
     scene.platform->RenderFrame();
     const std::vector<Platform::Sdl::DrawCall> calls = Platform::Sdl::DrawRecording::Stop();

@@ -318,10 +318,18 @@ void SceneRenderer::Render(const Viewport& viewport) {
                         static_cast<int>(content.width), static_cast<int>(content.height)};
 
     UseTarget(nullptr, nullptr);
-    DrawRecording::Drawing("frame clear");
-    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
-    RasterClear();
+    // The bars around the canvas are black. Without bars (a 9:16 output) the camera's background or the
+    // undo pass paints every pixel, and a clear first would only put them down twice.
+    const Vector2 output = viewport.DrawableSize();
+    const bool bars = content.x != 0.0f || content.y != 0.0f || content.width != output.x ||
+                      content.height != output.y || content.width != std::floor(content.width) ||
+                      content.height != std::floor(content.height);
+    if (bars) {
+        DrawRecording::Drawing("frame clear");
+        SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
+        RasterClear();
+    }
 
     _snapshot.Take(scene);
     const auto& front = _snapshot.Graphics(false);
