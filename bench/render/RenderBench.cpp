@@ -13,6 +13,7 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "app/AppServices.h"
@@ -30,6 +31,7 @@
 #include "platform/sdl/RasterClock.h"
 #include "platform/sdl/SdlPlatform.h"
 #include "app/MovePlayer.h"
+#include "app/StartPosition.h"
 #include "app/SceneSettings.h"
 #include "platform/sdl/ShaderRegistry.h"
 #include "presentation/TilePool.h"
@@ -158,10 +160,14 @@ void BM_TextTextureUpload(benchmark::State& state) {
     state.counters["ratio"] = ours / plain;
 }
 
-// A headless 720 × 1280 game after its loading frame: the title's automatic game, or the counted game of
-// ./dev play (8 moves through the touch input).
+// A headless 720 × 1280 game after its loading frame: the title's automatic game, the counted game of
+// ./dev play (8 moves through the touch input), or the counted game of the undo picture in
+// docs/effects.md (a board one move from overflowing, three moves: the automatic undos and their
+// distortion).
+enum class Game { Title, Counted, Undos };
+
 struct RecordedGame {
-    explicit RecordedGame(bool counted) {
+    explicit RecordedGame(Game game) {
         Platform::Engine::Reset();
         Platform::Sdl::SdlPlatform::Options options;
         options.display = {.width = 720, .height = 1280, .headless = true};
@@ -169,8 +175,14 @@ struct RecordedGame {
         platform = std::make_unique<Platform::Sdl::SdlPlatform>(options);
         platform->InstallHooks();
         std::vector<std::pair<int32_t, int32_t>> moves;
-        if (counted) moves = {{0, 1}, {2, 3}, {4, 5}, {6, 5}, {1, 2}, {3, 0}, {5, 6}, {2, 4}};
+        if (game == Game::Counted) moves = {{0, 1}, {2, 3}, {4, 5}, {6, 5}, {1, 2}, {3, 0}, {5, 6}, {2, 4}};
+        if (game == Game::Undos) moves = {{1, 0}, {1, 0}, {3, 0}};
         built = Stackrise::GameSceneBuilder::Build(Stackrise::SceneSettings{}, moves);
+        if (game == Game::Undos) {
+            const auto rows = Stackrise::StartPosition::ParseRows(
+                "2.2.10.,2313301,3231021,2001023,0312312,3202030,1020203,2130312,1322301,1003010,3230331,3113221");
+            built.movePlayer->start.rows = std::get<std::vector<std::string>>(rows);
+        }
         platform->RunLoadingFrame();
     }
     ~RecordedGame() {
@@ -187,7 +199,7 @@ struct RecordedGame {
 // and of the whole frame, as --frame-stats prints them.
 void BM_RecordedGameFrameStats(benchmark::State& state) {
     for (auto _ : state) {
-        RecordedGame game(true);
+        RecordedGame game(Game::Counted);
         game.platform->EnableFrameStats();
         game.platform->Run(static_cast<int>(state.range(0)));
         state.counters["over_16.7ms"] = static_cast<double>(game.platform->Stats()->OverBudget());
@@ -197,14 +209,15 @@ void BM_RecordedGameFrameStats(benchmark::State& state) {
 }
 
 // Where the rasteriser's time goes in a recorded game: every 8th frame of play is recorded and its
-// SDL calls replayed one by one, each timed alone (RasterProfile), then summed by kind. Argument 0 is
-// the title's automatic game, 1 the counted game; the table is printed once per run.
+// SDL calls replayed one by one, each timed alone (RasterProfile), then summed by kind. The argument is
+// the game (0 the title's, 1 the counted game, 2 the undos); the table is printed once per run.
 void BM_RasterTimeByCallKind(benchmark::State& state) {
     constexpr int Frames = 1200;
     constexpr int SampleEvery = 8;
-    const bool counted = state.range(0) == 1;
+    const auto which = static_cast<Game>(state.range(0));
+    const char* names[] = {"title's game", "counted game", "undos"};
     for (auto _ : state) {
-        RecordedGame game(counted);
+        RecordedGame game(which);
         RenderBench::RasterProfile profile;
         for (int frame = 0; frame < Frames; ++frame) {
             const bool sampled = frame % SampleEvery == 0;
@@ -215,12 +228,12 @@ void BM_RasterTimeByCallKind(benchmark::State& state) {
             profile.AddFrame(game.platform->Renderer().Sdl(), calls, 3);
         }
         state.counters["raster_ms"] = profile.MillisecondsPerFrame();
-        std::printf("\n%s, %d frames, every %dth profiled:\n\n%s\n", counted ? "counted game" : "title's game",
+        std::printf("\n%s, %d frames, every %dth profiled:\n\n%s\n", names[state.range(0)],
                     Frames, SampleEvery, profile.Table().c_str());
     }
 }
 
-BENCHMARK(BM_RasterTimeByCallKind)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RasterTimeByCallKind)->Arg(0)->Arg(1)->Arg(2)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FullBoard720x1280AgainstRawSdl)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TextTextureUpload)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RecordedGameFrameStats)->Arg(1200)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -172,7 +172,10 @@ void ScaledCopyCache::DrawBaked(SDL_Texture* baked, const Request& request, cons
 void ScaledCopyCache::EndFrame() {
     if (++_frame % SweepEveryFrames != 0) return;
     for (auto it = _entries.begin(); it != _entries.end();) {
-        if (_frame - it->second.lastUsed > static_cast<std::uint64_t>(EvictAfterFrames)) {
+        // A request seen once and not again (an animation's passing size or colour) is forgotten at the
+        // next sweep, so the sweeps stay short; a baked copy waits EvictAfterFrames.
+        const std::uint64_t age = _frame - it->second.lastUsed;
+        if (age > (it->second.baked != nullptr ? static_cast<std::uint64_t>(EvictAfterFrames) : 1u)) {
             if (it->second.baked != nullptr) {
                 int width = 0;
                 int height = 0;

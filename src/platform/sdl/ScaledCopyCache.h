@@ -1,8 +1,8 @@
 // ScaledCopyCache: pictures kept ready at the size and colour they are drawn with, so that a copy made
 // the same way frame after frame becomes a plain 1:1 copy. SDL's software renderer pays a lot for what a
-// copy asks beyond moving pixels: scaling a picture costs 2–3 times an unscaled copy, colour modulation
-// sends a blended copy through its slowest per-pixel loop, and a flip goes through its rotation code
-// (figures in docs/performance.md). Drawn through Copy, a request that was also made in the frame before
+// copy asks beyond moving pixels: scaling costs 3 (blended) to 15 (opaque) times an unscaled copy,
+// colour modulation sends a copy through its slowest per-pixel loop, and a flip goes through its rotation
+// code (figures in docs/performance.md). Drawn through Copy, a request also made in an earlier frame
 // (same picture, source rectangle, whole-pixel size, colour, flip) is baked once into a texture of its
 // own — drawn by SDL into a target, unblended, as SDL draws a scaled copy anyway (it stretches the
 // picture with the texture's sampling into a temporary surface, then blends that with the modulation), so
@@ -15,9 +15,9 @@
 //
 // Pictures are told apart by a serial the cache stores in each SDL texture's user data, so a texture
 // destroyed and another made at the same address (a re-upload, an evicted text) never finds the old
-// copies. Render targets are never baked (their pixels change while the texture stays). Copies unused
-// for EvictAfterFrames frames are released, and the cache stops baking while it holds its budget
-// (BudgetBytes unless given).
+// copies. Render targets are never baked (their pixels change while the texture stays). Baked copies
+// unused for EvictAfterFrames frames are released, requests seen once and not baked at the next sweep,
+// and the cache stops baking while it holds its budget (BudgetBytes unless given).
 //
 //   ScaledCopyCache copies(renderer);
 //   copies.Copy({texture, source, color, SDL_BLENDMODE_BLEND, SDL_FLIP_NONE}, target);  // every frame
