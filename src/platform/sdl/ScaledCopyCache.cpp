@@ -49,6 +49,12 @@ std::size_t ScaledCopyCache::KeyHash::operator()(const Key& key) const {
     return static_cast<std::size_t>(hash ^ hash >> 31);
 }
 
+ScaledCopyCache::ScaledCopyCache(SDL_Renderer* renderer, std::size_t budgetBytes)
+    : _renderer(renderer), _budget(budgetBytes) {
+    SDL_RendererInfo info;
+    _baking = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
 ScaledCopyCache::~ScaledCopyCache() {
     Clear();
 }
@@ -73,7 +79,7 @@ void ScaledCopyCache::Copy(const Request& request, const SDL_FRect& target) {
     if (width <= 0 || height <= 0 || request.source.w <= 0 || request.source.h <= 0) return;
     const bool plain = White(request.color) && request.flip == SDL_FLIP_NONE;
     const bool unscaled = width == request.source.w && height == request.source.h;
-    const std::uint64_t picture = plain && unscaled ? 0 : SerialOf(request.texture);
+    const std::uint64_t picture = !_baking || (plain && unscaled) ? 0 : SerialOf(request.texture);
     if (picture == 0) {  // already a plain copy, or a picture that changes under its texture
         DrawDirect(request, target);
         return;

@@ -49,8 +49,9 @@ public:
         bool opaque = false;  // the picture has no pixel with alpha below 255
     };
 
-    explicit ScaledCopyCache(SDL_Renderer* renderer, std::size_t budgetBytes = BudgetBytes)
-        : _renderer(renderer), _budget(budgetBytes) {}
+    // Bakes only on SDL's software renderer: a GPU scales and modulates copies for nothing, and a bake
+    // there would only add render-target switches. Elsewhere every copy is drawn directly.
+    explicit ScaledCopyCache(SDL_Renderer* renderer, std::size_t budgetBytes = BudgetBytes);
     ~ScaledCopyCache();
     ScaledCopyCache(const ScaledCopyCache&) = delete;
     ScaledCopyCache& operator=(const ScaledCopyCache&) = delete;
@@ -63,6 +64,7 @@ public:
     // Releases every baked copy (after a render-device reset).
     void Clear();
 
+    [[nodiscard]] bool Baking() const { return _baking; }
     [[nodiscard]] std::size_t Size() const { return _entries.size(); }
     [[nodiscard]] std::size_t BakedBytes() const { return _bytes; }
     // Copies baked so far.
@@ -96,6 +98,7 @@ private:
 
     SDL_Renderer* _renderer;
     std::size_t _budget;
+    bool _baking = false;
     std::unordered_map<Key, Entry, KeyHash> _entries;
     std::uint64_t _frame = 0;
     std::uint64_t _nextSerial = 1;

@@ -234,6 +234,7 @@ private:
 
 TEST_F(ScaledCopyCacheUnitTest, UnusedCopiesAreReleasedAndTheBudgetIsKept) {
     Platform::Sdl::ScaledCopyCache copies(renderer);
+    ASSERT_TRUE(copies.Baking()) << "on the software renderer";
     SDL_Texture* red = Solid(0xFFFF0000u);
     EXPECT_EQ(DrawFrames(copies, red, 2), 0xFF0000u);
     EXPECT_EQ(copies.Bakes(), 1u);
