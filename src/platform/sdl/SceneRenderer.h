@@ -1,6 +1,6 @@
 // SceneRenderer: draws the active scene on an SDL renderer, the same code for the window's accelerated
 // renderer and the offscreen software one. A frame:
-//   1. the whole output is cleared black (the bars around the 9:16 canvas stay black);
+//   1. the output is cleared black when the 9:16 canvas leaves bars around it (they stay black);
 //   2. the world, inside the canvas area only: the main camera's background colour, then every sprite
 //      renderer, line renderer and particle system, by sorting order (ties in scene order), seen through
 //      the orthographic main camera; the global lights' colour × intensity (summed) scales their colours
@@ -13,7 +13,8 @@
 //      WorldOverlay graphic, the sprites marked OverUI (lit, but not through the passes).
 // Axis-aligned quads (most sprites, particles, UI pieces) go to SDL as copies or fills, which its software
 // renderer draws far faster than triangles; rotated ones are sent as geometry, batched while they share a
-// texture and blending.
+// texture and blending. Copies, texts included, go through ScaledCopyCache: one drawn the same way as in
+// an earlier frame is copied 1:1 from a texture baked at its size and colour.
 // Depends on SDL2, platform/core (scene, render/, ui/), SceneSnapshot, TextureCache, TextRenderer,
 // ScaledCopyCache, ShaderRegistry.
 #pragma once
