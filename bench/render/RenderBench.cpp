@@ -9,9 +9,11 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <chrono>
 #include <memory>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "app/AppServices.h"
@@ -29,9 +31,11 @@
 #include "platform/sdl/RasterClock.h"
 #include "platform/sdl/SdlPlatform.h"
 #include "app/MovePlayer.h"
+#include "app/StartPosition.h"
 #include "app/SceneSettings.h"
 #include "platform/sdl/ShaderRegistry.h"
 #include "presentation/TilePool.h"
+#include "RasterProfile.h"
 
 namespace {
 
@@ -99,6 +103,7 @@ void BM_FullBoard720x1280AgainstRawSdl(benchmark::State& state) {
     Scene scene(720, 1280);
     SDL_Renderer* sdl = scene.platform->Renderer().Sdl();
     scene.platform->RenderFrame();  // textures and texts made
+    scene.platform->RenderFrame();  // the copies drawn the same way again baked (ScaledCopyCache)
     Platform::Sdl::DrawRecording::Start();
     scene.platform->RenderFrame();
     const std::vector<Platform::Sdl::DrawCall> calls = Platform::Sdl::DrawRecording::Stop();
@@ -155,29 +160,80 @@ void BM_TextTextureUpload(benchmark::State& state) {
     state.counters["ratio"] = ours / plain;
 }
 
-// The counted game of ./dev play (8 moves through the touch input) run frame by frame through the engine
-// with frame stats on: the p50/p99/max of game CPU and of the whole frame, as --frame-stats prints them.
-void BM_RecordedGameFrameStats(benchmark::State& state) {
-    for (auto _ : state) {
+// A headless 720 × 1280 game after its loading frame: the title's automatic game, the counted game of
+// ./dev play (8 moves through the touch input), or the counted game of the undo picture in
+// docs/effects.md (a board one move from overflowing, three moves: the automatic undos and their
+// distortion).
+enum class Game { Title, Counted, Undos };
+
+struct RecordedGame {
+    explicit RecordedGame(Game game) {
         Platform::Engine::Reset();
         Platform::Sdl::SdlPlatform::Options options;
         options.display = {.width = 720, .height = 1280, .headless = true};
         options.audio = false;
-        Platform::Sdl::SdlPlatform platform(options);
-        platform.InstallHooks();
-        const std::vector<std::pair<int32_t, int32_t>> moves = {{0, 1}, {2, 3}, {4, 5}, {6, 5},
-                                                                {1, 2}, {3, 0}, {5, 6}, {2, 4}};
-        const Stackrise::GameScene built = Stackrise::GameSceneBuilder::Build(Stackrise::SceneSettings{}, moves);
-        platform.RunLoadingFrame();
-        platform.EnableFrameStats();
-        platform.Run(static_cast<int>(state.range(0)));
-        state.counters["over_16.7ms"] = static_cast<double>(platform.Stats()->OverBudget());
-        state.counters["moves"] = built.movePlayer->MovesPlayed();
-        state.SetLabel(platform.Stats()->Line());
+        platform = std::make_unique<Platform::Sdl::SdlPlatform>(options);
+        platform->InstallHooks();
+        std::vector<std::pair<int32_t, int32_t>> moves;
+        if (game == Game::Counted) moves = {{0, 1}, {2, 3}, {4, 5}, {6, 5}, {1, 2}, {3, 0}, {5, 6}, {2, 4}};
+        if (game == Game::Undos) moves = {{1, 0}, {1, 0}, {3, 0}};
+        built = Stackrise::GameSceneBuilder::Build(Stackrise::SceneSettings{}, moves);
+        if (game == Game::Undos) {
+            const auto rows = Stackrise::StartPosition::ParseRows(
+                "2.2.10.,2313301,3231021,2001023,0312312,3202030,1020203,2130312,1322301,1003010,3230331,3113221");
+            built.movePlayer->start.rows = std::get<std::vector<std::string>>(rows);
+        }
+        platform->RunLoadingFrame();
+    }
+    ~RecordedGame() {
+        built = {};
+        platform.reset();
         Platform::Engine::Reset();
+    }
+
+    std::unique_ptr<Platform::Sdl::SdlPlatform> platform;
+    Stackrise::GameScene built;
+};
+
+// The counted game run frame by frame through the engine with frame stats on: the p50/p99/max of game CPU
+// and of the whole frame, as --frame-stats prints them.
+void BM_RecordedGameFrameStats(benchmark::State& state) {
+    for (auto _ : state) {
+        RecordedGame game(Game::Counted);
+        game.platform->EnableFrameStats();
+        game.platform->Run(static_cast<int>(state.range(0)));
+        state.counters["over_16.7ms"] = static_cast<double>(game.platform->Stats()->OverBudget());
+        state.counters["moves"] = game.built.movePlayer->MovesPlayed();
+        state.SetLabel(game.platform->Stats()->Line());
     }
 }
 
+// Where the rasteriser's time goes in a recorded game: every 8th frame of play is recorded and its
+// SDL calls replayed one by one, each timed alone (RasterProfile), then summed by kind. The argument is
+// the game (0 the title's, 1 the counted game, 2 the undos); the table is printed once per run.
+void BM_RasterTimeByCallKind(benchmark::State& state) {
+    constexpr int Frames = 1200;
+    constexpr int SampleEvery = 8;
+    const auto which = static_cast<Game>(state.range(0));
+    const char* names[] = {"title's game", "counted game", "undos"};
+    for (auto _ : state) {
+        RecordedGame game(which);
+        RenderBench::RasterProfile profile;
+        for (int frame = 0; frame < Frames; ++frame) {
+            const bool sampled = frame % SampleEvery == 0;
+            if (sampled) Platform::Sdl::DrawRecording::Start();
+            game.platform->Run(1);
+            if (!sampled) continue;
+            const auto calls = Platform::Sdl::DrawRecording::Stop();
+            profile.AddFrame(game.platform->Renderer().Sdl(), calls, 3);
+        }
+        state.counters["raster_ms"] = profile.MillisecondsPerFrame();
+        std::printf("\n%s, %d frames, every %dth profiled:\n\n%s\n", names[state.range(0)],
+                    Frames, SampleEvery, profile.Table().c_str());
+    }
+}
+
+BENCHMARK(BM_RasterTimeByCallKind)->Arg(0)->Arg(1)->Arg(2)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FullBoard720x1280AgainstRawSdl)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TextTextureUpload)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RecordedGameFrameStats)->Arg(1200)->Iterations(1)->Unit(benchmark::kMillisecond);

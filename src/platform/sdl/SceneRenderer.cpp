@@ -52,7 +52,7 @@ SDL_Color ToSdlColor(Color color) {
 }
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer)
-    : _renderer(renderer), _textures(renderer), _texts(renderer) {
+    : _renderer(renderer), _textures(renderer), _texts(renderer), _copies(renderer) {
     _vertices.reserve(4096);
     _indices.reserve(6144);
 }
@@ -66,6 +66,7 @@ void SceneRenderer::ReleaseDeviceTextures() {
         if (*texture != nullptr) SDL_DestroyTexture(*texture);
         *texture = nullptr;
     }
+    _copies.Clear();
     _textures.Clear();
     _texts.Clear();
     _residentGeneration = NoResidentGeneration;  // the next frame uploads the resident textures again
@@ -253,24 +254,18 @@ void SceneRenderer::CopyQuad(SDL_Texture* texture, const SDL_Vertex (&q)[4], SDL
                           static_cast<int>(std::lround((vBottom - vTop) * static_cast<float>(height)))};
     if (source.w <= 0 || source.h <= 0) return;
     // An opaque picture drawn opaque needs no blending, which SDL's software blits do several times faster.
-    if (blend == SDL_BLENDMODE_BLEND && color.a == 255 && _textures.IsOpaque(texture))
-        blend = SDL_BLENDMODE_NONE;
-    SDL_SetTextureBlendMode(texture, blend);
-    SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
-    SDL_SetTextureAlphaMod(texture, color.a);
-    // The flip-free copy takes SDL's plain (scaled) blit; the flipping one goes through its rotation code.
-    {
-        RasterClock::Scope raster;
-        if (flip == SDL_FLIP_NONE)
-            SDL_RenderCopyF(_renderer, texture, &source, &target);
-        else
-            SDL_RenderCopyExF(_renderer, texture, &source, &target, 0.0, nullptr,
-                              static_cast<SDL_RendererFlip>(flip));
-    }
-    if (DrawRecording::Recording())
-        DrawRecording::Add({flip == SDL_FLIP_NONE ? DrawCall::Op::Copy : DrawCall::Op::CopyFlipped, texture, source,
-                            target, color, blend, static_cast<SDL_RendererFlip>(flip), {}, {}});
+    const bool opaque = _textures.IsOpaque(texture);
+    if (blend == SDL_BLENDMODE_BLEND && color.a == 255 && opaque) blend = SDL_BLENDMODE_NONE;
+    _copies.Copy({texture, source, color, blend, static_cast<SDL_RendererFlip>(flip), opaque}, target);
     ++_stats.copies;
+}
+
+void SceneRenderer::UseTarget(SDL_Texture* target, const SDL_Rect* clip) {
+    SDL_SetRenderTarget(_renderer, target);
+    SDL_RenderSetClipRect(_renderer, clip);
+    if (DrawRecording::Recording())
+        DrawRecording::Add({DrawCall::Op::Target, target, clip != nullptr ? *clip : SDL_Rect{}, {}, {},
+                            SDL_BLENDMODE_NONE, SDL_FLIP_NONE, {}, {}, "target"});
 }
 
 void SceneRenderer::RasterClear() {
@@ -322,11 +317,19 @@ void SceneRenderer::Render(const Viewport& viewport) {
     const SDL_Rect clip{static_cast<int>(content.x), static_cast<int>(content.y),
                         static_cast<int>(content.width), static_cast<int>(content.height)};
 
-    SDL_SetRenderTarget(_renderer, nullptr);
-    SDL_RenderSetClipRect(_renderer, nullptr);
-    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
-    RasterClear();
+    UseTarget(nullptr, nullptr);
+    // The bars around the canvas are black. Without bars (a 9:16 output) the camera's background or the
+    // undo pass paints every pixel, and a clear first would only put them down twice.
+    const Vector2 output = viewport.DrawableSize();
+    const bool bars = content.x != 0.0f || content.y != 0.0f || content.width != output.x ||
+                      content.height != output.y || content.width != std::floor(content.width) ||
+                      content.height != std::floor(content.height);
+    if (bars) {
+        DrawRecording::Drawing("frame clear");
+        SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
+        RasterClear();
+    }
 
     _snapshot.Take(scene);
     const auto& front = _snapshot.Graphics(false);
@@ -341,7 +344,8 @@ void SceneRenderer::Render(const Viewport& viewport) {
     const SDL_Color background = ToSdlColor(camera != nullptr ? camera->BackgroundColor() : Color::Black());
 
     if (!RunPasses(viewport, area, background)) {
-        SDL_RenderSetClipRect(_renderer, &clip);
+        UseTarget(nullptr, &clip);
+        DrawRecording::Drawing("camera background");
         SDL_SetRenderDrawColor(_renderer, background.r, background.g, background.b, 255);
         SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
         {
@@ -356,11 +360,11 @@ void SceneRenderer::Render(const Viewport& viewport) {
         DrawWorld(area);
     }
 
-    SDL_SetRenderTarget(_renderer, nullptr);
-    SDL_RenderSetClipRect(_renderer, &clip);
+    UseTarget(nullptr, &clip);
     DrawUI(viewport, false);
     Flush();
-    SDL_RenderSetClipRect(_renderer, nullptr);
+    UseTarget(nullptr, nullptr);
+    _copies.EndFrame();
     _textures.EndFrame();
     _texts.EndFrame();
 }
@@ -385,8 +389,8 @@ bool SceneRenderer::RunPasses(const Viewport& viewport, const SDL_FRect& content
     if (source == nullptr) return false;
 
     // The world into the target, with the camera background.
-    SDL_SetRenderTarget(_renderer, source);
-    SDL_RenderSetClipRect(_renderer, nullptr);
+    UseTarget(source, nullptr);
+    DrawRecording::Drawing("camera background");
     SDL_SetRenderDrawColor(_renderer, background.r, background.g, background.b, 255);
     RasterClear();
     DrawUI(viewport, true, -content.x, -content.y);
@@ -398,10 +402,9 @@ bool SceneRenderer::RunPasses(const Viewport& viewport, const SDL_FRect& content
         const bool last = i + 1 == passes.size();
         SDL_Texture* destination = last ? nullptr : Target(_passTarget, width, height);
         if (!last && destination == nullptr) continue;
-        SDL_SetRenderTarget(_renderer, destination);
-        if (last) {
-            SDL_RenderSetClipRect(_renderer, &clip);
-        } else {
+        UseTarget(destination, last ? &clip : nullptr);
+        DrawRecording::Drawing("pass");
+        if (!last) {
             SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
             RasterClear();
         }
@@ -460,6 +463,7 @@ SDL_Color SceneRenderer::Lit(Color color, Vector3) const {
 
 void SceneRenderer::DrawPointLights() {
     if (_pointLights.empty() || _softDisc == nullptr) return;
+    DrawRecording::Drawing("point light");
     const float pixelsPerUnit = _area.h / _view.height;
     for (const PointLight& light : _pointLights) {
         const SDL_FPoint centre = ToPixel(light.position);
@@ -513,6 +517,7 @@ void SceneRenderer::DrawSprite(const SpriteRenderer& renderer, const Matrix4x4& 
     if (sprite == nullptr || !sprite->GetTexture()) return;
     SDL_Texture* texture = _textures.Get(*sprite->GetTexture());
     if (texture == nullptr) return;
+    DrawRecording::Drawing("sprite");
     const Material* material = renderer.SharedMaterial().get();
     const Color tint = renderer.Color() * (material != nullptr ? material->Color() : Color::White());
     if (tint.a <= 0.0f) return;
@@ -554,6 +559,7 @@ void SceneRenderer::DrawSprite(const SpriteRenderer& renderer, const Matrix4x4& 
         const auto excess = [](float tinted) { return std::max(tinted - 1.0f, 0.0f); };
         const Color extra{excess(tint.r * _globalLight.r), excess(tint.g * _globalLight.g),
                           excess(tint.b * _globalLight.b), tint.a};
+        DrawRecording::Drawing("sprite: light above 1");
         SDL_Vertex glow[4];
         for (int i = 0; i < 4; ++i) glow[i] = {draw.quad[i].position, ToSdlColor(extra), draw.quad[i].tex_coord};
         DrawQuad(texture, glow, SDL_BLENDMODE_ADD);
@@ -595,6 +601,7 @@ void SceneRenderer::DrawLine(const LineRenderer& line, const Matrix4x4& nodeToWo
         vertices.push_back(Vertex(ToPixel(left), Lit(color, world[i]), 0, 0));
         vertices.push_back(Vertex(ToPixel(right), Lit(color, world[i]), 0, 0));
     }
+    DrawRecording::Drawing("line");
     std::vector<int>& indices = _lineIndices;
     indices.clear();
     for (int i = 0; i + 1 < static_cast<int>(n); ++i) {
@@ -618,6 +625,7 @@ void SceneRenderer::DrawParticles(const ParticleSystem& system) {
     const Color materialColor = material != nullptr ? material->Color() : Color::White();
     const SDL_BlendMode blend = IsAdditive(material) ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
     const Matrix4x4 toWorld = system.SimulationToWorld();
+    DrawRecording::Drawing("particles");
     const float pixelsPerUnit = _area.h / _view.height;
     for (const Particle& particle : particles) {
         const Vector3 world = toWorld.MultiplyPoint(particle.position);
@@ -649,7 +657,8 @@ void SceneRenderer::DrawUI(const Viewport& viewport, bool behindWorld, float dx,
             DrawImage(static_cast<const UIImage&>(*item.graphic), screen, color, scale);
         } else {
             Flush();
-            _texts.Draw(static_cast<const Text&>(*item.graphic), screen, scale, ToSdlColor(color));
+            DrawRecording::Drawing("text");
+            _texts.Draw(static_cast<const Text&>(*item.graphic), screen, scale, ToSdlColor(color), &_copies);
         }
         ++_stats.uiGraphics;
     }
@@ -659,11 +668,13 @@ void SceneRenderer::DrawImage(const UIImage& image, const SDL_FRect& rect, Color
     const SDL_Color tint = ToSdlColor(color);
     const Sprite* sprite = image.Sprite().get();
     if (sprite == nullptr || !sprite->GetTexture()) {
+        DrawRecording::Drawing("ui rectangle");
         DrawRoundedRect(rect, image.CornerRadius() * scale, tint);
         return;
     }
     SDL_Texture* texture = _textures.Get(*sprite->GetTexture());
     if (texture == nullptr) return;
+    DrawRecording::Drawing("ui image");
     SDL_FRect target = rect;
     const Rect uvRect = sprite->TextureRect();
     if (image.PreserveAspect() && uvRect.width > 0 && uvRect.height > 0) {

@@ -1,6 +1,6 @@
 // SceneRenderer: draws the active scene on an SDL renderer, the same code for the window's accelerated
 // renderer and the offscreen software one. A frame:
-//   1. the whole output is cleared black (the bars around the 9:16 canvas stay black);
+//   1. the output is cleared black when the 9:16 canvas leaves bars around it (they stay black);
 //   2. the world, inside the canvas area only: the main camera's background colour, then every sprite
 //      renderer, line renderer and particle system, by sorting order (ties in scene order), seen through
 //      the orthographic main camera; the global lights' colour × intensity (summed) scales their colours
@@ -13,9 +13,10 @@
 //      WorldOverlay graphic, the sprites marked OverUI (lit, but not through the passes).
 // Axis-aligned quads (most sprites, particles, UI pieces) go to SDL as copies or fills, which its software
 // renderer draws far faster than triangles; rotated ones are sent as geometry, batched while they share a
-// texture and blending.
+// texture and blending. Copies, texts included, go through ScaledCopyCache: one drawn the same way as in
+// an earlier frame is copied 1:1 from a texture baked at its size and colour.
 // Depends on SDL2, platform/core (scene, render/, ui/), SceneSnapshot, TextureCache, TextRenderer,
-// ShaderRegistry.
+// ScaledCopyCache, ShaderRegistry.
 #pragma once
 
 #include <SDL.h>
@@ -27,6 +28,7 @@
 #include <vector>
 
 #include "platform/core/Math.h"
+#include "platform/sdl/ScaledCopyCache.h"
 #include "platform/sdl/SceneSnapshot.h"
 #include "platform/sdl/TextRenderer.h"
 #include "platform/sdl/TextureCache.h"
@@ -87,6 +89,7 @@ public:
     [[nodiscard]] SDL_Renderer* Sdl() const { return _renderer; }
     [[nodiscard]] TextureCache& Textures() { return _textures; }
     [[nodiscard]] TextRenderer& Texts() { return _texts; }
+    [[nodiscard]] ScaledCopyCache& Copies() { return _copies; }
 
 private:
     struct PointLight {
@@ -125,6 +128,8 @@ private:
     [[nodiscard]] SDL_Color Lit(Color color, Vector3 world) const;
     SDL_Texture* Target(SDL_Texture*& target, int width, int height);
     void MakeDiscs();
+    // Draws on target (nullptr: the screen) inside clip (nullptr: everywhere).
+    void UseTarget(SDL_Texture* target, const SDL_Rect* clip);
     // Clears the current target, its time on the raster clock.
     void RasterClear();
     void LogOnce(const std::string& key, const std::string& message);
@@ -132,6 +137,7 @@ private:
     SDL_Renderer* _renderer;
     TextureCache _textures;
     TextRenderer _texts;
+    ScaledCopyCache _copies;  // copies drawn the same way frame after frame, baked to 1:1
     SDL_Texture* _disc = nullptr;      // white disc with a one-pixel soft edge: rounded corners
     SDL_Texture* _softDisc = nullptr;  // white disc fading out from its centre: particles
     SDL_Texture* _sceneTarget = nullptr;

@@ -199,7 +199,8 @@ SDL_Point TextRenderer::Measure(const Text& text, const SDL_FRect& rect, float s
     return entry != nullptr ? SDL_Point{entry->width, entry->height} : SDL_Point{0, 0};
 }
 
-void TextRenderer::Draw(const Text& text, const SDL_FRect& rect, float scale, SDL_Color color) {
+void TextRenderer::Draw(const Text& text, const SDL_FRect& rect, float scale, SDL_Color color,
+                        ScaledCopyCache* copies) {
     if (color.a == 0) return;
     const Entry* entry = Rasterise(text, rect, scale);
     if (entry == nullptr || entry->texture == nullptr) return;
@@ -209,18 +210,23 @@ void TextRenderer::Draw(const Text& text, const SDL_FRect& rect, float scale, SD
                           static_cast<int>(std::lround(rect.y + (rect.h - static_cast<float>(entry->height)) *
                                                                     text.VerticalAlignment())),
                           entry->width, entry->height};
+    const SDL_FRect at{static_cast<float>(target.x), static_cast<float>(target.y), static_cast<float>(target.w),
+                       static_cast<float>(target.h)};
+    const ScaledCopyCache::Request request{entry->texture, {0, 0, entry->width, entry->height}, color,
+                                           SDL_BLENDMODE_BLEND, SDL_FLIP_NONE};
+    if (copies != nullptr) {
+        copies->Copy(request, at);  // a coloured text drawn again is a plain copy
+        return;
+    }
     SDL_SetTextureColorMod(entry->texture, color.r, color.g, color.b);
     SDL_SetTextureAlphaMod(entry->texture, color.a);
     {
         RasterClock::Scope raster;
         SDL_RenderCopy(_renderer, entry->texture, nullptr, &target);
     }
-    if (DrawRecording::Recording()) {
-        const SDL_FRect at{static_cast<float>(target.x), static_cast<float>(target.y),
-                           static_cast<float>(target.w), static_cast<float>(target.h)};
-        DrawRecording::Add({DrawCall::Op::Copy, entry->texture, {0, 0, entry->width, entry->height}, at, color,
-                            SDL_BLENDMODE_BLEND, SDL_FLIP_NONE, {}, {}});
-    }
+    if (DrawRecording::Recording())
+        DrawRecording::Add({DrawCall::Op::Copy, entry->texture, request.source, at, color, SDL_BLENDMODE_BLEND,
+                            SDL_FLIP_NONE, {}, {}});
 }
 
 void TextRenderer::EndFrame() {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/render/Material.h"
+#include "platform/sdl/DrawRecording.h"
 #include "platform/sdl/SceneRenderer.h"
 #include "platform/sdl/RasterClock.h"
 #include "platform/sdl/ShaderRegistry.h"
@@ -83,6 +84,14 @@ void DrawScreenUndoFX(const PassDraw& draw) {
     {
         RasterClock::Scope raster;
         SDL_RenderCopyF(draw.sdl, draw.source, nullptr, &draw.destination);
+    }
+    if (DrawRecording::Recording()) {
+        int width = 0;
+        int height = 0;
+        SDL_QueryTexture(draw.source, nullptr, nullptr, &width, &height);
+        DrawRecording::Add({DrawCall::Op::Copy, draw.source, {0, 0, width, height}, draw.destination,
+                            SDL_Color{tint.r, tint.g, tint.b, 255}, SDL_BLENDMODE_NONE, SDL_FLIP_NONE, {}, {},
+                            "pass: frame under the mesh"});
     }
     draw.renderer.DrawTriangles(draw.source, vertices.data(), static_cast<int>(vertices.size()),
                                 indices.data(), static_cast<int>(indices.size()), SDL_BLENDMODE_NONE);
