@@ -41,10 +41,6 @@ SDL_Vertex Vertex(SDL_FPoint position, SDL_Color color, float u, float v) {
     return SDL_Vertex{position, color, SDL_FPoint{u, v}};
 }
 
-bool IsAdditive(const Material* material) {
-    return material != nullptr && material->ShaderName().find("Additive") != std::string::npos;
-}
-
 }  // namespace
 
 SDL_Color ToSdlColor(Color color) {
@@ -317,6 +313,7 @@ void SceneRenderer::Render(const Viewport& viewport) {
         _textures.KeepResident(ResidentTextures::All());
     }
     const Scene& scene = Engine::ActiveScene();
+    _defaultShader = ShaderRegistry::FindSpriteShader(ShaderRegistry::DefaultSprite);
     const Rect content = viewport.Content();
     const SDL_FRect area{content.x, content.y, content.width, content.height};
     const SDL_Rect clip{static_cast<int>(content.x), static_cast<int>(content.y),
@@ -335,7 +332,7 @@ void SceneRenderer::Render(const Viewport& viewport) {
     });
     CollectWorld(overlayDrawn);
     CollectLights();
-    const Camera* camera = Camera::Main();
+    const Camera* camera = _snapshot.MainCamera();  // Camera::Main(), without another search of the scene
     const float aspect = content.width / std::max(content.height, 1.0f);
     _view = camera != nullptr ? camera->ViewRect(aspect) : Rect{-5.0f * aspect, -5.0f, 10.0f * aspect, 10.0f};
     const SDL_Color background = ToSdlColor(camera != nullptr ? camera->BackgroundColor() : Color::Black());
@@ -478,7 +475,23 @@ SDL_FPoint SceneRenderer::ToPixel(Vector3 world) const {
 }
 
 void SceneRenderer::DrawItems(const std::vector<const SceneSnapshot::WorldItem*>& items) {
-    for (const SceneSnapshot::WorldItem* item : items) {
+    // The sprites' pictures were pushed out of the caches by the drawing since they were last read: ask
+    // for the ones a few draws ahead (the sprite, then its texture once the sprite is in).
+    constexpr std::size_t SpriteAhead = 4;
+    constexpr std::size_t TextureAhead = 2;
+    const auto spriteOf = [](const SceneSnapshot::WorldItem& item) -> const Sprite* {
+        if (item.kind != SceneSnapshot::Kind::Sprite) return nullptr;
+        return static_cast<const SpriteRenderer*>(item.component)->Sprite().get();
+    };
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (i + SpriteAhead < items.size()) {
+            if (const Sprite* sprite = spriteOf(*items[i + SpriteAhead])) __builtin_prefetch(sprite);
+        }
+        if (i + TextureAhead < items.size()) {
+            if (const Sprite* sprite = spriteOf(*items[i + TextureAhead]))
+                __builtin_prefetch(sprite->GetTexture().get());
+        }
+        const SceneSnapshot::WorldItem* item = items[i];
         switch (item->kind) {
             case SceneSnapshot::Kind::Sprite:
                 DrawSprite(*static_cast<const SpriteRenderer*>(item->component), item->toWorld);
@@ -514,7 +527,8 @@ void SceneRenderer::DrawSprite(const SpriteRenderer& renderer, const Matrix4x4& 
     SDL_Texture* texture = _textures.Get(*sprite->GetTexture());
     if (texture == nullptr) return;
     const Material* material = renderer.SharedMaterial().get();
-    const Color tint = renderer.Color() * (material != nullptr ? material->Color() : Color::White());
+    const MaterialMemo::Facts* facts = material != nullptr ? &_materials.Of(*material) : nullptr;
+    const Color tint = renderer.Color() * (facts != nullptr ? facts->color : Color::White());
     if (tint.a <= 0.0f) return;
 
     const Rect bounds = renderer.LocalBounds();
@@ -537,19 +551,18 @@ void SceneRenderer::DrawSprite(const SpriteRenderer& renderer, const Matrix4x4& 
                      Vertex(ToPixel(corners[3]), Lit(tint, corners[3]), u0, vTop)},
                     material,
                     renderer};
-    const std::string_view shaderName =
-        material != nullptr ? std::string_view(material->ShaderName()) : ShaderRegistry::DefaultSprite;
-    const SpriteShader* shader = ShaderRegistry::FindSpriteShader(shaderName);
-    if (shader == nullptr) {
-        const std::string name(shaderName);
+    const SpriteShader* shader = facts != nullptr ? facts->shader : _defaultShader;
+    if (shader == nullptr && facts != nullptr) {
+        const std::string& name = material->ShaderName();
         LogOnce("sprite:" + name,
                 "RENDER: unknown shader '" + name + "' -> drawn with " + ShaderRegistry::DefaultSprite);
-        shader = ShaderRegistry::FindSpriteShader(ShaderRegistry::DefaultSprite);
+        shader = _defaultShader;
     }
+    if (shader == nullptr) return;  // no default routine registered: nothing can draw it
     (*shader)(draw);
     // A global light above 1 brightens: colour modulation stops at the picture's own colour, so the part
     // above it is added by a second, additive copy (the last seconds' light pulse).
-    if (_overbright && !IsAdditive(material)) {
+    if (_overbright && (facts == nullptr || !facts->additive)) {
         // What the modulated copy could not reach: tint × light above 1, per channel.
         const auto excess = [](float tinted) { return std::max(tinted - 1.0f, 0.0f); };
         const Color extra{excess(tint.r * _globalLight.r), excess(tint.g * _globalLight.g),
@@ -572,7 +585,8 @@ void SceneRenderer::DrawLine(const LineRenderer& line, const Matrix4x4& nodeToWo
     if (line.Loop()) world.push_back(world.front());
     const std::size_t n = world.size();
     const Material* material = line.SharedMaterial().get();
-    const Color materialColor = material != nullptr ? material->Color() : Color::White();
+    const MaterialMemo::Facts* facts = material != nullptr ? &_materials.Of(*material) : nullptr;
+    const Color materialColor = facts != nullptr ? facts->color : Color::White();
 
     std::vector<SDL_Vertex>& vertices = _lineVertices;
     vertices.clear();
@@ -603,7 +617,7 @@ void SceneRenderer::DrawLine(const LineRenderer& line, const Matrix4x4& nodeToWo
     }
     DrawTriangles(nullptr, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
                   static_cast<int>(indices.size()),
-                  IsAdditive(material) ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+                  facts != nullptr && facts->additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
     ++_stats.lines;
 }
 
@@ -611,12 +625,11 @@ void SceneRenderer::DrawParticles(const ParticleSystem& system) {
     const auto particles = system.Particles();
     if (particles.empty()) return;
     const Material* material = system.SharedMaterial().get();
+    const MaterialMemo::Facts* facts = material != nullptr ? &_materials.Of(*material) : nullptr;
     SDL_Texture* texture = _softDisc;
-    if (material != nullptr) {
-        if (const auto main = material->GetTexture(MainTextureName)) texture = _textures.Get(*main);
-    }
-    const Color materialColor = material != nullptr ? material->Color() : Color::White();
-    const SDL_BlendMode blend = IsAdditive(material) ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+    if (facts != nullptr && facts->mainTexture != nullptr) texture = _textures.Get(*facts->mainTexture);
+    const Color materialColor = facts != nullptr ? facts->color : Color::White();
+    const SDL_BlendMode blend = facts != nullptr && facts->additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
     const Matrix4x4 toWorld = system.SimulationToWorld();
     const float pixelsPerUnit = _area.h / _view.height;
     for (const Particle& particle : particles) {

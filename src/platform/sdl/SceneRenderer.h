@@ -14,8 +14,8 @@
 // Axis-aligned quads (most sprites, particles, UI pieces) go to SDL as copies or fills, which its software
 // renderer draws far faster than triangles; rotated ones are sent as geometry, batched while they share a
 // texture and blending.
-// Depends on SDL2, platform/core (scene, render/, ui/), SceneSnapshot, TextureCache, TextRenderer,
-// ShaderRegistry.
+// Depends on SDL2, platform/core (scene, render/, ui/), SceneSnapshot, MaterialMemo, TextureCache,
+// TextRenderer, ShaderRegistry.
 #pragma once
 
 #include <SDL.h>
@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "platform/core/Math.h"
+#include "platform/sdl/MaterialMemo.h"
 #include "platform/sdl/SceneSnapshot.h"
 #include "platform/sdl/TextRenderer.h"
 #include "platform/sdl/TextureCache.h"
@@ -140,6 +141,9 @@ private:
     // The ResidentTextures generation the texture cache holds (checked once per frame).
     static constexpr std::uint64_t NoResidentGeneration = ~std::uint64_t{0};
     std::uint64_t _residentGeneration = NoResidentGeneration;
+
+    MaterialMemo _materials;
+    const SpriteShader* _defaultShader = nullptr;  // "Sprites/Default", looked up once per frame
 
     // Per-frame state.
     SceneSnapshot _snapshot;
