@@ -48,7 +48,7 @@ SDL_Color ToSdlColor(Color color) {
 }
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer)
-    : _renderer(renderer), _textures(renderer), _texts(renderer) {
+    : _renderer(renderer), _textures(renderer), _texts(renderer), _copies(renderer) {
     _vertices.reserve(4096);
     _indices.reserve(6144);
 }
@@ -167,8 +167,9 @@ void SceneRenderer::DrawTriangles(SDL_Texture* texture, const SDL_Vertex* vertic
 
 void SceneRenderer::DrawQuad(SDL_Texture* texture, const SDL_Vertex (&quad)[4], SDL_BlendMode blend) {
     if (AxisAligned(quad)) {
-        // SDL's copies and fills are far faster than its triangles on the software renderer.
-        Flush();
+        // SDL's copies and fills are far faster than its triangles on the software renderer. The copy
+        // joins the queue after the triangles batched before it, which go first.
+        if (!_vertices.empty()) Flush();
         CopyQuad(texture, quad, blend);
         return;
     }
@@ -221,14 +222,7 @@ void SceneRenderer::CopyQuad(SDL_Texture* texture, const SDL_Vertex (&q)[4], SDL
     const SDL_FRect target{left, top, right - left, bottom - top};
     if (target.w <= 0.0f || target.h <= 0.0f) return;
     if (texture == nullptr) {
-        SDL_SetRenderDrawBlendMode(_renderer, blend);
-        SDL_SetRenderDrawColor(_renderer, color.r, color.g, color.b, color.a);
-        {
-            RasterClock::Scope raster;
-            SDL_RenderFillRectF(_renderer, &target);
-        }
-        if (DrawRecording::Recording())
-            DrawRecording::Add({DrawCall::Op::Fill, nullptr, {}, target, color, blend, SDL_FLIP_NONE, {}, {}});
+        _copies.Fill(target, color, blend);
         ++_stats.copies;
         return;
     }
@@ -251,25 +245,12 @@ void SceneRenderer::CopyQuad(SDL_Texture* texture, const SDL_Vertex (&q)[4], SDL
     // An opaque picture drawn opaque needs no blending, which SDL's software blits do several times faster.
     if (blend == SDL_BLENDMODE_BLEND && color.a == 255 && _textures.IsOpaque(texture))
         blend = SDL_BLENDMODE_NONE;
-    SDL_SetTextureBlendMode(texture, blend);
-    SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
-    SDL_SetTextureAlphaMod(texture, color.a);
-    // The flip-free copy takes SDL's plain (scaled) blit; the flipping one goes through its rotation code.
-    {
-        RasterClock::Scope raster;
-        if (flip == SDL_FLIP_NONE)
-            SDL_RenderCopyF(_renderer, texture, &source, &target);
-        else
-            SDL_RenderCopyExF(_renderer, texture, &source, &target, 0.0, nullptr,
-                              static_cast<SDL_RendererFlip>(flip));
-    }
-    if (DrawRecording::Recording())
-        DrawRecording::Add({flip == SDL_FLIP_NONE ? DrawCall::Op::Copy : DrawCall::Op::CopyFlipped, texture, source,
-                            target, color, blend, static_cast<SDL_RendererFlip>(flip), {}, {}});
+    _copies.Copy(texture, source, target, color, blend, static_cast<SDL_RendererFlip>(flip));
     ++_stats.copies;
 }
 
 void SceneRenderer::RasterClear() {
+    _copies.Submit();  // what was queued goes under the clear, as it was drawn before it
     {
         RasterClock::Scope raster;
         SDL_RenderClear(_renderer);
@@ -282,6 +263,7 @@ void SceneRenderer::RasterClear() {
 }
 
 void SceneRenderer::Flush() {
+    _copies.Submit();  // queued before any of the batch's triangles
     if (_vertices.empty()) return;
     if (_batchTexture != nullptr) {
         SDL_SetTextureBlendMode(_batchTexture, _batchBlend);
@@ -348,8 +330,7 @@ void SceneRenderer::Render(const Viewport& viewport) {
         if (DrawRecording::Recording())
             DrawRecording::Add({DrawCall::Op::Fill, nullptr, {}, area, background, SDL_BLENDMODE_NONE, SDL_FLIP_NONE,
                                 {}, {}});
-        DrawUI(viewport, true);
-        Flush();
+        DrawUI(viewport, true);  // its copies stay queued ahead of the world's (DrawWorld flushes both)
         DrawWorld(area);
     }
 
@@ -475,23 +456,7 @@ SDL_FPoint SceneRenderer::ToPixel(Vector3 world) const {
 }
 
 void SceneRenderer::DrawItems(const std::vector<const SceneSnapshot::WorldItem*>& items) {
-    // The sprites' pictures were pushed out of the caches by the drawing since they were last read: ask
-    // for the ones a few draws ahead (the sprite, then its texture once the sprite is in).
-    constexpr std::size_t SpriteAhead = 4;
-    constexpr std::size_t TextureAhead = 2;
-    const auto spriteOf = [](const SceneSnapshot::WorldItem& item) -> const Sprite* {
-        if (item.kind != SceneSnapshot::Kind::Sprite) return nullptr;
-        return static_cast<const SpriteRenderer*>(item.component)->Sprite().get();
-    };
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        if (i + SpriteAhead < items.size()) {
-            if (const Sprite* sprite = spriteOf(*items[i + SpriteAhead])) __builtin_prefetch(sprite);
-        }
-        if (i + TextureAhead < items.size()) {
-            if (const Sprite* sprite = spriteOf(*items[i + TextureAhead]))
-                __builtin_prefetch(sprite->GetTexture().get());
-        }
-        const SceneSnapshot::WorldItem* item = items[i];
+    for (const SceneSnapshot::WorldItem* item : items) {
         switch (item->kind) {
             case SceneSnapshot::Kind::Sprite:
                 DrawSprite(*static_cast<const SpriteRenderer*>(item->component), item->toWorld);
@@ -661,11 +626,20 @@ void SceneRenderer::DrawUI(const Viewport& viewport, bool behindWorld, float dx,
         if (item.kind == SceneSnapshot::Kind::Image) {
             DrawImage(static_cast<const UIImage&>(*item.graphic), screen, color, scale);
         } else {
-            Flush();
-            _texts.Draw(static_cast<const Text&>(*item.graphic), screen, scale, ToSdlColor(color));
+            DrawText(static_cast<const Text&>(*item.graphic), screen, scale, ToSdlColor(color));
         }
         ++_stats.uiGraphics;
     }
+}
+
+void SceneRenderer::DrawText(const Text& text, const SDL_FRect& rect, float scale, SDL_Color color) {
+    if (color.a == 0) return;
+    const TextRenderer::Placement placed = _texts.Place(text, rect, scale);
+    if (placed.texture == nullptr) return;
+    if (!_vertices.empty()) Flush();  // the triangles batched before the text go first
+    const SDL_FRect target{static_cast<float>(placed.target.x), static_cast<float>(placed.target.y),
+                           static_cast<float>(placed.target.w), static_cast<float>(placed.target.h)};
+    _copies.Copy(placed.texture, placed.source, target, color, SDL_BLENDMODE_BLEND, SDL_FLIP_NONE);
 }
 
 void SceneRenderer::DrawImage(const UIImage& image, const SDL_FRect& rect, Color color, float scale) {

@@ -12,10 +12,11 @@
 //      optionally rounded, rectangles), texts, tinted by fade groups and control states; at a
 //      WorldOverlay graphic, the sprites marked OverUI (lit, but not through the passes).
 // Axis-aligned quads (most sprites, particles, UI pieces) go to SDL as copies or fills, which its software
-// renderer draws far faster than triangles; rotated ones are sent as geometry, batched while they share a
+// renderer draws far faster than triangles, queued until the next flush (CopyQueue) so that preparing
+// them is not interleaved with SDL's blits; rotated ones are sent as geometry, batched while they share a
 // texture and blending.
-// Depends on SDL2, platform/core (scene, render/, ui/), SceneSnapshot, MaterialMemo, TextureCache,
-// TextRenderer, ShaderRegistry.
+// Depends on SDL2, platform/core (scene, render/, ui/), SceneSnapshot, MaterialMemo, CopyQueue,
+// TextureCache, TextRenderer, ShaderRegistry.
 #pragma once
 
 #include <SDL.h>
@@ -27,6 +28,7 @@
 #include <vector>
 
 #include "platform/core/Math.h"
+#include "platform/sdl/CopyQueue.h"
 #include "platform/sdl/MaterialMemo.h"
 #include "platform/sdl/SceneSnapshot.h"
 #include "platform/sdl/TextRenderer.h"
@@ -83,7 +85,7 @@ public:
     // Queues triangles (indices into vertices).
     void DrawTriangles(SDL_Texture* texture, const SDL_Vertex* vertices, int vertexCount, const int* indices,
                        int indexCount, SDL_BlendMode blend);
-    // Sends the queued geometry to SDL.
+    // Sends the queued copies and fills, then the queued geometry, to SDL.
     void Flush();
     [[nodiscard]] SDL_Renderer* Sdl() const { return _renderer; }
     [[nodiscard]] TextureCache& Textures() { return _textures; }
@@ -114,6 +116,8 @@ private:
     // (a render target without the letterbox's offset).
     void DrawUI(const Viewport& viewport, bool behindWorld, float dx = 0.0f, float dy = 0.0f);
     void DrawImage(const UIImage& image, const SDL_FRect& rect, Color color, float scale);
+    // Queues the text's copy with the others (its glyphs rasterised first when it changed).
+    void DrawText(const Text& text, const SDL_FRect& rect, float scale, SDL_Color color);
     void DrawRoundedRect(const SDL_FRect& rect, float radius, SDL_Color color);
     // A screen rectangle (top < bottom), texture coordinates u0,v0 at its top left and u1,v1 at its bottom
     // right.
@@ -155,6 +159,10 @@ private:
     bool _overbright = false;  // a channel of the global light above 1: sprites get an additive second copy
     Rect _view;         // world rect seen by the camera
     SDL_FRect _area{};  // where the view lands on the current target
+
+    // Axis-aligned quads waiting for the next Flush (always ahead of the geometry batch: a copy flushes
+    // the batch before it is queued).
+    CopyQueue _copies;
 
     // The geometry batch being built.
     SDL_Texture* _batchTexture = nullptr;

@@ -43,6 +43,15 @@ public:
 
     // Draws the text in a screen rect; scale is screen pixels per reference pixel.
     void Draw(const Text& text, const SDL_FRect& rect, float scale, SDL_Color color);
+    // What Draw copies, for a caller that makes the copy itself: the text's texture (nullptr: nothing to
+    // draw), the whole of it as the source and where it lands. Fits and rasterises the text when needed;
+    // the texture stays valid until EndFrame.
+    struct Placement {
+        SDL_Texture* texture = nullptr;
+        SDL_Rect source{};
+        SDL_Rect target{};
+    };
+    [[nodiscard]] Placement Place(const Text& text, const SDL_FRect& rect, float scale);
     // The size the text takes in a screen rect, fitted like Draw ({0, 0} for an empty text or without fonts).
     [[nodiscard]] SDL_Point Measure(const Text& text, const SDL_FRect& rect, float scale);
 
