@@ -44,6 +44,8 @@ public:
     // A snapshot of the root nodes in order.
     [[nodiscard]] std::vector<SceneNode*> RootNodes() const;
     [[nodiscard]] std::size_t RootCount() const { return _roots.size(); }
+    // The root at an index below RootCount(), without a snapshot (a per-frame walk).
+    [[nodiscard]] SceneNode* RootAt(std::size_t index) const { return _roots[index].get(); }
 
     // The first component of type T in scene order (roots in order, each depth first) on a node active
     // in the hierarchy, or nullptr.

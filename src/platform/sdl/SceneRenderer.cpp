@@ -34,7 +34,10 @@ constexpr std::size_t MaxBatchVertices = 65536;  // vertices per geometry call
 constexpr const char* MainTextureName = "_MainTex";
 
 std::uint8_t ToByte(float channel) {
-    return static_cast<std::uint8_t>(std::lround(Clamp01(channel) * 255.0f));
+    // Rounded half up, as lround does for these non-negative values, without its library call (a frame
+    // converts a few hundred colours); NaN gives 0.
+    const float scaled = Clamp01(channel) * 255.0f + 0.5f;
+    return scaled >= 1.0f ? static_cast<std::uint8_t>(scaled) : std::uint8_t{0};
 }
 
 SDL_Vertex Vertex(SDL_FPoint position, SDL_Color color, float u, float v) {
@@ -508,12 +511,11 @@ void SceneRenderer::DrawSprite(const SpriteRenderer& renderer, const Matrix4x4& 
                                 toWorld.MultiplyPoint({bounds.XMax(), bounds.YMin(), 0}),
                                 toWorld.MultiplyPoint({bounds.XMax(), bounds.YMax(), 0}),
                                 toWorld.MultiplyPoint({bounds.XMin(), bounds.YMax(), 0})};
+    const SDL_Color lit = Lit(tint, corners[0]);  // global lights only: the same at every corner
     SpriteDraw draw{*this,
                     texture,
-                    {Vertex(ToPixel(corners[0]), Lit(tint, corners[0]), u0, vBottom),
-                     Vertex(ToPixel(corners[1]), Lit(tint, corners[1]), u1, vBottom),
-                     Vertex(ToPixel(corners[2]), Lit(tint, corners[2]), u1, vTop),
-                     Vertex(ToPixel(corners[3]), Lit(tint, corners[3]), u0, vTop)},
+                    {Vertex(ToPixel(corners[0]), lit, u0, vBottom), Vertex(ToPixel(corners[1]), lit, u1, vBottom),
+                     Vertex(ToPixel(corners[2]), lit, u1, vTop), Vertex(ToPixel(corners[3]), lit, u0, vTop)},
                     material,
                     renderer};
     const SpriteShader* shader = facts != nullptr ? facts->shader : _defaultShader;

@@ -115,18 +115,22 @@ void SceneSnapshot::Take(const Scene& scene) {
     _canvases.clear();
     _collected.clear();
     Inherited root;
-    for (const SceneNode* node : scene.RootNodes()) Visit(*node, root);
+    const std::size_t roots = scene.RootCount();
+    for (std::size_t i = 0; i < roots; ++i) scene.RootAt(i)->PrefetchParts();
+    for (std::size_t i = 0; i < roots; ++i) Visit(*scene.RootAt(i), root);
     GatherCanvases();
 }
 
 void SceneSnapshot::Visit(const SceneNode& node, const Inherited& parent) {
     if (!node.ActiveInHierarchy()) return;
-    // The frame's drawing has pushed the scene out of the caches since the last walk: ask for the
-    // components and the children now, so their loads overlap instead of waiting one after another.
+    // The frame's drawing has pushed the scene out of the caches since the last walk, so the walk asks
+    // for memory ahead of its use and the loads overlap instead of waiting one after another: the
+    // parent asked for this node's lists; now its components and children, and once this node's own
+    // components are done, the children's lists (by then their nodes have arrived).
     const std::size_t count = node.ComponentCount();
     for (std::size_t i = 0; i < count; ++i) Prefetch(node.ComponentAt(i));
     const std::size_t children = node.ChildCount();
-    for (std::size_t i = 0; i < children; ++i) Prefetch(node.Child(i));
+    for (std::size_t i = 0; i < children; ++i) Prefetch(node.ChildAt(i));
     Inherited here = parent;
     const Transform& transform = node.GetTransform();
     Vector3 position;
@@ -219,7 +223,8 @@ void SceneSnapshot::Visit(const SceneNode& node, const Inherited& parent) {
                 break;
         }
     }
-    for (std::size_t i = 0; i < children; ++i) Visit(*node.Child(i), here);
+    for (std::size_t i = 0; i < children; ++i) node.ChildAt(i)->PrefetchParts();
+    for (std::size_t i = 0; i < children; ++i) Visit(*node.ChildAt(i), here);
     if (here.canvas >= 0 && here.canvas != parent.canvas) {
         CanvasGroup& group = _canvases[static_cast<std::size_t>(here.canvas)];
         group.count = _collected.size() - group.first;
