@@ -74,6 +74,7 @@ Scene::~Scene() {
         if (component != nullptr) component->ReleaseTasks();
     }
     _registry.clear();
+    _registryFlags.clear();
     _wakeQueue.clear();
     _pendingDestroy.clear();
     _roots.clear();
@@ -149,12 +150,24 @@ std::unique_ptr<SceneNode> Scene::Detach(SceneNode& node) {
 void Scene::Register(Component& component) {
     component._registryIndex = _registry.size();
     _registry.push_back(&component);
+    _registryFlags.push_back(0);
+    SyncRegistryFlags(component);
+}
+
+void Scene::SyncRegistryFlags(const Component& component) {
+    const std::size_t index = component._registryIndex;
+    if (index >= _registry.size() || _registry[index] != &component) return;
+    std::uint8_t flags = component._idle;  // the Idle* bits
+    if (component._live) flags |= RegistryLive;
+    if (component._started) flags |= RegistryStarted;
+    _registryFlags[index] = flags;
 }
 
 void Scene::Unregister(Component& component) {
     const std::size_t index = component._registryIndex;
     if (index >= _registry.size() || _registry[index] != &component) return;
     _registry[index] = nullptr;
+    _registryFlags[index] = 0;  // not live: no phase calls it
     ++_holes;
     // Outside frames nothing holds registry positions, so holes can go at once once they pile up.
     constexpr std::size_t compactAfter = 64;  // holes
@@ -163,20 +176,46 @@ void Scene::Unregister(Component& component) {
 
 void Scene::CompactRegistry() {
     if (_holes == 0 || _iterating > 0) return;
-    std::erase(_registry, nullptr);
-    for (std::size_t i = 0; i < _registry.size(); ++i) _registry[i]->_registryIndex = i;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < _registry.size(); ++i) {
+        if (_registry[i] == nullptr) continue;
+        _registry[kept] = _registry[i];
+        _registryFlags[kept] = _registryFlags[i];
+        _registry[kept]->_registryIndex = kept;
+        ++kept;
+    }
+    _registry.resize(kept);
+    _registryFlags.resize(kept);
     _holes = 0;
 }
 
+namespace {
+// Marks the registry as being walked, so that nothing compacts it under the loop.
+struct Iterating {
+    int& depth;
+    explicit Iterating(int& d) : depth(d) { ++depth; }
+    ~Iterating() { --depth; }
+};
+}  // namespace
+
 template <class Call>
 void Scene::ForEachRegistered(std::size_t limit, Call&& call) {
-    struct Iterating {
-        int& depth;
-        explicit Iterating(int& d) : depth(d) { ++depth; }
-        ~Iterating() { --depth; }
-    } iterating(_iterating);
+    const Iterating iterating(_iterating);
     for (std::size_t i = 0; i < limit && i < _registry.size(); ++i) {
         if (Component* component = _registry[i]) call(*component);
+    }
+}
+
+template <class Call>
+void Scene::ForEachDue(std::size_t limit, std::uint8_t mask, std::uint8_t due, Call&& call) {
+    const Iterating iterating(_iterating);
+    // The flags are read in place of the components: most are skipped without touching their memory.
+    for (std::size_t i = 0; i < limit && i < _registry.size(); ++i) {
+        if ((_registryFlags[i] & mask) != due) continue;
+        Component* component = _registry[i];
+        if (component == nullptr) continue;
+        call(*component);
+        SyncRegistryFlags(*component);  // the call may have marked a callback idle (or moved nothing)
     }
 }
 
@@ -214,6 +253,7 @@ void Scene::RefreshLive(Component& component) {
                       component._node->_activeInHierarchy;
     if (live == component._live) return;
     component._live = live;
+    SyncRegistryFlags(component);
     if (live) {
         Invoke(component, "OnEnable", [&component] { component.OnEnable(); });
     } else {
@@ -420,15 +460,17 @@ void Scene::Clear() {
 // ---- frame phases ----
 
 void Scene::RunStart(std::size_t limit) {
-    ForEachRegistered(limit, [](Component& component) {
+    ForEachDue(limit, RegistryLive | RegistryStarted, RegistryLive, [this](Component& component) {
         if (!component._live || component._started) return;
         component._started = true;
+        SyncRegistryFlags(component);  // a Start that disables it must not leave it due again
         Invoke(component, "Start", [&component] { component.Start(); });
     });
 }
 
 void Scene::RunFixedUpdate() {
-    ForEachRegistered(_registry.size(), [](Component& component) {
+    constexpr std::uint8_t mask = RegistryLive | RegistryStarted | Component::IdleFixedUpdate;
+    ForEachDue(_registry.size(), mask, RegistryLive | RegistryStarted, [](Component& component) {
         if (component._live && component._started && (component._idle & Component::IdleFixedUpdate) == 0) {
             Invoke(component, "FixedUpdate", [&component] { component.FixedUpdate(); });
         }
@@ -436,14 +478,16 @@ void Scene::RunFixedUpdate() {
 }
 
 void Scene::RunUpdate() {
-    ForEachRegistered(_registry.size(), [](Component& component) {
+    constexpr std::uint8_t mask = RegistryLive | RegistryStarted | Component::IdleUpdate;
+    ForEachDue(_registry.size(), mask, RegistryLive | RegistryStarted, [](Component& component) {
         if (component._live && component._started && (component._idle & Component::IdleUpdate) == 0)
             Invoke(component, "Update", [&component] { component.Update(); });
     });
 }
 
 void Scene::RunLateUpdate() {
-    ForEachRegistered(_registry.size(), [](Component& component) {
+    constexpr std::uint8_t mask = RegistryLive | RegistryStarted | Component::IdleLateUpdate;
+    ForEachDue(_registry.size(), mask, RegistryLive | RegistryStarted, [](Component& component) {
         if (component._live && component._started && (component._idle & Component::IdleLateUpdate) == 0) {
             Invoke(component, "LateUpdate", [&component] { component.LateUpdate(); });
         }

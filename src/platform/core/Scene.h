@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -43,6 +44,8 @@ public:
     // A snapshot of the root nodes in order.
     [[nodiscard]] std::vector<SceneNode*> RootNodes() const;
     [[nodiscard]] std::size_t RootCount() const { return _roots.size(); }
+    // The root at an index below RootCount(), without a snapshot (a per-frame walk).
+    [[nodiscard]] SceneNode* RootAt(std::size_t index) const { return _roots[index].get(); }
 
     // The first component of type T in scene order (roots in order, each depth first) on a node active
     // in the hierarchy, or nullptr.
@@ -106,6 +109,12 @@ private:
     void CompactRegistry();
     template <class Call>
     void ForEachRegistered(std::size_t limit, Call&& call);
+    // Calls the components whose registry flags, masked, equal due (a frame phase's candidates); the
+    // callee still checks the component itself.
+    template <class Call>
+    void ForEachDue(std::size_t limit, std::uint8_t mask, std::uint8_t due, Call&& call);
+    // Copies a registered component's live, started and idle state into its registry flags.
+    void SyncRegistryFlags(const Component& component);
 
     // Lifecycle transitions.
     void Wake(Component& component);
@@ -130,6 +139,12 @@ private:
 
     std::vector<std::unique_ptr<SceneNode>> _roots;
     std::vector<Component*> _registry;
+    // Per registry entry, what the frame phases ask of a component, so that a phase passes over the
+    // thousand components it does not call without reading each one's memory: Component's Idle* bits
+    // and the two below. Kept in step by Register, RefreshLive, RunStart and after every phase call.
+    static constexpr std::uint8_t RegistryLive = 0x40;
+    static constexpr std::uint8_t RegistryStarted = 0x80;
+    std::vector<std::uint8_t> _registryFlags;
     std::size_t _holes = 0;
     int _iterating = 0;
     std::vector<PendingDestroy> _pendingDestroy;

@@ -85,6 +85,8 @@ public:
     [[nodiscard]] std::size_t ChildCount() const { return _children.size(); }
     // The child at an index; throws std::out_of_range past the last child.
     [[nodiscard]] SceneNode* Child(std::size_t index) const;
+    // The child at an index below ChildCount(), without the check (a per-frame walk).
+    [[nodiscard]] SceneNode* ChildAt(std::size_t index) const { return _children[index].get(); }
     // A snapshot of the children in order (safe to keep while the hierarchy changes).
     [[nodiscard]] std::vector<SceneNode*> Children() const;
     // Position among the parent's children (or among the scene's roots).
@@ -127,6 +129,13 @@ public:
     [[nodiscard]] std::size_t ComponentCount() const { return _components.size(); }
     // The component at an index below ComponentCount(), without a snapshot (a per-frame walk).
     [[nodiscard]] Component* ComponentAt(std::size_t index) const { return _components[index].get(); }
+    // Asks the processor for the node's lists of components and children and for its layout, ahead of a
+    // walk that reads them (a hint: it changes nothing and costs no wait).
+    void PrefetchParts() const {
+        __builtin_prefetch(_components.data());
+        __builtin_prefetch(_children.data());
+        __builtin_prefetch(_rectTransform.get());
+    }
 
 private:
     friend class Scene;

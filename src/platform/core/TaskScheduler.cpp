@@ -32,6 +32,9 @@ struct Entry {
 struct Queues {
     std::vector<Entry> resume;      // resume-tasks phase: frame and seconds waits, awaiters of stopped tasks
     std::vector<Entry> endOfFrame;  // end-of-frame phase
+    // The phases' working lists, kept with their capacity so a frame's resuming allocates nothing.
+    std::vector<Entry> batch;
+    std::vector<Entry> notYet;
 };
 
 Queues& TheQueues() {
@@ -120,40 +123,49 @@ void TaskScheduler::Stop(const std::shared_ptr<TaskState>& task) {
 void TaskScheduler::ResumeFrameTasks(double now) {
     CallbackScope scope;
     auto& queues = TheQueues();
-    std::vector<Entry> batch = std::move(queues.resume);
-    queues.resume.clear();
-    std::vector<Entry> notYet;
-    for (const Entry& entry : batch) {
+    // The waits queued so far move to the batch; the ones the resumed tasks queue gather in resume.
+    std::vector<Entry>& batch = queues.batch;
+    std::vector<Entry>& notYet = queues.notYet;
+    batch.clear();
+    notYet.clear();
+    batch.swap(queues.resume);
+    for (Entry& entry : batch) {
         if (!entry.Current()) continue;
         const bool due = entry.kind == Entry::Kind::Seconds ? now + secondsTolerance >= entry.resumeAt
                          : entry.kind == Entry::Kind::Frame ? entry.queuedInFrame < Time::FrameCount()
                                                             : true;
         if (!due) {
-            notYet.push_back(entry);
+            notYet.push_back(std::move(entry));
             continue;
         }
         Resume(entry.task);
     }
+    batch.clear();
     // Waits still running keep their place ahead of the ones queued during this phase.
     notYet.insert(notYet.end(), std::make_move_iterator(queues.resume.begin()),
                   std::make_move_iterator(queues.resume.end()));
-    queues.resume = std::move(notYet);
+    queues.resume.clear();
+    queues.resume.swap(notYet);
 }
 
 void TaskScheduler::ResumeEndOfFrameTasks() {
     CallbackScope scope;
     auto& queues = TheQueues();
-    std::vector<Entry> batch = std::move(queues.endOfFrame);
-    queues.endOfFrame.clear();
+    std::vector<Entry>& batch = queues.batch;
+    batch.clear();
+    batch.swap(queues.endOfFrame);
     for (const Entry& entry : batch) {
         if (entry.Current()) Resume(entry.task);
     }
+    batch.clear();
 }
 
 void TaskScheduler::Clear() {
     auto& queues = TheQueues();
     queues.resume.clear();
     queues.endOfFrame.clear();
+    queues.batch.clear();
+    queues.notYet.clear();
 }
 
 std::size_t TaskScheduler::PendingWaits() {

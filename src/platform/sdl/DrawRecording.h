@@ -46,6 +46,8 @@ public:
     static void Drawing(const char* what) {
         if (On()) Label() = what;
     }
+    // The current name (nullptr when not recording), for calls made later than they were asked for.
+    [[nodiscard]] static const char* CurrentLabel() { return On() ? Label() : nullptr; }
     static void Add(DrawCall call) {
         if (!On()) return;
         if (call.what == nullptr) call.what = Label();

@@ -34,15 +34,14 @@ constexpr std::size_t MaxBatchVertices = 65536;  // vertices per geometry call
 constexpr const char* MainTextureName = "_MainTex";
 
 std::uint8_t ToByte(float channel) {
-    return static_cast<std::uint8_t>(std::lround(Clamp01(channel) * 255.0f));
+    // Rounded half up, as lround does for these non-negative values, without its library call (a frame
+    // converts a few hundred colours); NaN gives 0.
+    const float scaled = Clamp01(channel) * 255.0f + 0.5f;
+    return scaled >= 1.0f ? static_cast<std::uint8_t>(scaled) : std::uint8_t{0};
 }
 
 SDL_Vertex Vertex(SDL_FPoint position, SDL_Color color, float u, float v) {
     return SDL_Vertex{position, color, SDL_FPoint{u, v}};
-}
-
-bool IsAdditive(const Material* material) {
-    return material != nullptr && material->ShaderName().find("Additive") != std::string::npos;
 }
 
 }  // namespace
@@ -172,8 +171,9 @@ void SceneRenderer::DrawTriangles(SDL_Texture* texture, const SDL_Vertex* vertic
 
 void SceneRenderer::DrawQuad(SDL_Texture* texture, const SDL_Vertex (&quad)[4], SDL_BlendMode blend) {
     if (AxisAligned(quad)) {
-        // SDL's copies and fills are far faster than its triangles on the software renderer.
-        Flush();
+        // SDL's copies and fills are far faster than its triangles on the software renderer. The copy
+        // joins the queue after the triangles batched before it, which go first.
+        if (!_vertices.empty()) Flush();
         CopyQuad(texture, quad, blend);
         return;
     }
@@ -226,14 +226,7 @@ void SceneRenderer::CopyQuad(SDL_Texture* texture, const SDL_Vertex (&q)[4], SDL
     const SDL_FRect target{left, top, right - left, bottom - top};
     if (target.w <= 0.0f || target.h <= 0.0f) return;
     if (texture == nullptr) {
-        SDL_SetRenderDrawBlendMode(_renderer, blend);
-        SDL_SetRenderDrawColor(_renderer, color.r, color.g, color.b, color.a);
-        {
-            RasterClock::Scope raster;
-            SDL_RenderFillRectF(_renderer, &target);
-        }
-        if (DrawRecording::Recording())
-            DrawRecording::Add({DrawCall::Op::Fill, nullptr, {}, target, color, blend, SDL_FLIP_NONE, {}, {}});
+        _queue.Fill(target, color, blend);
         ++_stats.copies;
         return;
     }
@@ -256,11 +249,12 @@ void SceneRenderer::CopyQuad(SDL_Texture* texture, const SDL_Vertex (&q)[4], SDL
     // An opaque picture drawn opaque needs no blending, which SDL's software blits do several times faster.
     const bool opaque = _textures.IsOpaque(texture);
     if (blend == SDL_BLENDMODE_BLEND && color.a == 255 && opaque) blend = SDL_BLENDMODE_NONE;
-    _copies.Copy({texture, source, color, blend, static_cast<SDL_RendererFlip>(flip), opaque}, target);
+    _queue.Copy({texture, source, color, blend, static_cast<SDL_RendererFlip>(flip), opaque}, target);
     ++_stats.copies;
 }
 
 void SceneRenderer::UseTarget(SDL_Texture* target, const SDL_Rect* clip) {
+    Flush();  // what was queued lands on the target it was drawn for
     SDL_SetRenderTarget(_renderer, target);
     SDL_RenderSetClipRect(_renderer, clip);
     if (DrawRecording::Recording())
@@ -269,6 +263,7 @@ void SceneRenderer::UseTarget(SDL_Texture* target, const SDL_Rect* clip) {
 }
 
 void SceneRenderer::RasterClear() {
+    _queue.Submit();  // what was queued goes under the clear, as it was drawn before it
     {
         RasterClock::Scope raster;
         SDL_RenderClear(_renderer);
@@ -281,6 +276,7 @@ void SceneRenderer::RasterClear() {
 }
 
 void SceneRenderer::Flush() {
+    _queue.Submit();  // queued before any of the batch's triangles
     if (_vertices.empty()) return;
     if (_batchTexture != nullptr) {
         SDL_SetTextureBlendMode(_batchTexture, _batchBlend);
@@ -312,6 +308,7 @@ void SceneRenderer::Render(const Viewport& viewport) {
         _textures.KeepResident(ResidentTextures::All());
     }
     const Scene& scene = Engine::ActiveScene();
+    _defaultShader = ShaderRegistry::FindSpriteShader(ShaderRegistry::DefaultSprite);
     const Rect content = viewport.Content();
     const SDL_FRect area{content.x, content.y, content.width, content.height};
     const SDL_Rect clip{static_cast<int>(content.x), static_cast<int>(content.y),
@@ -338,7 +335,7 @@ void SceneRenderer::Render(const Viewport& viewport) {
     });
     CollectWorld(overlayDrawn);
     CollectLights();
-    const Camera* camera = Camera::Main();
+    const Camera* camera = _snapshot.MainCamera();  // Camera::Main(), without another search of the scene
     const float aspect = content.width / std::max(content.height, 1.0f);
     _view = camera != nullptr ? camera->ViewRect(aspect) : Rect{-5.0f * aspect, -5.0f, 10.0f * aspect, 10.0f};
     const SDL_Color background = ToSdlColor(camera != nullptr ? camera->BackgroundColor() : Color::Black());
@@ -355,8 +352,7 @@ void SceneRenderer::Render(const Viewport& viewport) {
         if (DrawRecording::Recording())
             DrawRecording::Add({DrawCall::Op::Fill, nullptr, {}, area, background, SDL_BLENDMODE_NONE, SDL_FLIP_NONE,
                                 {}, {}});
-        DrawUI(viewport, true);
-        Flush();
+        DrawUI(viewport, true);  // its copies stay queued ahead of the world's (DrawWorld flushes both)
         DrawWorld(area);
     }
 
@@ -519,7 +515,8 @@ void SceneRenderer::DrawSprite(const SpriteRenderer& renderer, const Matrix4x4& 
     if (texture == nullptr) return;
     DrawRecording::Drawing("sprite");
     const Material* material = renderer.SharedMaterial().get();
-    const Color tint = renderer.Color() * (material != nullptr ? material->Color() : Color::White());
+    const MaterialMemo::Facts* facts = material != nullptr ? &_materials.Of(*material) : nullptr;
+    const Color tint = renderer.Color() * (facts != nullptr ? facts->color : Color::White());
     if (tint.a <= 0.0f) return;
 
     const Rect bounds = renderer.LocalBounds();
@@ -534,27 +531,25 @@ void SceneRenderer::DrawSprite(const SpriteRenderer& renderer, const Matrix4x4& 
                                 toWorld.MultiplyPoint({bounds.XMax(), bounds.YMin(), 0}),
                                 toWorld.MultiplyPoint({bounds.XMax(), bounds.YMax(), 0}),
                                 toWorld.MultiplyPoint({bounds.XMin(), bounds.YMax(), 0})};
+    const SDL_Color lit = Lit(tint, corners[0]);  // global lights only: the same at every corner
     SpriteDraw draw{*this,
                     texture,
-                    {Vertex(ToPixel(corners[0]), Lit(tint, corners[0]), u0, vBottom),
-                     Vertex(ToPixel(corners[1]), Lit(tint, corners[1]), u1, vBottom),
-                     Vertex(ToPixel(corners[2]), Lit(tint, corners[2]), u1, vTop),
-                     Vertex(ToPixel(corners[3]), Lit(tint, corners[3]), u0, vTop)},
+                    {Vertex(ToPixel(corners[0]), lit, u0, vBottom), Vertex(ToPixel(corners[1]), lit, u1, vBottom),
+                     Vertex(ToPixel(corners[2]), lit, u1, vTop), Vertex(ToPixel(corners[3]), lit, u0, vTop)},
                     material,
                     renderer};
-    const std::string_view shaderName =
-        material != nullptr ? std::string_view(material->ShaderName()) : ShaderRegistry::DefaultSprite;
-    const SpriteShader* shader = ShaderRegistry::FindSpriteShader(shaderName);
-    if (shader == nullptr) {
-        const std::string name(shaderName);
+    const SpriteShader* shader = facts != nullptr ? facts->shader : _defaultShader;
+    if (shader == nullptr && facts != nullptr) {
+        const std::string& name = material->ShaderName();
         LogOnce("sprite:" + name,
                 "RENDER: unknown shader '" + name + "' -> drawn with " + ShaderRegistry::DefaultSprite);
-        shader = ShaderRegistry::FindSpriteShader(ShaderRegistry::DefaultSprite);
+        shader = _defaultShader;
     }
+    if (shader == nullptr) return;  // no default routine registered: nothing can draw it
     (*shader)(draw);
     // A global light above 1 brightens: colour modulation stops at the picture's own colour, so the part
     // above it is added by a second, additive copy (the last seconds' light pulse).
-    if (_overbright && !IsAdditive(material)) {
+    if (_overbright && (facts == nullptr || !facts->additive)) {
         // What the modulated copy could not reach: tint × light above 1, per channel.
         const auto excess = [](float tinted) { return std::max(tinted - 1.0f, 0.0f); };
         const Color extra{excess(tint.r * _globalLight.r), excess(tint.g * _globalLight.g),
@@ -578,7 +573,8 @@ void SceneRenderer::DrawLine(const LineRenderer& line, const Matrix4x4& nodeToWo
     if (line.Loop()) world.push_back(world.front());
     const std::size_t n = world.size();
     const Material* material = line.SharedMaterial().get();
-    const Color materialColor = material != nullptr ? material->Color() : Color::White();
+    const MaterialMemo::Facts* facts = material != nullptr ? &_materials.Of(*material) : nullptr;
+    const Color materialColor = facts != nullptr ? facts->color : Color::White();
 
     std::vector<SDL_Vertex>& vertices = _lineVertices;
     vertices.clear();
@@ -610,7 +606,7 @@ void SceneRenderer::DrawLine(const LineRenderer& line, const Matrix4x4& nodeToWo
     }
     DrawTriangles(nullptr, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
                   static_cast<int>(indices.size()),
-                  IsAdditive(material) ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+                  facts != nullptr && facts->additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
     ++_stats.lines;
 }
 
@@ -618,12 +614,11 @@ void SceneRenderer::DrawParticles(const ParticleSystem& system) {
     const auto particles = system.Particles();
     if (particles.empty()) return;
     const Material* material = system.SharedMaterial().get();
+    const MaterialMemo::Facts* facts = material != nullptr ? &_materials.Of(*material) : nullptr;
     SDL_Texture* texture = _softDisc;
-    if (material != nullptr) {
-        if (const auto main = material->GetTexture(MainTextureName)) texture = _textures.Get(*main);
-    }
-    const Color materialColor = material != nullptr ? material->Color() : Color::White();
-    const SDL_BlendMode blend = IsAdditive(material) ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+    if (facts != nullptr && facts->mainTexture != nullptr) texture = _textures.Get(*facts->mainTexture);
+    const Color materialColor = facts != nullptr ? facts->color : Color::White();
+    const SDL_BlendMode blend = facts != nullptr && facts->additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
     const Matrix4x4 toWorld = system.SimulationToWorld();
     DrawRecording::Drawing("particles");
     const float pixelsPerUnit = _area.h / _view.height;
@@ -656,12 +651,22 @@ void SceneRenderer::DrawUI(const Viewport& viewport, bool behindWorld, float dx,
         if (item.kind == SceneSnapshot::Kind::Image) {
             DrawImage(static_cast<const UIImage&>(*item.graphic), screen, color, scale);
         } else {
-            Flush();
             DrawRecording::Drawing("text");
-            _texts.Draw(static_cast<const Text&>(*item.graphic), screen, scale, ToSdlColor(color), &_copies);
+            DrawText(static_cast<const Text&>(*item.graphic), screen, scale, ToSdlColor(color));
         }
         ++_stats.uiGraphics;
     }
+}
+
+void SceneRenderer::DrawText(const Text& text, const SDL_FRect& rect, float scale, SDL_Color color) {
+    if (color.a == 0) return;
+    const TextRenderer::Placement placed = _texts.Place(text, rect, scale);
+    if (placed.texture == nullptr) return;
+    if (!_vertices.empty()) Flush();  // the triangles batched before the text go first
+    const SDL_FRect target{static_cast<float>(placed.target.x), static_cast<float>(placed.target.y),
+                           static_cast<float>(placed.target.w), static_cast<float>(placed.target.h)};
+    // A coloured text drawn again is a plain copy of its baked colour.
+    _queue.Copy({placed.texture, placed.source, color, SDL_BLENDMODE_BLEND, SDL_FLIP_NONE, false}, target);
 }
 
 void SceneRenderer::DrawImage(const UIImage& image, const SDL_FRect& rect, Color color, float scale) {

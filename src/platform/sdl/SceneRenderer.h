@@ -12,11 +12,12 @@
 //      optionally rounded, rectangles), texts, tinted by fade groups and control states; at a
 //      WorldOverlay graphic, the sprites marked OverUI (lit, but not through the passes).
 // Axis-aligned quads (most sprites, particles, UI pieces) go to SDL as copies or fills, which its software
-// renderer draws far faster than triangles; rotated ones are sent as geometry, batched while they share a
+// renderer draws far faster than triangles, queued until the next flush (CopyQueue) so that preparing
+// them is not interleaved with SDL's blits; rotated ones are sent as geometry, batched while they share a
 // texture and blending. Copies, texts included, go through ScaledCopyCache: one drawn the same way as in
 // an earlier frame is copied 1:1 from a texture baked at its size and colour.
-// Depends on SDL2, platform/core (scene, render/, ui/), SceneSnapshot, TextureCache, TextRenderer,
-// ScaledCopyCache, ShaderRegistry.
+// Depends on SDL2, platform/core (scene, render/, ui/), SceneSnapshot, MaterialMemo, CopyQueue,
+// ScaledCopyCache, TextureCache, TextRenderer, ShaderRegistry.
 #pragma once
 
 #include <SDL.h>
@@ -28,6 +29,8 @@
 #include <vector>
 
 #include "platform/core/Math.h"
+#include "platform/sdl/CopyQueue.h"
+#include "platform/sdl/MaterialMemo.h"
 #include "platform/sdl/ScaledCopyCache.h"
 #include "platform/sdl/SceneSnapshot.h"
 #include "platform/sdl/TextRenderer.h"
@@ -84,7 +87,7 @@ public:
     // Queues triangles (indices into vertices).
     void DrawTriangles(SDL_Texture* texture, const SDL_Vertex* vertices, int vertexCount, const int* indices,
                        int indexCount, SDL_BlendMode blend);
-    // Sends the queued geometry to SDL.
+    // Sends the queued copies and fills, then the queued geometry, to SDL.
     void Flush();
     [[nodiscard]] SDL_Renderer* Sdl() const { return _renderer; }
     [[nodiscard]] TextureCache& Textures() { return _textures; }
@@ -116,6 +119,8 @@ private:
     // (a render target without the letterbox's offset).
     void DrawUI(const Viewport& viewport, bool behindWorld, float dx = 0.0f, float dy = 0.0f);
     void DrawImage(const UIImage& image, const SDL_FRect& rect, Color color, float scale);
+    // Queues the text's copy with the others (its glyphs rasterised first when it changed).
+    void DrawText(const Text& text, const SDL_FRect& rect, float scale, SDL_Color color);
     void DrawRoundedRect(const SDL_FRect& rect, float radius, SDL_Color color);
     // A screen rectangle (top < bottom), texture coordinates u0,v0 at its top left and u1,v1 at its bottom
     // right.
@@ -147,6 +152,9 @@ private:
     static constexpr std::uint64_t NoResidentGeneration = ~std::uint64_t{0};
     std::uint64_t _residentGeneration = NoResidentGeneration;
 
+    MaterialMemo _materials;
+    const SpriteShader* _defaultShader = nullptr;  // "Sprites/Default", looked up once per frame
+
     // Per-frame state.
     SceneSnapshot _snapshot;
     std::vector<const SceneSnapshot::WorldItem*> _world;
@@ -157,6 +165,10 @@ private:
     bool _overbright = false;  // a channel of the global light above 1: sprites get an additive second copy
     Rect _view;         // world rect seen by the camera
     SDL_FRect _area{};  // where the view lands on the current target
+
+    // Axis-aligned quads waiting for the next Flush (always ahead of the geometry batch: a copy flushes
+    // the batch before it is queued); their copies go through _copies when made.
+    CopyQueue _queue{_renderer, _copies};
 
     // The geometry batch being built.
     SDL_Texture* _batchTexture = nullptr;

@@ -7,6 +7,7 @@
 #include "platform/core/RectTransform.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneNode.h"
+#include "platform/core/render/Camera.h"
 #include "platform/core/render/Light2D.h"
 #include "platform/core/render/LineRenderer.h"
 #include "platform/core/render/ParticleSystem.h"
@@ -35,6 +36,7 @@ SceneSnapshot::Kind KindByCast(const Component& component) {
     if (dynamic_cast<const Graphic*>(&component) != nullptr) return Kind::Graphic;
     if (dynamic_cast<const FadeGroup*>(&component) != nullptr) return Kind::FadeGroup;
     if (dynamic_cast<const Selectable*>(&component) != nullptr) return Kind::Control;
+    if (dynamic_cast<const Camera*>(&component) != nullptr) return Kind::Camera;
     return Kind::Other;
 }
 
@@ -63,6 +65,15 @@ Rect BoundsThrough(const Matrix4x4& matrix, const Rect& rect) {
         yMax = std::max(yMax, corner.y);
     }
     return Rect::MinMax(xMin, yMin, xMax, yMax);
+}
+
+// Asks for the first lines of an object ahead of its use (a node's flags, links and transform span its
+// first 256 bytes; a component's state and the fields drawing reads sit in its first 128).
+template <class T>
+void Prefetch(const T* object) {
+    const char* bytes = reinterpret_cast<const char*>(object);
+    constexpr std::size_t Lines = sizeof(T) < 256 ? (sizeof(T) + 63) / 64 : 4;
+    for (std::size_t line = 0; line < Lines; ++line) __builtin_prefetch(bytes + line * 64);
 }
 
 // parent × TRS(position, rotation, scale); most nodes neither rotate nor scale, and their product is the
@@ -99,15 +110,27 @@ SceneSnapshot::Kind SceneSnapshot::KindOf(const Component& component) {
 void SceneSnapshot::Take(const Scene& scene) {
     _world.clear();
     _lights.clear();
+    _mainCamera = nullptr;
+    _firstCamera = nullptr;
     _canvases.clear();
     _collected.clear();
     Inherited root;
-    for (const SceneNode* node : scene.RootNodes()) Visit(*node, root);
+    const std::size_t roots = scene.RootCount();
+    for (std::size_t i = 0; i < roots; ++i) scene.RootAt(i)->PrefetchParts();
+    for (std::size_t i = 0; i < roots; ++i) Visit(*scene.RootAt(i), root);
     GatherCanvases();
 }
 
 void SceneSnapshot::Visit(const SceneNode& node, const Inherited& parent) {
     if (!node.ActiveInHierarchy()) return;
+    // The frame's drawing has pushed the scene out of the caches since the last walk, so the walk asks
+    // for memory ahead of its use and the loads overlap instead of waiting one after another: the
+    // parent asked for this node's lists; now its components and children, and once this node's own
+    // components are done, the children's lists (by then their nodes have arrived).
+    const std::size_t count = node.ComponentCount();
+    for (std::size_t i = 0; i < count; ++i) Prefetch(node.ComponentAt(i));
+    const std::size_t children = node.ChildCount();
+    for (std::size_t i = 0; i < children; ++i) Prefetch(node.ChildAt(i));
     Inherited here = parent;
     const Transform& transform = node.GetTransform();
     Vector3 position;
@@ -126,7 +149,6 @@ void SceneSnapshot::Visit(const SceneNode& node, const Inherited& parent) {
     }
     here.toSpace = Compose(parent.toSpace, position, transform.LocalRotation(), transform.LocalScale());
 
-    const std::size_t count = node.ComponentCount();
     constexpr std::size_t Remembered = 16;  // kinds kept for the second pass; more components ask again
     Kind kinds[Remembered];
     for (std::size_t i = 0; i < count && i < Remembered; ++i) kinds[i] = KindOf(*node.ComponentAt(i));
@@ -175,6 +197,13 @@ void SceneSnapshot::Visit(const SceneNode& node, const Inherited& parent) {
             case Kind::Light:
                 if (component.IsActiveAndEnabled()) _lights.push_back(static_cast<const Light2D*>(&component));
                 break;
+            case Kind::Camera:
+                if (component.IsActiveAndEnabled()) {
+                    const auto* camera = static_cast<const Camera*>(&component);
+                    if (_firstCamera == nullptr) _firstCamera = camera;
+                    if (_mainCamera == nullptr && node.CompareTag(Camera::MainCameraTag)) _mainCamera = camera;
+                }
+                break;
             case Kind::Image:
             case Kind::Text:
             case Kind::Overlay:
@@ -194,7 +223,8 @@ void SceneSnapshot::Visit(const SceneNode& node, const Inherited& parent) {
                 break;
         }
     }
-    for (std::size_t i = 0; i < node.ChildCount(); ++i) Visit(*node.Child(i), here);
+    for (std::size_t i = 0; i < children; ++i) node.ChildAt(i)->PrefetchParts();
+    for (std::size_t i = 0; i < children; ++i) Visit(*node.ChildAt(i), here);
     if (here.canvas >= 0 && here.canvas != parent.canvas) {
         CanvasGroup& group = _canvases[static_cast<std::size_t>(here.canvas)];
         group.count = _collected.size() - group.first;

@@ -1,5 +1,6 @@
 // SceneSnapshot: what one frame draws, gathered in a single depth-first walk over the active nodes —
-// the world's renderers with their local-to-world matrices, the lights, and each top-level canvas's
+// the world's renderers with their local-to-world matrices, the lights, the main camera, and each
+// top-level canvas's
 // graphics with their rect in canvas pixels and the colour they are drawn in. The walk carries the
 // parent's matrices, rect, fade-group alpha and nearest control down the tree, so every node costs one
 // matrix product instead of a walk up its parents (which the per-graphic queries of UILayout, FadeGroup
@@ -25,6 +26,7 @@ class Canvas;
 class Graphic;
 class Light2D;
 class Selectable;
+class Camera;
 }  // namespace Platform
 
 namespace Platform::Sdl {
@@ -44,7 +46,8 @@ public:
         Overlay,  // a WorldOverlay
         Graphic,  // any other graphic (drawn as nothing, e.g. a touch area)
         FadeGroup,
-        Control
+        Control,
+        Camera
     };
 
     struct WorldItem {
@@ -66,6 +69,9 @@ public:
 
     [[nodiscard]] std::vector<WorldItem>& World() { return _world; }
     [[nodiscard]] const std::vector<const Light2D*>& Lights() const { return _lights; }
+    // What Camera::Main() answers, found on the way: the first active camera tagged MainCamera in scene
+    // order, else the first active camera; nullptr without one.
+    [[nodiscard]] const Camera* MainCamera() const { return _mainCamera != nullptr ? _mainCamera : _firstCamera; }
     // The graphics of the canvases drawn behind the world, or of the others, in draw order.
     [[nodiscard]] const std::vector<UIItem>& Graphics(bool behindWorld) const {
         return behindWorld ? _behind : _front;
@@ -102,6 +108,8 @@ private:
     std::array<TypeSlot, TypeSlots> _types{};
     std::vector<WorldItem> _world;
     std::vector<const Light2D*> _lights;
+    const Camera* _mainCamera = nullptr;   // the first tagged one
+    const Camera* _firstCamera = nullptr;  // the first of any tag
     std::vector<CanvasGroup> _canvases;
     std::vector<std::size_t> _canvasOrder;
     std::vector<UIItem> _collected;  // per canvas, in walk order

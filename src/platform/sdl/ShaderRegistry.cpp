@@ -12,6 +12,7 @@ namespace {
 struct Registry {
     std::map<std::string, SpriteShader, std::less<>> sprites;
     std::map<std::string, PassShader, std::less<>> passes;
+    std::uint64_t generation = 0;
 };
 
 Registry& Shaders() {
@@ -36,6 +37,7 @@ bool Store(Map& map, std::string name, Routine routine) {
     if (!routine) throw std::invalid_argument("ShaderRegistry: shader '" + name + "' has no routine");
     const bool replaced = map.contains(name);
     map[std::move(name)] = std::move(routine);
+    ++Shaders().generation;
     return replaced;
 }
 
@@ -59,6 +61,10 @@ const PassShader* ShaderRegistry::FindPassShader(std::string_view name) {
     const auto& passes = Shaders().passes;
     const auto found = passes.find(name);
     return found != passes.end() ? &found->second : nullptr;
+}
+
+std::uint64_t ShaderRegistry::Generation() {
+    return Shaders().generation;
 }
 
 std::vector<std::string> ShaderRegistry::Names() {

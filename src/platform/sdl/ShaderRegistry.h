@@ -17,6 +17,7 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -69,6 +70,8 @@ public:
     [[nodiscard]] static const SpriteShader* FindSpriteShader(std::string_view name);
     [[nodiscard]] static const PassShader* FindPassShader(std::string_view name);
     [[nodiscard]] static std::vector<std::string> Names();
+    // Changes with every registration, so what was looked up by name can be remembered until then.
+    [[nodiscard]] static std::uint64_t Generation();
 };
 
 // The built-in undo distortion pass.

@@ -199,34 +199,34 @@ SDL_Point TextRenderer::Measure(const Text& text, const SDL_FRect& rect, float s
     return entry != nullptr ? SDL_Point{entry->width, entry->height} : SDL_Point{0, 0};
 }
 
-void TextRenderer::Draw(const Text& text, const SDL_FRect& rect, float scale, SDL_Color color,
-                        ScaledCopyCache* copies) {
-    if (color.a == 0) return;
+TextRenderer::Placement TextRenderer::Place(const Text& text, const SDL_FRect& rect, float scale) {
     const Entry* entry = Rasterise(text, rect, scale);
-    if (entry == nullptr || entry->texture == nullptr) return;
+    if (entry == nullptr || entry->texture == nullptr) return {};
     // Whole-pixel placement keeps glyph edges sharp.
     const SDL_Rect target{static_cast<int>(std::lround(rect.x + (rect.w - static_cast<float>(entry->width)) *
                                                                     text.HorizontalAlignment())),
                           static_cast<int>(std::lround(rect.y + (rect.h - static_cast<float>(entry->height)) *
                                                                     text.VerticalAlignment())),
                           entry->width, entry->height};
-    const SDL_FRect at{static_cast<float>(target.x), static_cast<float>(target.y), static_cast<float>(target.w),
-                       static_cast<float>(target.h)};
-    const ScaledCopyCache::Request request{entry->texture, {0, 0, entry->width, entry->height}, color,
-                                           SDL_BLENDMODE_BLEND, SDL_FLIP_NONE};
-    if (copies != nullptr) {
-        copies->Copy(request, at);  // a coloured text drawn again is a plain copy
-        return;
-    }
-    SDL_SetTextureColorMod(entry->texture, color.r, color.g, color.b);
-    SDL_SetTextureAlphaMod(entry->texture, color.a);
+    return {entry->texture, {0, 0, entry->width, entry->height}, target};
+}
+
+void TextRenderer::Draw(const Text& text, const SDL_FRect& rect, float scale, SDL_Color color) {
+    if (color.a == 0) return;
+    const Placement placed = Place(text, rect, scale);
+    if (placed.texture == nullptr) return;
+    SDL_SetTextureColorMod(placed.texture, color.r, color.g, color.b);
+    SDL_SetTextureAlphaMod(placed.texture, color.a);
     {
         RasterClock::Scope raster;
-        SDL_RenderCopy(_renderer, entry->texture, nullptr, &target);
+        SDL_RenderCopy(_renderer, placed.texture, nullptr, &placed.target);
     }
-    if (DrawRecording::Recording())
-        DrawRecording::Add({DrawCall::Op::Copy, entry->texture, request.source, at, color, SDL_BLENDMODE_BLEND,
+    if (DrawRecording::Recording()) {
+        const SDL_FRect at{static_cast<float>(placed.target.x), static_cast<float>(placed.target.y),
+                           static_cast<float>(placed.target.w), static_cast<float>(placed.target.h)};
+        DrawRecording::Add({DrawCall::Op::Copy, placed.texture, placed.source, at, color, SDL_BLENDMODE_BLEND,
                             SDL_FLIP_NONE, {}, {}});
+    }
 }
 
 void TextRenderer::EndFrame() {

@@ -4,7 +4,7 @@
 // the text's alignment. Best-fit texts are measured (without drawing) at shrinking sizes until they fit
 // their rect; the size found is remembered per text and rect, so a label is searched once. Rendered strings are cached as textures, drawn white and tinted per draw, and
 // released when unused for EvictAfterFrames frames. A missing font is logged once and texts are skipped.
-// Depends on SDL2, SDL2_ttf, ui/Text.h, ScaledCopyCache.
+// Depends on SDL2, SDL2_ttf, ui/Text.h.
 #pragma once
 
 #include <SDL.h>
@@ -16,7 +16,6 @@
 #include <unordered_map>
 #include <utility>
 
-#include "platform/sdl/ScaledCopyCache.h"
 
 typedef struct _TTF_Font TTF_Font;
 
@@ -43,10 +42,17 @@ public:
     // The folder of the DejaVu fonts (STACKRISE_FONT_DIR overrides the built-in one).
     [[nodiscard]] static std::filesystem::path DefaultFontDirectory();
 
-    // Draws the text in a screen rect; scale is screen pixels per reference pixel. Through copies, when
-    // given, a text drawn the same way frame after frame is copied with its colour baked in.
-    void Draw(const Text& text, const SDL_FRect& rect, float scale, SDL_Color color,
-              ScaledCopyCache* copies = nullptr);
+    // Draws the text in a screen rect; scale is screen pixels per reference pixel.
+    void Draw(const Text& text, const SDL_FRect& rect, float scale, SDL_Color color);
+    // What Draw copies, for a caller that makes the copy itself: the text's texture (nullptr: nothing to
+    // draw), the whole of it as the source and where it lands. Fits and rasterises the text when needed;
+    // the texture stays valid until EndFrame.
+    struct Placement {
+        SDL_Texture* texture = nullptr;
+        SDL_Rect source{};
+        SDL_Rect target{};
+    };
+    [[nodiscard]] Placement Place(const Text& text, const SDL_FRect& rect, float scale);
     // The size the text takes in a screen rect, fitted like Draw ({0, 0} for an empty text or without fonts).
     [[nodiscard]] SDL_Point Measure(const Text& text, const SDL_FRect& rect, float scale);
 

@@ -2,6 +2,7 @@
 // destruction (deferred and immediate) and application notifications.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -128,6 +129,48 @@ TEST_F(LifecycleTest, DisabledBehaviourIsAwakeButGetsNoStartOrUpdate) {
     recorder.SetEnabled(true);
     engine.RunFrames(1);
     EXPECT_EQ(Trace(), (Strings{"r.OnEnable", "r.Start", "r.Update", "r.LateUpdate"}));
+}
+
+// The frame phases pick the components they call from flags kept beside the registry; those must follow
+// every change of a component (enabled, its node activated, started, destroyed) also after destroyed
+// entries are compacted away and the survivors move down the registry.
+TEST_F(LifecycleTest, PhaseCallsFollowEachComponentAfterTheRegistryIsCompacted) {
+    std::vector<Recorder*> recorders;
+    std::vector<SceneNode*> nodes;
+    for (int i = 0; i < 200; ++i) {
+        auto& node = engine.CreateNode("n" + std::to_string(i));
+        nodes.push_back(&node);
+        recorders.push_back(&node.AddComponent<Recorder>("r" + std::to_string(i)));
+    }
+    engine.RunFrames(1);
+    for (int i = 0; i < 150; ++i) Platform::DestroyImmediate(nodes[i]);  // enough holes to compact at once
+    // Among the 50 left: 160–169 disabled, 170–179 on deactivated nodes, the rest live.
+    for (int i = 160; i < 170; ++i) recorders[i]->SetEnabled(false);
+    for (int i = 170; i < 180; ++i) nodes[i]->SetActive(false);
+    auto updatesOf = [&](int first, int last) {
+        std::vector<int> counts;
+        for (int i = first; i < last; ++i) counts.push_back(recorders[i]->updates);
+        return counts;
+    };
+    engine.RunFrames(1);
+    EXPECT_EQ(updatesOf(150, 160), std::vector<int>(10, 2));
+    EXPECT_EQ(updatesOf(160, 180), std::vector<int>(20, 1)) << "switched off after the first frame";
+    EXPECT_EQ(updatesOf(180, 200), std::vector<int>(20, 2));
+
+    for (int i = 160; i < 170; ++i) recorders[i]->SetEnabled(true);
+    for (int i = 170; i < 180; ++i) nodes[i]->SetActive(true);
+    for (int i = 180; i < 190; ++i) recorders[i]->SetEnabled(false);
+    engine.RunFrames(1);
+    EXPECT_EQ(updatesOf(160, 180), std::vector<int>(20, 2)) << "back on";
+    EXPECT_EQ(updatesOf(180, 190), std::vector<int>(10, 2)) << "switched off before this frame";
+    EXPECT_EQ(updatesOf(190, 200), std::vector<int>(10, 3));
+
+    // A component added now, on a node whose older neighbours moved down, starts in the next frame.
+    Trace().clear();
+    auto& late = nodes[199]->AddComponent<Recorder>("late");
+    engine.RunFrames(1);
+    EXPECT_EQ(late.updates, 1);
+    EXPECT_NE(std::find(Trace().begin(), Trace().end(), "late.Start"), Trace().end());
 }
 
 // Its Awake reads a field that the assembling code sets right after AddComponent.

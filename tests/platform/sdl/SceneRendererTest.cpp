@@ -4,7 +4,10 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <vector>
 
 #include "SdlFixture.h"
 #include "platform/core/render/Light2D.h"
@@ -416,16 +419,20 @@ TEST_F(SceneRendererTest, TheUndoPassDistortsTheWorldOnlyWhileEnabled) {
     EXPECT_EQ(Frame().pixels, plain.pixels);
 }
 
+// Registers a sprite shader that draws its quad in one flat colour.
+void RegisterFlatShader(const char* name, SDL_Color color) {
+    Platform::Sdl::ShaderRegistry::RegisterSpriteShader(name, [color](const Platform::Sdl::SpriteDraw& draw) {
+        SDL_Vertex quad[4];
+        for (int i = 0; i < 4; ++i) {
+            quad[i] = draw.quad[i];
+            quad[i].color = color;
+        }
+        draw.renderer.DrawQuad(draw.texture, quad, SDL_BLENDMODE_BLEND);
+    });
+}
+
 TEST_F(SceneRendererTest, MaterialsPickRegisteredShadersByName) {
-    Platform::Sdl::ShaderRegistry::RegisterSpriteShader(
-        "Test/Green", [](const Platform::Sdl::SpriteDraw& draw) {
-            SDL_Vertex quad[4];
-            for (int i = 0; i < 4; ++i) {
-                quad[i] = draw.quad[i];
-                quad[i].color = SDL_Color{0, 255, 0, 255};
-            }
-            draw.renderer.DrawQuad(draw.texture, quad, SDL_BLENDMODE_BLEND);
-        });
+    RegisterFlatShader("Test/Green", SDL_Color{0, 255, 0, 255});
     auto& green = Square("green", {0, 0, 0}, 1.0f, Red);
     green.SetSharedMaterial(Platform::Material::Create("Test/Green"));
     auto& unknown = Square("unknown", {0, 2, 0}, 1.0f, Red);
@@ -436,6 +443,76 @@ TEST_F(SceneRendererTest, MaterialsPickRegisteredShadersByName) {
     EXPECT_PIXEL(frame, x, y, ToRgba(Red)) << "an unknown shader draws as the default";
     EXPECT_TRUE(Platform::Log::Contains(
         Platform::LogLevel::Warning, "RENDER: unknown shader 'Test/Missing' -> drawn with Sprites/Default"));
+}
+
+// What the renderer remembers of a material between frames (its colour, shader routine, additive
+// blending, main texture) must follow every edit of it, and a copy of it is a material of its own.
+TEST_F(SceneRendererTest, AMaterialEditedAfterAFrameDrawsEditedInTheNext) {
+    RegisterFlatShader("Test/Yellow", SDL_Color{255, 255, 0, 255});
+    auto& square = Square("square", {0, 0, 0}, 1.0f, Color::White());
+    auto material = Platform::Material::Create();
+    material->SetColor(Red);
+    square.SetSharedMaterial(material);
+    EXPECT_PIXEL(Frame(), 360, 640, ToRgba(Red));
+
+    struct Step {
+        const char* edit;
+        std::function<void()> apply;
+        Rgba expected;
+    };
+    const Rgba background = ToRgba(SdlFixture::Background);
+    const Rgba redOverBackground{std::min(background.r + ToRgba(Red).r, 255),
+                                 std::min(background.g + ToRgba(Red).g, 255),
+                                 std::min(background.b + ToRgba(Red).b, 255)};
+    const std::vector<Step> steps = {
+        {"colour", [&] { material->SetColor(Blue); }, ToRgba(Blue)},
+        {"shader", [&] { material->SetShaderName("Test/Yellow"); }, Rgba{255, 255, 0}},
+        {"additive", [&] {
+             material->SetShaderName(Platform::Sdl::ShaderRegistry::AdditiveSprite);
+             material->SetColor(Red);
+         }, redOverBackground},
+        {"a copy of it, changed", [&] {
+             auto copy = material->Clone();
+             copy->SetShaderName(std::string(Platform::Material::DefaultShader));
+             copy->SetColor(Blue);
+             square.SetSharedMaterial(copy);
+         }, ToRgba(Blue)},
+        {"assigned over", [&] {
+             // Two more edits give the original as many revisions as the copy drawn last; assigned into
+             // the copy's object, it must not pass for the state drawn before.
+             material->SetColor(Red);
+             material->SetColor(Red);
+             ASSERT_EQ(material->Revision(), square.SharedMaterial()->Revision());
+             *square.SharedMaterial() = *material;  // the additive red, in the same object
+         }, redOverBackground},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.edit);
+        step.apply();
+        EXPECT_PIXEL(Frame(), 360, 640, step.expected);
+    }
+}
+
+// The camera the world is seen through is found on the scene walk each frame: the first active camera
+// tagged MainCamera, else the first active one.
+TEST_F(SceneRendererTest, TheWorldIsSeenThroughTheActiveTaggedCameraElseTheFirstActiveOne) {
+    Square("left", {-2, 0, 0}, 1.0f, Red);
+    Square("right", {2, 0, 0}, 1.0f, Blue);
+    auto& otherNode = engine.CreateNode("Other camera");
+    auto& other = otherNode.AddComponent<Platform::Camera>();
+    other.SetOrthographicSize(5.0f);
+    other.SetBackgroundColor(SdlFixture::Background);
+    otherNode.GetTransform().SetPosition({-2, 0, 0});  // the left square at the centre
+    camera->Node().SetAsLastSibling();  // the tagged camera after the other one in scene order
+
+    EXPECT_PIXEL(Frame(), 360, 640, ToRgba(SdlFixture::Background)) << "the tagged camera, at the origin";
+    camera->GetTransform().SetPosition({2, 0, 0});
+    EXPECT_PIXEL(Frame(), 360, 640, ToRgba(Blue)) << "the tagged camera, moved";
+    camera->SetEnabled(false);
+    EXPECT_PIXEL(Frame(), 360, 640, ToRgba(Red)) << "the untagged camera while the tagged one is off";
+    camera->SetEnabled(true);
+    otherNode.SetActive(false);
+    EXPECT_PIXEL(Frame(), 360, 640, ToRgba(Blue)) << "the tagged camera again";
 }
 
 TEST_F(SceneRendererTest, AScreenshotIsAPngOfTheFrame) {

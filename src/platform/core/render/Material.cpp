@@ -1,6 +1,8 @@
 // Shader names with parameters; see Material.h.
 #include "platform/core/render/Material.h"
 
+#include <atomic>
+
 namespace Platform {
 namespace {
 
@@ -15,6 +17,11 @@ void Store(Map& map, std::string_view name, Value value) {
 }
 
 }  // namespace
+
+std::uint64_t Material::InstanceId::Next() {
+    static std::atomic<std::uint64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
 
 Material::Material(std::string shaderName, std::string name)
     : _shaderName(std::move(shaderName)), _name(std::move(name)) {}

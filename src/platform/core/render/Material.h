@@ -60,6 +60,9 @@ public:
     }
     // Changes with every edit, so the backend can cache what it derives from the parameters.
     [[nodiscard]] std::uint32_t Revision() const { return _revision; }
+    // Unique to this object for the life of the process (a copy or an assigned material gets a new one),
+    // so Id() and Revision() together name one state of one material even after its memory is reused.
+    [[nodiscard]] std::uint64_t Id() const { return _id.value; }
 
 private:
     std::string _shaderName;
@@ -68,6 +71,18 @@ private:
     std::map<std::string, Platform::Color, std::less<>> _colors;
     std::map<std::string, std::shared_ptr<Platform::Texture>, std::less<>> _textures;
     std::uint32_t _revision = 0;
+    // A fresh number at construction, copy and assignment.
+    struct InstanceId {
+        InstanceId() : value(Next()) {}
+        InstanceId(const InstanceId&) : value(Next()) {}
+        InstanceId& operator=(const InstanceId&) {
+            value = Next();
+            return *this;
+        }
+        static std::uint64_t Next();
+        std::uint64_t value;
+    };
+    InstanceId _id;
 };
 
 }  // namespace Platform
