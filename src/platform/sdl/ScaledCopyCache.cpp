@@ -79,7 +79,8 @@ void ScaledCopyCache::Copy(const Request& request, const SDL_FRect& target) {
     if (width <= 0 || height <= 0 || request.source.w <= 0 || request.source.h <= 0) return;
     const bool plain = White(request.color) && request.flip == SDL_FLIP_NONE;
     const bool unscaled = width == request.source.w && height == request.source.h;
-    const std::uint64_t picture = !_baking || (plain && unscaled) ? 0 : SerialOf(request.texture);
+    const bool small = width * height < MinimumBakedPixels;
+    const std::uint64_t picture = !_baking || small || (plain && unscaled) ? 0 : SerialOf(request.texture);
     if (picture == 0) {  // already a plain copy, or a picture that changes under its texture
         DrawDirect(request, target);
         return;

@@ -8,10 +8,11 @@
 // picture with the texture's sampling into a temporary surface, then blends that with the modulation), so
 // the pixels are the ones the direct copy puts down — and from then on drawn 1:1, unmodulated, with the
 // request's blend mode. Requests seen only once (an animation scaling a picture, the light pulse's
-// changing colours) are drawn directly, as SDL would. An opaque picture faded (drawn blended with an
-// alpha below 1) is baked without its alpha into a texture with no alpha channel, and the alpha is given
-// as the copy's alpha modulation: SDL blends such a copy in one of its fast loops, and every step of a
-// fade reuses the one bake.
+// changing colours) are drawn directly, as SDL would, and so are copies of fewer than
+// MinimumBakedPixels pixels. An opaque picture faded (drawn blended with an alpha below 1) is baked
+// without its alpha into a texture with no alpha channel, and the alpha is given as the copy's alpha
+// modulation: SDL blends such a copy in one of its fast loops, and every step of a fade reuses the one
+// bake.
 //
 // Pictures are told apart by a serial the cache stores in each SDL texture's user data, so a texture
 // destroyed and another made at the same address (a re-upload, an evicted text) never finds the old
@@ -37,6 +38,9 @@ namespace Platform::Sdl {
 class ScaledCopyCache {
 public:
     static constexpr int EvictAfterFrames = 600;  // frames unused before release (ten seconds at 60 fps)
+    // Copies smaller than this (particles, mostly, whose size and colour change every frame) are drawn
+    // directly: SDL draws them in a few microseconds, and remembering each would cost more.
+    static constexpr int MinimumBakedPixels = 256;
     static constexpr std::size_t BudgetBytes = std::size_t{48} << 20;  // baked pixels held at most (48 MiB)
 
     // One copy as the caller would make it with SDL_RenderCopyExF.

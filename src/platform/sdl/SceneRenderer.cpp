@@ -52,6 +52,8 @@ SDL_Color ToSdlColor(Color color) {
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer)
     : _renderer(renderer), _textures(renderer), _texts(renderer), _copies(renderer) {
+    SDL_RendererInfo info;
+    _software = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     _vertices.reserve(4096);
     _indices.reserve(6144);
 }
@@ -316,12 +318,14 @@ void SceneRenderer::Render(const Viewport& viewport) {
 
     UseTarget(nullptr, nullptr);
     // The bars around the canvas are black. Without bars (a 9:16 output) the camera's background or the
-    // undo pass paints every pixel, and a clear first would only put them down twice.
+    // undo pass paints every pixel, and on the software renderer a clear first would only put them down
+    // twice. A GPU's back buffer is cleared every frame all the same, as SDL asks (its contents after a
+    // present are undefined, and a clear is free there).
     const Vector2 output = viewport.DrawableSize();
     const bool bars = content.x != 0.0f || content.y != 0.0f || content.width != output.x ||
                       content.height != output.y || content.width != std::floor(content.width) ||
                       content.height != std::floor(content.height);
-    if (bars) {
+    if (bars || !_software) {
         DrawRecording::Drawing("frame clear");
         SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);

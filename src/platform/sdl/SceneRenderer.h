@@ -1,6 +1,7 @@
 // SceneRenderer: draws the active scene on an SDL renderer, the same code for the window's accelerated
 // renderer and the offscreen software one. A frame:
-//   1. the output is cleared black when the 9:16 canvas leaves bars around it (they stay black);
+//   1. the output is cleared black (on the software renderer only when the 9:16 canvas leaves bars
+//      around it, which stay black);
 //   2. the world, inside the canvas area only: the main camera's background colour, then every sprite
 //      renderer, line renderer and particle system, by sorting order (ties in scene order), seen through
 //      the orthographic main camera; the global lights' colour × intensity (summed) scales their colours
@@ -140,6 +141,7 @@ private:
     void LogOnce(const std::string& key, const std::string& message);
 
     SDL_Renderer* _renderer;
+    bool _software = false;  // SDL's software renderer (offscreen, or the window's fallback)
     TextureCache _textures;
     TextRenderer _texts;
     ScaledCopyCache _copies;  // copies drawn the same way frame after frame, baked to 1:1

@@ -120,7 +120,7 @@ TEST_F(ScaledCopyCacheTest, BakedCopiesDrawThePixelsOfTheDirectCopies) {
     additive.SetSharedMaterial(Platform::Material::Create(Platform::Sdl::ShaderRegistry::AdditiveSprite));
     additive.SetColor(Color(1.0f, 0.8f, 0.6f, 0.9f));
     Picture("flipped", {-1.5f, -1, 0}, 1.4f, false).SetFlipX(true);
-    Picture("shrunk", {1.5f, -1, 0}, 0.07f, false);  // 8 pixels from 16
+    Picture("small", {1.5f, -1, 0}, 0.07f, false);  // 8 × 8 pixels from 16: below the size worth a bake
     Picture("faded", {0, -3, 0}, 1.5f, true).SetColor(Color(1.0f, 0.9f, 0.8f, 0.45f));  // an opaque picture
     UINode("image", {-200, -500}, {300, 150}).AddComponent<Platform::UIImage>().SetSprite(
         Platform::Sprite::Create(Gradient("ui", false), {0, 0, 16, 16}, {0.5f, 0.5f}, 100.0f));
@@ -132,11 +132,11 @@ TEST_F(ScaledCopyCacheTest, BakedCopiesDrawThePixelsOfTheDirectCopies) {
     const auto direct = Frame();  // the first sight of each copy draws it directly
     EXPECT_EQ(Copies().Bakes(), 0u);
     const auto baked = Frame();   // seen again: baked, then drawn 1:1
-    EXPECT_EQ(Copies().Bakes(), 9u) << "one bake per picture, text included";
+    EXPECT_EQ(Copies().Bakes(), 8u) << "one bake per picture but the small one, text included";
     const Difference difference = Compare(direct, baked);
     EXPECT_LE(difference.most, BlendRounding) << Where(difference);
     EXPECT_LE(Compare(baked, Frame()).most, 0) << "the baked copies are drawn again unchanged";
-    EXPECT_EQ(Copies().Bakes(), 9u) << "and not baked again";
+    EXPECT_EQ(Copies().Bakes(), 8u) << "and not baked again";
 }
 
 TEST_F(ScaledCopyCacheTest, WhateverAFrameChangesShowsInItsNextFrame) {
