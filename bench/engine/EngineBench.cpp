@@ -1,6 +1,10 @@
-// Engine frame-loop costs: an idle frame of a scene the size of the game's, a frame resuming running
-// frame tasks, starting and stopping a task, and a children lookup.
+// Engine frame-loop costs: an idle frame of a scene the size of the game's (warm, and cold after a
+// frame's drawing), a frame resuming running frame tasks, starting and stopping a task, and a children
+// lookup.
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <vector>
 
 #include "platform/core/Engine.h"
 #include "platform/core/EngineHarness.h"
@@ -56,6 +60,32 @@ void BM_IdleFrame1000Nodes200Components(benchmark::State& state) {
     state.counters["components"] = static_cast<double>(engine.GetScene().ComponentCount());
 }
 BENCHMARK(BM_IdleFrame1000Nodes200Components);
+
+// A component with no per-frame work (most of the game's: data, event handlers, views' parts).
+class Data : public Platform::Component {
+public:
+    int value = 0;
+};
+
+// The game's frame: 1 000 components of which 800 have no per-frame callbacks, after the frame's drawing
+// (here 8 MiB written, outside the time) has pushed the scene out of the caches.
+void BM_FrameAfterDrawing1000Components(benchmark::State& state) {
+    Platform::EngineHarness engine;
+    BuildScene(engine);
+    for (int i = 0; i < 800; ++i) engine.CreateNode("data").AddComponent<Data>();
+    engine.RunFrames(2);  // past Start, and the idle callbacks learnt
+    std::vector<char> drawing(8u << 20);
+    char stroke = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::fill(drawing.begin(), drawing.end(), ++stroke);
+        benchmark::ClobberMemory();
+        state.ResumeTiming();
+        Platform::Engine::RunFrame();
+    }
+    state.counters["components"] = static_cast<double>(engine.GetScene().ComponentCount());
+}
+BENCHMARK(BM_FrameAfterDrawing1000Components);
 
 void BM_Frame100RunningTasks(benchmark::State& state) {
     Platform::EngineHarness engine;

@@ -75,6 +75,35 @@ TEST_F(SceneRendererTest, HigherSortingOrderDrawsOnTopWhateverTheSceneOrder) {
     EXPECT_PIXEL(Frame(), 360, 640, ToRgba(Red));
 }
 
+// Axis-aligned quads wait in a queue as copies while rotated ones are batched as triangles; the layers
+// must still land in sorting order: copy, triangles, copy, triangles, one over the other.
+TEST_F(SceneRendererTest, CopiesAndTrianglesInterleavedKeepTheirSortingOrder) {
+    const Color Green = Color::FromBytes(40, 200, 60);
+    const Color Yellow = Color::FromBytes(230, 210, 40);
+    auto& bottom = Square("bottom copy", {0, 0, 0}, 3.0f, Red);
+    auto& turned = Square("turned", {0, 0, 0}, 2.0f, Blue);
+    auto& middle = Square("middle copy", {0, 0, 0}, 1.0f, Green);
+    auto& top = Square("top turned", {0, 0, 0}, 0.5f, Yellow);
+    turned.GetTransform().SetLocalEulerAngles({0, 0, 45});
+    top.GetTransform().SetLocalEulerAngles({0, 0, 45});
+    // The turned squares share one picture, so the second one's triangles may join the batch the copy
+    // between them interrupted.
+    top.SetSprite(Platform::Sprite::Create(turned.Sprite()->GetTexture(), {0, 0, 16, 16}, {0.5f, 0.5f},
+                                           16.0f / 0.5f));
+    // Scene order the reverse of the sorting order, so only the order decides.
+    for (auto* square : {&top, &middle, &turned, &bottom}) square->Node().SetAsLastSibling();
+    bottom.SetSortingOrder(0);
+    turned.SetSortingOrder(1);
+    middle.SetSortingOrder(2);
+    top.SetSortingOrder(3);
+    const auto frame = Frame();
+    EXPECT_PIXEL(frame, 360, 640, ToRgba(Yellow)) << "the top triangles over the middle copy";
+    EXPECT_PIXEL(frame, 360 + 50, 640, ToRgba(Green)) << "the middle copy over the turned square";
+    EXPECT_PIXEL(frame, 360 + 160, 640, ToRgba(Blue)) << "the turned square over the bottom copy";
+    EXPECT_PIXEL(frame, 360 + 150, 640 - 150, ToRgba(Red)) << "the bottom copy in the turned square's corner gap";
+    EXPECT_GE(platform->Renderer().LastFrame().geometryBatches, 2);
+}
+
 TEST_F(SceneRendererTest, TintAlphaAndRotationApply) {
     auto& square = Square("square", {0, 0, 0}, 2.0f, Color(1, 1, 1, 0.5f));
     const auto half = Frame();
