@@ -8,12 +8,26 @@
 #include "platform/core/ui/Text.h"
 #include "ui/indicators/ValueBarController.h"
 
+#include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
+
 namespace Stackrise {
 
 using Nuvik::EventsService::EventDispatcher;
 using Nuvik::EventsService::GameDataLoadedEvent;
 
 void GameTimerUI::Start() {
+    // Every time the label can show, fitted while the scene loads: a new second is not searched for its
+    // size in the frame it shows.
+    if (timerText != nullptr) {
+        const auto game = DataCenter::GameData();
+        const int seconds = static_cast<int>(std::ceil(game != nullptr ? game->matchTime : GameData::kDefaultMatchTime));
+        std::vector<std::string> times;
+        for (int second = 0; second <= seconds; ++second) times.push_back(DataCenter::TimeAttackString(second));
+        timerText->SetExpectedTexts(std::move(times));
+    }
     _started = true;
     _timerTask = StartTask(TimerLoop());
 }
