@@ -9,9 +9,16 @@
 #include "game/GameData.h"
 #include "game/PlayerData.h"
 #include "localization/Localization.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
 #include "platform/core/StoredSettings.h"
+#include "platform/core/ui/Text.h"
 #include "ui/views/PopupView.h"
 #include "ui/views/ViewController.h"
+
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace Stackrise {
 
@@ -26,6 +33,16 @@ void TutorialController::Awake() {
     EventDispatcher::RegisterEventHandler<ScoreUpdateEvent>(this,
                                                             &TutorialController::HandleScoreUpdateEvent);
     EventDispatcher::RegisterEventHandler<UndoStartEvent>(this, &TutorialController::HandleUndoStartEvent);
+}
+
+void TutorialController::Start() {
+    PopupView* popup = Platform::Engine::ActiveScene().FindFirstObjectOfType<PopupView>(true);
+    if (popup == nullptr || popup->bodyText == nullptr) return;
+    std::vector<std::string> pending;
+    for (const Hint& hint : kHints) {
+        if (IsPending(hint)) pending.push_back(Nuvik::Localization::Localization::GetString(hint.textKey));
+    }
+    popup->bodyText->SetExpectedTexts(std::move(pending));
 }
 
 void TutorialController::OnDestroy() {

@@ -8,7 +8,8 @@
 // loaded later (by the game controller's start-up), so each handler tests PlayerData.isNewPlayer when
 // it runs, and does nothing before a profile is loaded.
 // A hint is the popup view loaded at once with its buttons, its positive answer closing the top view,
-// and confirm anywhere: a touch on a board column closes it.
+// and confirm anywhere: a touch on a board column closes it. The popup's text is told the pending hints'
+// strings at start, so their sizes are fitted while the scene loads, not in the frame a hint opens.
 // Depends on ui/views (ViewController, PopupView), game (DataCenter), the event service, the
 // localization facade and platform/core (StoredSettings).
 #pragma once
@@ -48,6 +49,8 @@ public:
 
 protected:
     void Awake() override;
+    // Gives the popup's text the hints still to show, so the loading frame fits them.
+    void Start() override;
     void OnDestroy() override;
 
 private:

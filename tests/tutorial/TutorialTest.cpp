@@ -142,6 +142,19 @@ TEST_F(TutorialTest, HintsShownOnceStayHiddenAfterARestart) {
     EXPECT_EQ(Hint(), Text("TUTO_03")) << "the hints go on where they stopped";
 }
 
+TEST_F(TutorialTest, ThePopupsTextIsToldThePendingHintsAtStartSoTheyAreFittedWhileLoading) {
+    engine.RunFrames(1);
+    EXPECT_EQ(views.popupView->bodyText->ExpectedTexts(),
+              (Strings{Text("TUTO_01"), Text("TUTO_02"), Text("TUTO_03"), Text("TUTO_UNDO")}));
+
+    // Started again once the first hint was shown: only the three left.
+    StoredSettings::SetInt(TutorialController::kFirstGame.settingsKey, TutorialController::kFirstGame.shown);
+    engine.CreateNode("Tutorial again").AddComponent<TutorialController>();
+    engine.RunFrames(1);
+    EXPECT_EQ(views.popupView->bodyText->ExpectedTexts(),
+              (Strings{Text("TUTO_02"), Text("TUTO_03"), Text("TUTO_UNDO")}));
+}
+
 TEST_F(TutorialTest, NoHintsBeforeTheProfileIsLoadedOrForAPlayerWhoIsNotNew) {
     DataCenter::SetPlayerData(nullptr);  // the tutorial starts before the game controller loads the profile
     LoadGame(kOpenBoard);

@@ -92,10 +92,13 @@ void SceneRenderer::WarmUp(const Viewport& viewport) {
     // Texts of views not shown yet (the header, the title's name and hint, the menu's pages): fitted and
     // rasterised where they will be drawn, so the frame a view first shows does not search for sizes.
     const float scale = viewport.Scale().y;
+    // Strings a text is told it will show later (the hints' popup) are prepared there too.
     for (const Text* text : scene.FindObjectsOfType<Text>(true)) {
-        if (text->GetText().empty() || text->Node().GetRectTransform() == nullptr) continue;
+        if (text->Node().GetRectTransform() == nullptr) continue;
         const Rect rect = viewport.CanvasToScreen(UILayout::CanvasRect(text->Node()));
-        (void)_texts.Measure(*text, SDL_FRect{rect.x, rect.y, rect.width, rect.height}, scale);
+        const SDL_FRect at{rect.x, rect.y, rect.width, rect.height};
+        if (!text->GetText().empty()) (void)_texts.Measure(*text, at, scale);
+        for (const std::string& expected : text->ExpectedTexts()) _texts.Prepare(*text, expected, at, scale);
     }
     Render(viewport);
 }

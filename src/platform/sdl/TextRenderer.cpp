@@ -66,18 +66,31 @@ TTF_Font* TextRenderer::Font(int pixelSize, bool bold) {
 
 TTF_Font* TextRenderer::MeasuringFont(int pixelSize, bool bold) {
     TTF_Font*& font = _measuring[bold ? 1 : 0];
+    int& size = _measuringSize[bold ? 1 : 0];
     if (font == nullptr) {
         if (Font(pixelSize, bold) == nullptr) return nullptr;  // logs a missing font once
         font = TTF_OpenFont((_fontDirectory / (bold ? BoldFont : RegularFont)).string().c_str(), pixelSize);
         if (font == nullptr) return nullptr;
+        size = pixelSize;
     }
-    TTF_SetFontSize(font, pixelSize);
+    if (size != pixelSize) {
+        TTF_SetFontSize(font, pixelSize);
+        size = pixelSize;
+    }
     return font;
+}
+
+// From a font open at that size when there is one, so the measuring font keeps its size and glyphs.
+int TextRenderer::LineSkip(int pixelSize, bool bold) {
+    const auto open = _fonts.find(std::make_pair(pixelSize, bold));
+    TTF_Font* font = open != _fonts.end() && open->second != nullptr ? open->second : MeasuringFont(pixelSize, bold);
+    return font != nullptr ? TTF_FontLineSkip(font) : 0;
 }
 
 // The ink of a block counts a line's full advance between lines but only the glyph size for the last
 // one, so a label exactly as tall as its font size fits its rect.
-bool TextRenderer::Fits(const Text& text, const SDL_FRect& rect, int pixelSize, int wrap) {
+bool TextRenderer::Fits(const Text& text, const std::string& shown, const SDL_FRect& rect, int pixelSize,
+                        int wrap, float* room) {
     // A size already drawn at has its own font with its glyphs cached; resizing the measuring font
     // empties its cache, so only the sizes of the search go through it.
     const auto open = _fonts.find(std::make_pair(pixelSize, text.Bold()));
@@ -86,10 +99,10 @@ bool TextRenderer::Fits(const Text& text, const SDL_FRect& rect, int pixelSize, 
     if (font == nullptr) return true;
     int width = 0;
     int height = 0;
-    if (wrap == 0 && text.GetText().find('\n') == std::string::npos) {
-        if (TTF_SizeUTF8(font, text.GetText().c_str(), &width, &height) != 0) return true;
+    if (wrap == 0 && shown.find('\n') == std::string::npos) {
+        if (TTF_SizeUTF8(font, shown.c_str(), &width, &height) != 0) return true;
     } else {
-        SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(font, text.GetText().c_str(),
+        SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(font, shown.c_str(),
                                                               SDL_Color{255, 255, 255, 255},
                                                               static_cast<Uint32>(wrap));
         if (surface == nullptr) return true;
@@ -98,16 +111,43 @@ bool TextRenderer::Fits(const Text& text, const SDL_FRect& rect, int pixelSize, 
         SDL_FreeSurface(surface);
     }
     const int ink = height - TTF_FontHeight(font) + pixelSize;
+    if (room != nullptr && width > 0 && ink > 0)
+        *room = std::min(std::ceil(rect.w) / static_cast<float>(width), std::ceil(rect.h) / static_cast<float>(ink));
     return static_cast<float>(width) <= std::ceil(rect.w) && static_cast<float>(ink) <= std::ceil(rect.h);
 }
 
-int TextRenderer::SearchFittingSize(const Text& text, const SDL_FRect& rect, int minSize, int maxSize,
-                                    int wrap) {
-    if (Fits(text, rect, maxSize, wrap)) return maxSize;
+// The largest size in [minSize, maxSize] that fits (sizes fit from the smallest up to it). A text's
+// extent grows about in proportion to its size, so the size the full one's overshoot points at is tried
+// first, with its neighbour: usually two measurements instead of a whole bisection, each of which
+// loads the glyphs again at a new size. The bisection covers what the guess leaves open.
+int TextRenderer::SearchFittingSize(const Text& text, const std::string& shown, const SDL_FRect& rect,
+                                    int minSize, int maxSize, int wrap, int hint) {
+    // A text whose string changes (a timer, a score) mostly keeps its size: the size it had (its font
+    // open with the glyphs loaded) and the one above it settle it.
+    if (hint >= minSize && hint < maxSize && Fits(text, shown, rect, hint, wrap) &&
+        !Fits(text, shown, rect, hint + 1, wrap))
+        return hint;
+    float room = 0.0f;
+    if (Fits(text, shown, rect, maxSize, wrap, &room)) return maxSize;
     int best = minSize;
-    for (int low = minSize, high = maxSize - 1; low <= high;) {
+    int low = minSize;
+    int high = maxSize - 1;
+    const int guess = std::clamp(static_cast<int>(static_cast<float>(maxSize) * room), minSize, maxSize - 1);
+    if (room > 0.0f && low < high) {
+        if (Fits(text, shown, rect, guess, wrap)) {
+            best = guess;
+            low = guess + 1;
+            if (low <= high && !Fits(text, shown, rect, low, wrap)) return best;
+            if (low <= high) best = low++;
+        } else {
+            high = guess - 1;
+            if (high >= low && Fits(text, shown, rect, high, wrap)) return high;
+            --high;
+        }
+    }
+    while (low <= high) {
         const int middle = (low + high) / 2;
-        if (Fits(text, rect, middle, wrap)) {
+        if (Fits(text, shown, rect, middle, wrap)) {
             best = middle;
             low = middle + 1;
         } else {
@@ -117,13 +157,14 @@ int TextRenderer::SearchFittingSize(const Text& text, const SDL_FRect& rect, int
     return best;
 }
 
-TextRenderer::Layout TextRenderer::Fit(const Text& text, const SDL_FRect& rect, float scale) {
+TextRenderer::Layout TextRenderer::Fit(const Text& text, const std::string& shown, const SDL_FRect& rect,
+                                       float scale, int hint) {
     const int maxSize = PixelSize(text.FontSize(), scale);
     const int width = std::max(1, static_cast<int>(std::floor(rect.w)));
     Layout layout{maxSize, text.Wrap() ? width : 0};
     // A rect not yet laid out (empty) gives nothing to fit to.
     if (!text.BestFit() || rect.w < 1.0f || rect.h < 1.0f) return layout;
-    std::string key = text.GetText();
+    std::string key = shown;
     key += '\x1f' + std::to_string(maxSize) + (text.Bold() ? "b" : "r") + (text.Wrap() ? "w" : "n") +
            std::to_string(text.MinFontSize()) + ':' + std::to_string(width) + 'x' +
            std::to_string(std::lround(rect.h));
@@ -133,12 +174,12 @@ TextRenderer::Layout TextRenderer::Fit(const Text& text, const SDL_FRect& rect, 
         layout.wrap = found->second.wrap;
         return layout;
     }
-    TTF_Font* font = MeasuringFont(maxSize, text.Bold());
-    if (font == nullptr) return layout;
+    const int lineSkip = LineSkip(maxSize, text.Bold());
+    if (lineSkip == 0) return layout;
     // Too low for two lines: a single-line label (a button's), which shrinks rather than wraps.
-    if (rect.h < 2.0f * static_cast<float>(TTF_FontLineSkip(font))) layout.wrap = 0;
+    if (rect.h < 2.0f * static_cast<float>(lineSkip)) layout.wrap = 0;
     const int minSize = std::min(PixelSize(text.MinFontSize(), scale), maxSize);
-    layout.pixelSize = SearchFittingSize(text, rect, minSize, maxSize, layout.wrap);
+    layout.pixelSize = SearchFittingSize(text, shown, rect, minSize, maxSize, layout.wrap, hint);
     _fitted[key] = FittedSize{layout.pixelSize, layout.wrap, _frame};
     return layout;
 }
@@ -157,18 +198,19 @@ const TextRenderer::Entry* TextRenderer::Rasterise(const Text& text, const SDL_F
         memo.entry->lastUsed = _frame;
         return memo.entry;
     }
-    Entry* entry = RasteriseByKey(text, rect, scale);
+    Entry* entry = RasteriseByKey(text, text.GetText(), rect, scale, memo.entry != nullptr ? memo.entry->pixelSize : 0);
     memo = Memo{text.GetText(), text.FontSize(), text.MinFontSize(), text.Bold(), text.Wrap(), text.BestFit(),
                 text.HorizontalAlignment(), rect.w, rect.h, scale, entry};
     return entry;
 }
 
-TextRenderer::Entry* TextRenderer::RasteriseByKey(const Text& text, const SDL_FRect& rect, float scale) {
-    const Layout layout = Fit(text, rect, scale);
+TextRenderer::Entry* TextRenderer::RasteriseByKey(const Text& text, const std::string& shown,
+                                                  const SDL_FRect& rect, float scale, int hint) {
+    const Layout layout = Fit(text, shown, rect, scale, hint);
     const int pixelSize = layout.pixelSize;
     const int wrap = layout.wrap;
     const int align = WrappedAlign(text);
-    std::string key = text.GetText();
+    std::string key = shown;
     key += '\x1f' + std::to_string(pixelSize) + (text.Bold() ? "b" : "r") + std::to_string(wrap) + ':' +
            std::to_string(align);
     if (auto found = _cache.find(key); found != _cache.end()) {
@@ -181,8 +223,9 @@ TextRenderer::Entry* TextRenderer::RasteriseByKey(const Text& text, const SDL_FR
     // Putting the glyphs' pixels down and uploading them is the rasteriser's work, timed with it.
     RasterClock::Scope raster;
     SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(
-        font, text.GetText().c_str(), SDL_Color{255, 255, 255, 255}, static_cast<Uint32>(wrap));
+        font, shown.c_str(), SDL_Color{255, 255, 255, 255}, static_cast<Uint32>(wrap));
     Entry entry;
+    entry.pixelSize = pixelSize;
     entry.lastUsed = _frame;
     if (surface != nullptr) {
         entry.texture = SDL_CreateTextureFromSurface(_renderer, surface);
@@ -192,6 +235,10 @@ TextRenderer::Entry* TextRenderer::RasteriseByKey(const Text& text, const SDL_FR
         if (entry.texture != nullptr) SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
     }
     return &(_cache[key] = entry);
+}
+
+void TextRenderer::Prepare(const Text& text, const std::string& shown, const SDL_FRect& rect, float scale) {
+    if (!shown.empty()) (void)RasteriseByKey(text, shown, rect, scale);
 }
 
 SDL_Point TextRenderer::Measure(const Text& text, const SDL_FRect& rect, float scale) {
@@ -232,6 +279,9 @@ void TextRenderer::Draw(const Text& text, const SDL_FRect& rect, float scale, SD
 void TextRenderer::EndFrame() {
     if (++_frame % SweepEveryFrames != 0) return;
     EvictUnusedTextures(_cache, _frame, EvictAfterFrames, [this](SDL_Texture*) { _memos.clear(); });
+    // A fit is a few bytes and costly to find again: kept while there are not many, so a text going
+    // back to a string it had (or a string fitted while the scene loaded) is not searched again.
+    if (_fitted.size() <= KeptFits) return;
     std::erase_if(_fitted, [this](const auto& fitted) {
         return _frame - fitted.second.lastUsed > static_cast<std::uint64_t>(EvictAfterFrames);
     });

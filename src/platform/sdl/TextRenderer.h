@@ -2,8 +2,9 @@
 // UTF-8, sized in screen pixels (the text's reference size times the canvas scale), wrapped at the rect's
 // width when the text wraps (each line aligned left, centred or right), the block placed in the rect by
 // the text's alignment. Best-fit texts are measured (without drawing) at shrinking sizes until they fit
-// their rect; the size found is remembered per text and rect, so a label is searched once. Rendered strings are cached as textures, drawn white and tinted per draw, and
-// released when unused for EvictAfterFrames frames. A missing font is logged once and texts are skipped.
+// their rect; the size found is remembered per string, size, font and rect (up to KeptFits of them
+// whatever their age), so a label is searched once. Rendered strings are cached as textures, drawn white
+// and tinted per draw, and released when unused for EvictAfterFrames frames. A missing font is logged once and texts are skipped.
 // Depends on SDL2, SDL2_ttf, ui/Text.h.
 #pragma once
 
@@ -29,6 +30,7 @@ namespace Platform::Sdl {
 class TextRenderer {
 public:
     static constexpr int EvictAfterFrames = 120;  // frames: two seconds at 60 frames per second
+    static constexpr std::size_t KeptFits = 1024;  // fits kept however old; past it, unused ones go
     static constexpr int MaximumPixelSize = 512;  // pixels: larger texts are drawn at this size
     static constexpr const char* RegularFont = "DejaVuSans.ttf";
     static constexpr const char* BoldFont = "DejaVuSans-Bold.ttf";
@@ -53,6 +55,9 @@ public:
         SDL_Rect target{};
     };
     [[nodiscard]] Placement Place(const Text& text, const SDL_FRect& rect, float scale);
+    // Fits and rasterises a string the text will show later, as the text would in that rect (the
+    // text's own string is untouched), so the frame that shows it finds its size and pixels ready.
+    void Prepare(const Text& text, const std::string& shown, const SDL_FRect& rect, float scale);
     // The size the text takes in a screen rect, fitted like Draw ({0, 0} for an empty text or without fonts).
     [[nodiscard]] SDL_Point Measure(const Text& text, const SDL_FRect& rect, float scale);
 
@@ -76,6 +81,7 @@ private:
         SDL_Texture* texture = nullptr;
         int width = 0;
         int height = 0;
+        int pixelSize = 0;  // the size it was fitted at
         std::uint64_t lastUsed = 0;
     };
 
@@ -98,16 +104,25 @@ private:
 
     TTF_Font* Font(int pixelSize, bool bold);
     TTF_Font* MeasuringFont(int pixelSize, bool bold);
-    Layout Fit(const Text& text, const SDL_FRect& rect, float scale);
-    int SearchFittingSize(const Text& text, const SDL_FRect& rect, int minSize, int maxSize, int wrap);
-    bool Fits(const Text& text, const SDL_FRect& rect, int pixelSize, int wrap);
+    // The text's layout for shown (its own string or one to prepare).
+    // hint: the size the text was fitted at before (0: none), tried first.
+    Layout Fit(const Text& text, const std::string& shown, const SDL_FRect& rect, float scale, int hint);
+    int SearchFittingSize(const Text& text, const std::string& shown, const SDL_FRect& rect, int minSize,
+                          int maxSize, int wrap, int hint);
+    int LineSkip(int pixelSize, bool bold);
+    // Whether shown fits the rect at pixelSize; room (when given and measured) is how many times over
+    // the rect could hold its extent, below 1 when it does not fit.
+    bool Fits(const Text& text, const std::string& shown, const SDL_FRect& rect, int pixelSize, int wrap,
+              float* room = nullptr);
     const Entry* Rasterise(const Text& text, const SDL_FRect& rect, float scale);
-    Entry* RasteriseByKey(const Text& text, const SDL_FRect& rect, float scale);
+    Entry* RasteriseByKey(const Text& text, const std::string& shown, const SDL_FRect& rect, float scale,
+                          int hint = 0);
 
     SDL_Renderer* _renderer;
     std::filesystem::path _fontDirectory;
     std::map<std::pair<int, bool>, TTF_Font*> _fonts;
     TTF_Font* _measuring[2] = {nullptr, nullptr};  // regular, bold: resized to each size tried
+    int _measuringSize[2] = {0, 0};  // their sizes: resizing empties a font's glyphs, so only on a change
     std::unordered_map<std::string, FittedSize> _fitted;
     std::unordered_map<std::string, Entry> _cache;
     std::unordered_map<const Text*, Memo> _memos;  // emptied whenever an entry leaves _cache

@@ -1,6 +1,7 @@
 // The game timer label and meter; see GameTimerUI.h.
 #include "ui/indicators/GameTimerUI.h"
 
+#include "board/StaticData.h"
 #include "events/DataEvents.h"
 #include "events/EventDispatcher.h"
 #include "game/DataCenter.h"
@@ -8,12 +9,33 @@
 #include "platform/core/ui/Text.h"
 #include "ui/indicators/ValueBarController.h"
 
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
+
 namespace Stackrise {
 
 using Nuvik::EventsService::EventDispatcher;
 using Nuvik::EventsService::GameDataLoadedEvent;
 
 void GameTimerUI::Start() {
+    // Every time the label can show, fitted while the scene loads: a new second is not searched for its
+    // size in the frame it shows.
+    if (timerText != nullptr) {
+        // The longest a game can run: the current one's limit, the player's games' (the static data,
+        // perhaps not loaded yet: then its default), a new record's.
+        const auto game = DataCenter::GameData();
+        const auto limits = DataCenter::StaticData();
+        const float longest = std::max({game != nullptr ? game->matchTime : 0.0f, GameData::kDefaultMatchTime,
+                                        static_cast<float>(limits != nullptr ? limits->GameTime
+                                                                             : StaticData{}.GameTime)});
+        const int seconds = static_cast<int>(std::ceil(longest));
+        std::vector<std::string> times;
+        for (int second = 0; second <= seconds; ++second) times.push_back(DataCenter::TimeAttackString(second));
+        timerText->SetExpectedTexts(std::move(times));
+    }
     _started = true;
     _timerTask = StartTask(TimerLoop());
 }

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/core/ui/Graphic.h"
 
@@ -38,6 +39,10 @@ public:
     // The shown string (UTF-8). Named GetText because C++ reserves Text() for the constructor.
     [[nodiscard]] const std::string& GetText() const { return _text; }
     void SetText(std::string text) { _text = std::move(text); }
+    // Strings this text will be given later (a popup's messages): the renderer fits and draws them while
+    // the scene loads, so the frame that sets one does not search for its size. Nothing is shown.
+    void SetExpectedTexts(std::vector<std::string> texts) { _expected = std::move(texts); }
+    [[nodiscard]] const std::vector<std::string>& ExpectedTexts() const { return _expected; }
     // Glyph height in reference pixels; clamped to 1 or more.
     [[nodiscard]] int FontSize() const { return _fontSize; }
     void SetFontSize(int size) { _fontSize = size < 1 ? 1 : size; }
@@ -61,6 +66,7 @@ public:
 
 private:
     std::string _text;
+    std::vector<std::string> _expected;
     int _fontSize = 48;  // reference pixels
     bool _bold = false;
     TextAnchor _alignment = TextAnchor::UpperLeft;

@@ -1,0 +1,91 @@
+// The text renderer's remembered fits: a text changed in any way that moves its fit (string, size, font,
+// wrapping, rect), or changed back, measures as a renderer that never saw it measures it; a string
+// prepared ahead is measured the same once the text shows it.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "SdlFixture.h"
+#include "platform/core/ui/Text.h"
+#include "platform/sdl/TextRenderer.h"
+
+using SdlTest::SdlFixture;
+
+namespace {
+
+class TextRendererTest : public ::testing::Test, protected SdlFixture {
+protected:
+    Platform::Text& NewText() { return engine.CreateNode("label").AddComponent<Platform::Text>(); }
+
+    // What a renderer with nothing remembered measures.
+    SDL_Point Fresh(const Platform::Text& text, const SDL_FRect& rect) {
+        Platform::Sdl::TextRenderer fresh(platform->Renderer().Sdl());
+        return fresh.Measure(text, rect, 1.0f);
+    }
+};
+
+const std::string Short = "Play again";
+const std::string Long = "Nochmal spielen, bis die Zeit um ist und alle Reihen weg sind";
+
+struct Case {
+    const char* what;
+    std::string string;
+    int fontSize;
+    bool bold;
+    bool wrap;
+    SDL_FRect rect;
+};
+
+TEST_F(TextRendererTest, EachChangeOfABestFitTextShowsItsOwnFitInTheNextFrame) {
+    // One text changed step by step, back to earlier states too; each step one frame apart.
+    const Case steps[] = {
+        {"a short label fits at its size", Short, 60, false, true, {0, 0, 300, 60}},
+        {"a long one shrinks on one line (too low for two)", Long, 60, false, true, {0, 0, 300, 60}},
+        {"back to the short string", Short, 60, false, true, {0, 0, 300, 60}},
+        {"the long string again", Long, 60, false, true, {0, 0, 300, 60}},
+        {"bold", Long, 60, true, true, {0, 0, 300, 60}},
+        {"a wider rect", Long, 60, true, true, {0, 0, 600, 60}},
+        {"a smaller font size", Long, 12, true, true, {0, 0, 600, 60}},
+        {"a tall rect: wraps and shrinks as a block", Long, 60, false, true, {0, 0, 300, 200}},
+        {"the same without wrapping", Long, 60, false, false, {0, 0, 300, 200}},
+        {"back to the first state", Short, 60, false, true, {0, 0, 300, 60}},
+    };
+    Platform::Sdl::TextRenderer kept(platform->Renderer().Sdl());
+    Platform::Text& text = NewText();
+    SDL_Point previous{0, 0};
+    for (const Case& step : steps) {
+        SCOPED_TRACE(step.what);
+        text.SetText(step.string);
+        text.SetBestFit(4, step.fontSize);
+        text.SetBold(step.bold);
+        text.SetWrap(step.wrap);
+        const SDL_Point measured = kept.Measure(text, step.rect, 1.0f);
+        const SDL_Point expected = Fresh(text, step.rect);
+        EXPECT_EQ(measured.x, expected.x);
+        EXPECT_EQ(measured.y, expected.y);
+        EXPECT_TRUE(measured.x != previous.x || measured.y != previous.y) << "each step changes the fit";
+        EXPECT_LE(measured.x, static_cast<int>(step.rect.w)) << "within its rect";
+        previous = measured;
+        kept.EndFrame();
+    }
+}
+
+TEST_F(TextRendererTest, AStringPreparedAheadMeasuresAsIfFittedWhenShown) {
+    Platform::Sdl::TextRenderer kept(platform->Renderer().Sdl());
+    Platform::Text& text = NewText();
+    text.SetFontSize(60);
+    const SDL_FRect rect{0, 0, 300, 200};
+    kept.Prepare(text, Long, rect, 1.0f);
+    EXPECT_TRUE(text.GetText().empty()) << "the text's own string is untouched";
+    EXPECT_EQ(kept.Measure(text, rect, 1.0f).x, 0) << "nothing shown yet";
+    // Well past the textures' eviction: the fit is kept, the pixels are made again.
+    for (int frame = 0; frame < 2 * Platform::Sdl::TextRenderer::EvictAfterFrames; ++frame) kept.EndFrame();
+    text.SetText(Long);
+    const SDL_Point measured = kept.Measure(text, rect, 1.0f);
+    const SDL_Point expected = Fresh(text, rect);
+    EXPECT_EQ(measured.x, expected.x);
+    EXPECT_EQ(measured.y, expected.y);
+    EXPECT_GT(measured.y, 60) << "wrapped into lines";
+}
+
+}  // namespace
