@@ -143,7 +143,7 @@ void BM_TextTextureUpload(benchmark::State& state) {
         const std::string text = std::to_string(++value);
         label.SetText(text);
         auto start = Clock::now();
-        renderer.Texts().Draw(label, rect, 1.0f, SDL_Color{255, 255, 255, 255});
+        (void)renderer.Texts().Place(label, rect, 1.0f);
         ours += Seconds(start);
         start = Clock::now();
         SDL_Surface* surface = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});

@@ -18,7 +18,7 @@ const MaterialMemo::Facts& MaterialMemo::Of(const Material& material) {
     slot.facts.color = material.Color();
     slot.facts.shader = ShaderRegistry::FindSpriteShader(material.ShaderName());
     slot.facts.additive = material.ShaderName().find("Additive") != std::string::npos;
-    slot.facts.mainTexture = material.GetTexture("_MainTex").get();
+    slot.facts.mainTexture = material.GetTexture(MainTextureName).get();
     return slot.facts;
 }
 

@@ -28,8 +28,9 @@ public:
         Color color = Color::White();          // the main colour ("_Color")
         const SpriteShader* shader = nullptr;  // the sprite routine of its shader name; nullptr: unknown
         bool additive = false;                 // a shader whose name says "Additive"
-        const Texture* mainTexture = nullptr;  // "_MainTex"; valid while the material holds it
+        const Texture* mainTexture = nullptr;  // MainTextureName; valid while the material holds it
     };
+    static constexpr const char* MainTextureName = "_MainTex";
 
     // The facts of a material, looked up again only when it or the shader registry changed.
     [[nodiscard]] const Facts& Of(const Material& material);

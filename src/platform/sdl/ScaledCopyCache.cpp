@@ -5,6 +5,7 @@
 
 #include "platform/sdl/DrawRecording.h"
 #include "platform/sdl/RasterClock.h"
+#include "platform/sdl/RendererKind.h"
 #include "platform/sdl/TextureEviction.h"
 
 namespace Platform::Sdl {
@@ -50,10 +51,7 @@ std::size_t ScaledCopyCache::KeyHash::operator()(const Key& key) const {
 }
 
 ScaledCopyCache::ScaledCopyCache(SDL_Renderer* renderer, std::size_t budgetBytes)
-    : _renderer(renderer), _budget(budgetBytes) {
-    SDL_RendererInfo info;
-    _baking = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-}
+    : _renderer(renderer), _budget(budgetBytes), _baking(IsSoftwareRenderer(renderer)) {}
 
 ScaledCopyCache::~ScaledCopyCache() {
     Clear();

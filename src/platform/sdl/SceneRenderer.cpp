@@ -23,6 +23,7 @@
 #include "platform/core/ui/Viewport.h"
 #include "platform/sdl/DrawRecording.h"
 #include "platform/sdl/RasterClock.h"
+#include "platform/sdl/RendererKind.h"
 #include "platform/sdl/ShaderRegistry.h"
 
 namespace Platform::Sdl {
@@ -31,7 +32,6 @@ namespace {
 constexpr int DiscSize = 64;                     // pixels of the procedural disc textures
 constexpr float MiterLimit = 2.0f;               // line joins: the longest miter, in half widths
 constexpr std::size_t MaxBatchVertices = 65536;  // vertices per geometry call
-constexpr const char* MainTextureName = "_MainTex";
 
 std::uint8_t ToByte(float channel) {
     // Rounded half up, as lround does for these non-negative values, without its library call (a frame
@@ -51,9 +51,11 @@ SDL_Color ToSdlColor(Color color) {
 }
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer)
-    : _renderer(renderer), _textures(renderer), _texts(renderer), _copies(renderer) {
-    SDL_RendererInfo info;
-    _software = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    : _renderer(renderer),
+      _software(IsSoftwareRenderer(renderer)),
+      _textures(renderer),
+      _texts(renderer),
+      _copies(renderer) {
     _vertices.reserve(4096);
     _indices.reserve(6144);
 }
@@ -86,7 +88,7 @@ void SceneRenderer::WarmUp(const Viewport& viewport) {
     }
     for (const ParticleSystem* system : scene.FindObjectsOfType<ParticleSystem>(true)) {
         if (const Material* material = system->SharedMaterial().get()) {
-            if (const auto main = material->GetTexture(MainTextureName)) (void)_textures.Get(*main);
+            if (const Texture* main = _materials.Of(*material).mainTexture) (void)_textures.Get(*main);
         }
     }
     // Texts of views not shown yet (the header, the title's name and hint, the menu's pages): fitted and

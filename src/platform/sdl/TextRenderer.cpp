@@ -9,7 +9,6 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/ui/Text.h"
-#include "platform/sdl/DrawRecording.h"
 #include "platform/sdl/RasterClock.h"
 #include "platform/sdl/TextureEviction.h"
 
@@ -256,24 +255,6 @@ TextRenderer::Placement TextRenderer::Place(const Text& text, const SDL_FRect& r
                                                                     text.VerticalAlignment())),
                           entry->width, entry->height};
     return {entry->texture, {0, 0, entry->width, entry->height}, target};
-}
-
-void TextRenderer::Draw(const Text& text, const SDL_FRect& rect, float scale, SDL_Color color) {
-    if (color.a == 0) return;
-    const Placement placed = Place(text, rect, scale);
-    if (placed.texture == nullptr) return;
-    SDL_SetTextureColorMod(placed.texture, color.r, color.g, color.b);
-    SDL_SetTextureAlphaMod(placed.texture, color.a);
-    {
-        RasterClock::Scope raster;
-        SDL_RenderCopy(_renderer, placed.texture, nullptr, &placed.target);
-    }
-    if (DrawRecording::Recording()) {
-        const SDL_FRect at{static_cast<float>(placed.target.x), static_cast<float>(placed.target.y),
-                           static_cast<float>(placed.target.w), static_cast<float>(placed.target.h)};
-        DrawRecording::Add({DrawCall::Op::Copy, placed.texture, placed.source, at, color, SDL_BLENDMODE_BLEND,
-                            SDL_FLIP_NONE, {}, {}});
-    }
 }
 
 void TextRenderer::EndFrame() {

@@ -44,11 +44,10 @@ public:
     // The folder of the DejaVu fonts (STACKRISE_FONT_DIR overrides the built-in one).
     [[nodiscard]] static std::filesystem::path DefaultFontDirectory();
 
-    // Draws the text in a screen rect; scale is screen pixels per reference pixel.
-    void Draw(const Text& text, const SDL_FRect& rect, float scale, SDL_Color color);
-    // What Draw copies, for a caller that makes the copy itself: the text's texture (nullptr: nothing to
-    // draw), the whole of it as the source and where it lands. Fits and rasterises the text when needed;
-    // the texture stays valid until EndFrame.
+    // What drawing the text in a screen rect copies (scale is screen pixels per reference pixel): the
+    // text's texture, white, to be tinted by the copy (nullptr: nothing to draw), the whole of it as the
+    // source and where it lands. Fits and rasterises the text when needed; the texture stays valid until
+    // EndFrame. The renderer makes the copy (SceneRenderer::DrawText).
     struct Placement {
         SDL_Texture* texture = nullptr;
         SDL_Rect source{};
@@ -58,7 +57,7 @@ public:
     // Fits and rasterises a string the text will show later, as the text would in that rect (the
     // text's own string is untouched), so the frame that shows it finds its size and pixels ready.
     void Prepare(const Text& text, const std::string& shown, const SDL_FRect& rect, float scale);
-    // The size the text takes in a screen rect, fitted like Draw ({0, 0} for an empty text or without fonts).
+    // The size the text takes in a screen rect, fitted like Place ({0, 0} for an empty text or without fonts).
     [[nodiscard]] SDL_Point Measure(const Text& text, const SDL_FRect& rect, float scale);
 
     void EndFrame();
