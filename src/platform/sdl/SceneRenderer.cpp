@@ -94,7 +94,7 @@ void SceneRenderer::WarmUp(const Viewport& viewport) {
     // Texts of views not shown yet (the header, the title's name and hint, the menu's pages): fitted and
     // rasterised where they will be drawn, so the frame a view first shows does not search for sizes.
     const float scale = viewport.Scale().y;
-    // Strings a text is told it will show later (the hints' popup) are prepared there too.
+    // Strings a text is told it will show later (the hints' popup, the timer) are fitted there too.
     for (const Text* text : scene.FindObjectsOfType<Text>(true)) {
         if (text->Node().GetRectTransform() == nullptr) continue;
         const Rect rect = viewport.CanvasToScreen(UILayout::CanvasRect(text->Node()));

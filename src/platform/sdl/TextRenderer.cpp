@@ -237,7 +237,7 @@ TextRenderer::Entry* TextRenderer::RasteriseByKey(const Text& text, const std::s
 }
 
 void TextRenderer::Prepare(const Text& text, const std::string& shown, const SDL_FRect& rect, float scale) {
-    if (!shown.empty()) (void)RasteriseByKey(text, shown, rect, scale);
+    if (!shown.empty()) (void)Fit(text, shown, rect, scale, 0);
 }
 
 SDL_Point TextRenderer::Measure(const Text& text, const SDL_FRect& rect, float scale) {

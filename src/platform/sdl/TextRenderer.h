@@ -54,8 +54,9 @@ public:
         SDL_Rect target{};
     };
     [[nodiscard]] Placement Place(const Text& text, const SDL_FRect& rect, float scale);
-    // Fits and rasterises a string the text will show later, as the text would in that rect (the
-    // text's own string is untouched), so the frame that shows it finds its size and pixels ready.
+    // Fits a string the text will show later, as the text would in that rect (the text's own string is
+    // untouched), so the frame that shows it finds its size kept. Not rasterised: fits are kept whatever
+    // their age, pixels only EvictAfterFrames frames, and most such strings show later than that.
     void Prepare(const Text& text, const std::string& shown, const SDL_FRect& rect, float scale);
     // The size the text takes in a screen rect, fitted like Place ({0, 0} for an empty text or without fonts).
     [[nodiscard]] SDL_Point Measure(const Text& text, const SDL_FRect& rect, float scale);
