@@ -34,7 +34,7 @@ bool ParseUsualForm(std::string_view text, LanguageCode& language, CountryCode& 
 
 CultureDefinition::CultureDefinition(std::string_view text)
     : _languageCode(Culture::LanguageCode::und), _countryCode(Culture::CountryCode::XX) {
-    if (!ParseUsualForm(text, _languageCode, _countryCode)) FilterCultureOutOfString(text, _languageCode, _countryCode);
+    FilterCultureOutOfString(text, _languageCode, _countryCode);  // the usual form parsed first, at once
 }
 
 const std::string& CultureDefinition::Name() const {
