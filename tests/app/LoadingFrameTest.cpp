@@ -1,7 +1,12 @@
 // The loading frame makes what play will draw: after it, the title's game and a counted game with turns
 // create no texture (the skin's pictures, every tile colour, the views' buttons were uploaded there), and
-// the header's captions and time are filled in the first frame of play.
+// the header's captions and time are filled in the first frame of play, and the timer's every time is
+// known to the loading frame's fitting.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
 
 #include "fixture/GameSceneFixture.h"
 #include "platform/core/Engine.h"
@@ -40,6 +45,16 @@ TEST_F(LoadingFrame, TheHeaderIsFilledInTheFirstFrameOfPlay) {
         EXPECT_FALSE(TextOf(caption).empty()) << caption;
     ASSERT_TRUE(scene.indicators.timeLabel);
     EXPECT_FALSE(scene.indicators.timeLabel->GetText().empty());
+}
+
+TEST_F(LoadingFrame, FitsEveryTimeTheTimerCanShowThoughTheGameViewIsHiddenThere) {
+    // The game view starts after the loading frame, so the label must know its times when built.
+    ASSERT_TRUE(scene.indicators.timeLabel);
+    const std::vector<std::string>& times = scene.indicators.timeLabel->ExpectedTexts();
+    ASSERT_FALSE(times.empty());
+    EXPECT_EQ(times.front(), "0:00");
+    EXPECT_NE(std::find(times.begin(), times.end(), "1:00"), times.end());
+    EXPECT_NE(std::find(times.begin(), times.end(), "1:59"), times.end());
 }
 
 }  // namespace

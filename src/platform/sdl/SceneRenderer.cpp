@@ -94,11 +94,14 @@ void SceneRenderer::WarmUp(const Viewport& viewport) {
     // Texts of views not shown yet (the header, the title's name and hint, the menu's pages): fitted and
     // rasterised where they will be drawn, so the frame a view first shows does not search for sizes.
     const float scale = viewport.Scale().y;
-    // Strings a text is told it will show later (the hints' popup, the timer) are fitted there too.
+    // Strings a text is told it will show later (the hints' popup, the timer) are fitted there too, and
+    // every text's font is opened with the common glyphs loaded, empty ones included (a score or a
+    // counter whose strings come during play).
     for (const Text* text : scene.FindObjectsOfType<Text>(true)) {
         if (text->Node().GetRectTransform() == nullptr) continue;
         const Rect rect = viewport.CanvasToScreen(UILayout::CanvasRect(text->Node()));
         const SDL_FRect at{rect.x, rect.y, rect.width, rect.height};
+        _texts.WarmFont(*text, scale);
         if (!text->GetText().empty()) (void)_texts.Measure(*text, at, scale);
         for (const std::string& expected : text->ExpectedTexts()) _texts.Prepare(*text, expected, at, scale);
     }

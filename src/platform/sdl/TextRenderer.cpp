@@ -237,7 +237,24 @@ TextRenderer::Entry* TextRenderer::RasteriseByKey(const Text& text, const std::s
 }
 
 void TextRenderer::Prepare(const Text& text, const std::string& shown, const SDL_FRect& rect, float scale) {
-    if (!shown.empty()) (void)Fit(text, shown, rect, scale, 0);
+    if (shown.empty()) return;
+    const Layout layout = Fit(text, shown, rect, scale, 0);
+    // Opening a font reads and parses its file; a font keeps the glyphs it measured.
+    if (TTF_Font* font = Font(layout.pixelSize, text.Bold()); font != nullptr) {
+        int width = 0;
+        int height = 0;
+        (void)TTF_SizeUTF8(font, shown.c_str(), &width, &height);
+    }
+}
+
+void TextRenderer::WarmFont(const Text& text, float scale) {
+    const int size = PixelSize(text.FontSize(), scale);
+    TTF_Font* font = Font(size, text.Bold());
+    if (font == nullptr) return;
+    int width = 0;
+    int height = 0;
+    (void)TTF_SizeUTF8(font, CommonGlyphs, &width, &height);
+    (void)MeasuringFont(size, text.Bold());
 }
 
 SDL_Point TextRenderer::Measure(const Text& text, const SDL_FRect& rect, float scale) {
@@ -259,7 +276,13 @@ TextRenderer::Placement TextRenderer::Place(const Text& text, const SDL_FRect& r
 
 void TextRenderer::EndFrame() {
     if (++_frame % SweepEveryFrames != 0) return;
-    EvictUnusedTextures(_cache, _frame, EvictAfterFrames, [this](SDL_Texture*) { _memos.clear(); });
+    // Only the memos of an evicted entry go: the others stay valid (map entries do not move), and
+    // dropping them all would send every text through its keys again in the next frame.
+    EvictUnusedTextures(_cache, _frame, EvictAfterFrames, [this](SDL_Texture* evicted) {
+        std::erase_if(_memos, [evicted](const auto& memo) {
+            return memo.second.entry == nullptr || memo.second.entry->texture == evicted;
+        });
+    });
     // A fit is a few bytes and costly to find again: kept while there are not many, so a text going
     // back to a string it had (or a string fitted while the scene loaded) is not searched again.
     if (_fitted.size() <= KeptFits) return;

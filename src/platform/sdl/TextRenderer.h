@@ -57,7 +57,16 @@ public:
     // Fits a string the text will show later, as the text would in that rect (the text's own string is
     // untouched), so the frame that shows it finds its size kept. Not rasterised: fits are kept whatever
     // their age, pixels only EvictAfterFrames frames, and most such strings show later than that.
+    // The font it will be drawn with is opened and the string's glyphs measured in it.
     void Prepare(const Text& text, const std::string& shown, const SDL_FRect& rect, float scale);
+    // Opens the font the text is drawn with at its full size (and the measuring font) and measures the
+    // CommonGlyphs in it, so a string first shown during play (a score, a time, a counter) is measured
+    // from glyphs already loaded instead of loading them: FreeType's glyph loading and a font's opening
+    // are most of a new string's fit.
+    void WarmFont(const Text& text, float scale);
+    // Digits, separators and the Latin letters: what the game's counters and most labels are made of.
+    static constexpr const char* CommonGlyphs =
+        " 0123456789:.,;+-x%/()!?'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
     // The size the text takes in a screen rect, fitted like Place ({0, 0} for an empty text or without fonts).
     [[nodiscard]] SDL_Point Measure(const Text& text, const SDL_FRect& rect, float scale);
 
@@ -86,7 +95,7 @@ private:
     };
 
     // What a text was last drawn from and the entry it got: a text drawn again unchanged (the usual
-    // frame) finds its entry without building the cache keys. Valid while no entry has been evicted.
+    // frame) finds its entry without building the cache keys. Valid while its entry is in the cache.
     struct Memo {
         std::string text;
         int fontSize = 0;
@@ -125,7 +134,7 @@ private:
     int _measuringSize[2] = {0, 0};  // their sizes: resizing empties a font's glyphs, so only on a change
     std::unordered_map<std::string, FittedSize> _fitted;
     std::unordered_map<std::string, Entry> _cache;
-    std::unordered_map<const Text*, Memo> _memos;  // emptied whenever an entry leaves _cache
+    std::unordered_map<const Text*, Memo> _memos;  // a memo goes when its entry leaves _cache
     std::uint64_t _frame = 0;
     bool _fontMissingLogged = false;
 };

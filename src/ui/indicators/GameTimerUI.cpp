@@ -21,8 +21,12 @@ using Nuvik::EventsService::EventDispatcher;
 using Nuvik::EventsService::GameDataLoadedEvent;
 
 void GameTimerUI::Start() {
-    // Every time the label can show, fitted while the scene loads: a new second is not searched for its
-    // size in the frame it shows.
+    ListTimesItCanShow();
+    _started = true;
+    _timerTask = StartTask(TimerLoop());
+}
+
+void GameTimerUI::ListTimesItCanShow() {
     if (timerText != nullptr) {
         // The longest a game can run: the current one's limit, the player's games' (the static data,
         // perhaps not loaded yet: then its default), a new record's.
@@ -36,8 +40,6 @@ void GameTimerUI::Start() {
         for (int second = 0; second <= seconds; ++second) times.push_back(DataCenter::TimeAttackString(second));
         timerText->SetExpectedTexts(std::move(times));
     }
-    _started = true;
-    _timerTask = StartTask(TimerLoop());
 }
 
 void GameTimerUI::OnEnable() {

@@ -26,6 +26,10 @@ public:
 
     // The label and meter from the running game's remaining time (nothing without a game).
     void UpdateTimer();
+    // Tells the label every time it can show (Text::SetExpectedTexts), so they are fitted while the
+    // scene loads, not in the frame a new second first shows. Called when built (the game view is
+    // hidden while the scene loads, so it starts later) and again at Start, when the game is known.
+    void ListTimesItCanShow();
     [[nodiscard]] bool IsRunning() const { return _timerTask.Running(); }
 
 protected:

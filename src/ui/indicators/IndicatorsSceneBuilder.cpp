@@ -163,6 +163,7 @@ IndicatorsScene IndicatorsSceneBuilder::Build(SceneNode& parent, const Indicator
     auto& timer = timeLabel.Node().AddComponent<GameTimerUI>();
     timer.timerText = &timeLabel;
     timer.valueBarController = &timeMeter;
+    timer.ListTimesItCanShow();
     built.timer = &timer;
     built.timeMeter = &timeMeter;
     built.timeLabel = &timeLabel;

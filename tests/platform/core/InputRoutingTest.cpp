@@ -8,6 +8,7 @@
 #include "platform/core/input/PointerRouter.h"
 #include "platform/core/ui/FadeGroup.h"
 #include "platform/core/ui/UIImage.h"
+#include "platform/core/ui/UILayout.h"
 
 using Platform::PointerRouter;
 using Strings = std::vector<std::string>;
@@ -144,6 +145,68 @@ TEST_F(InputRouting, CancelReleasesWithoutClicksAndEngineResetForgetsPointers) {
     PointerRouter::Down(0, {50, 50});
     Platform::Engine::Reset();
     EXPECT_EQ(PointerRouter::HeldPointerCount(), 0);
+}
+
+// The hit a raycast must find: the last graphic of the draw order that catches the pointer there.
+const Platform::Graphic* TopmostInDrawOrder(Platform::Vector2 at) {
+    const auto graphics = Platform::UILayout::GraphicsInDrawOrder(Platform::Engine::ActiveScene());
+    for (auto it = graphics.rbegin(); it != graphics.rend(); ++it) {
+        const Platform::Graphic* graphic = *it;
+        if (graphic->RaycastTarget() && graphic->CanvasRect().Contains(at) &&
+            Platform::FadeGroup::Resolve(graphic->Node()).blocksPointer)
+            return graphic;
+    }
+    return nullptr;
+}
+
+TEST_F(InputRouting, TheRaycastFindsTheTopmostGraphicOfTheDrawOrderEverywhere) {
+    // Overlapping pieces of every kind the draw order knows: children over parents and later siblings
+    // over earlier ones, canvases by sorting order with the behind-world one under all, a nested canvas
+    // (drawn with its parent's), a disabled canvas, an inactive subtree, graphics disabled or ignoring
+    // the pointer, a group that lets the pointer through, and a world node outside every canvas.
+    auto& parent = Rect("parent", {0, 0, 300, 300});
+    parent.AddComponent<Platform::UIImage>();
+    Rect("child", {50, 50, 100, 100}, &parent).AddComponent<Platform::UIImage>();
+    Rect("later", {100, 100, 150, 150}).AddComponent<Platform::TouchArea>();
+    auto& ignoring = Rect("ignoring", {0, 200, 400, 60});
+    ignoring.AddComponent<Platform::UIImage>().SetRaycastTarget(false);
+    auto& disabled = Rect("disabled", {0, 0, 60, 400});
+    disabled.AddComponent<Platform::UIImage>().SetEnabled(false);
+    auto& hidden = Rect("hidden", {0, 0, 400, 400});
+    hidden.AddComponent<Platform::UIImage>();
+    hidden.SetActive(false);
+    auto& passing = Rect("passing", {250, 0, 100, 400});
+    passing.AddComponent<Platform::UIImage>();
+    passing.AddComponent<Platform::FadeGroup>().SetBlocksPointer(false);
+    auto& nested = Rect("nested", {150, 150, 100, 100}, &parent);
+    nested.AddComponent<Platform::Canvas>();
+    nested.AddComponent<Platform::TouchArea>();
+
+    auto& world = engine.CreateNode("World");
+    engine.CreateNode("Tile", &world);
+    auto& overlayNode = engine.CreateNode("Overlay", &world);  // a canvas under a plain node
+    overlayNode.AddComponent<Platform::Canvas>().SetSortingOrder(5);
+    auto& popup = Rect("popup", {200, 200, 80, 80}, &overlayNode);
+    popup.AddComponent<Platform::TouchArea>();
+    auto& backdropNode = engine.CreateNode("Backdrop");
+    auto& backdrop = backdropNode.AddComponent<Platform::Canvas>();
+    backdrop.SetSortingOrder(9);
+    backdrop.SetDrawsBehindWorld(true);
+    Rect("backdrop image", {0, 0, 500, 500}, &backdropNode).AddComponent<Platform::UIImage>();
+    auto& offNode = engine.CreateNode("Off");
+    offNode.AddComponent<Platform::Canvas>().SetEnabled(false);
+    offNode.GetComponent<Platform::Canvas>()->SetSortingOrder(20);
+    Rect("off image", {0, 0, 500, 500}, &offNode).AddComponent<Platform::TouchArea>();
+
+    int hits = 0;
+    for (float x = 5; x < 520; x += 10) {
+        for (float y = 5; y < 520; y += 10) {
+            const Platform::Graphic* expected = TopmostInDrawOrder({x, y});
+            ASSERT_EQ(PointerRouter::Raycast({x, y}), expected) << "at " << x << ", " << y;
+            hits += expected != nullptr;
+        }
+    }
+    EXPECT_GT(hits, 1000);  // the grid crosses the pieces, not only empty canvas
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The text renderer's remembered fits: a text changed in any way that moves its fit (string, size, font,
 // wrapping, rect), or changed back, measures as a renderer that never saw it measures it; a string
-// prepared ahead is measured the same once the text shows it.
+// prepared ahead, or first shown after its font was warmed, is measured the same once the text shows it,
+// and texts drawn on are not disturbed when another's texture is evicted.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -86,6 +87,39 @@ TEST_F(TextRendererTest, AStringPreparedAheadMeasuresAsIfFittedWhenShown) {
     EXPECT_EQ(measured.x, expected.x);
     EXPECT_EQ(measured.y, expected.y);
     EXPECT_GT(measured.y, 60) << "wrapped into lines";
+}
+
+TEST_F(TextRendererTest, WarmedFontsAndOtherTextsEvictedLeaveEachTextAsAFreshRendererDrawsIt) {
+    Platform::Sdl::TextRenderer kept(platform->Renderer().Sdl());
+    Platform::Text& score = NewText();  // empty while the scene loads, a counter during play
+    score.SetBestFit(4, 60);
+    Platform::Text& label = NewText();
+    label.SetText(Short);
+    const SDL_FRect rect{0, 0, 300, 60};
+    kept.WarmFont(score, 1.0f);
+    kept.WarmFont(label, 1.0f);
+    for (const std::string& shown : {std::string("1 234"), Long, std::string("x12")}) {
+        SCOPED_TRACE(shown);
+        score.SetText(shown);
+        const SDL_Point measured = kept.Measure(score, rect, 1.0f);
+        const SDL_Point expected = Fresh(score, rect);
+        EXPECT_EQ(measured.x, expected.x);
+        EXPECT_EQ(measured.y, expected.y);
+        kept.EndFrame();
+    }
+    // The score stops showing until its texture is evicted; the label is drawn every frame meanwhile,
+    // from the same texture throughout.
+    SDL_Texture* const labelTexture = kept.Place(label, rect, 1.0f).texture;
+    ASSERT_NE(labelTexture, nullptr);
+    for (int frame = 0; frame < 2 * Platform::Sdl::TextRenderer::EvictAfterFrames; ++frame) {
+        ASSERT_EQ(kept.Place(label, rect, 1.0f).texture, labelTexture) << "frame " << frame;
+        kept.EndFrame();
+    }
+    EXPECT_EQ(kept.CachedCount(), 1u) << "the score's strings were evicted";
+    const SDL_Point back = kept.Measure(score, rect, 1.0f);
+    const SDL_Point expected = Fresh(score, rect);
+    EXPECT_EQ(back.x, expected.x);
+    EXPECT_EQ(back.y, expected.y);
 }
 
 }  // namespace

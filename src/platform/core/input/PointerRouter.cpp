@@ -2,6 +2,9 @@
 #include "platform/core/input/PointerRouter.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
+#include <typeinfo>
 #include <map>
 #include <memory>
 #include <unordered_map>
@@ -9,7 +12,9 @@
 
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
 #include "platform/core/SceneNode.h"
+#include "platform/core/ui/Canvas.h"
 #include "platform/core/ui/FadeGroup.h"
 #include "platform/core/ui/Graphic.h"
 #include "platform/core/ui/UILayout.h"
@@ -86,6 +91,77 @@ RouterState& Router() {
         Engine::AddResetHandler([] { PointerRouter::Reset(); });
     }
     return state;
+}
+
+// ---- hits ----
+
+// What a component's concrete type is to a raycast, decided once per type: a raycast meets every
+// component of the scene's active nodes, and a failing dynamic_cast costs tens of nanoseconds.
+struct TypeFacts {
+    const std::type_info* type = nullptr;
+    bool canvas = false;
+    bool graphic = false;
+};
+
+TypeFacts FactsByCast(const Component& component) {
+    return {&typeid(component), dynamic_cast<const Canvas*>(&component) != nullptr,
+            dynamic_cast<const Graphic*>(&component) != nullptr};
+}
+
+TypeFacts FactsOf(const Component& component) {
+    constexpr std::size_t Slots = 256;  // a power of two, well above the game's component types
+    static std::array<TypeFacts, Slots> table{};
+    const std::type_info* type = &typeid(component);
+    // Open addressing on the type's address: a few probes, no hashing of the type's name.
+    std::size_t slot = (reinterpret_cast<std::uintptr_t>(type) >> 4) & (Slots - 1);
+    for (std::size_t probe = 0; probe < Slots; ++probe, slot = (slot + 1) & (Slots - 1)) {
+        TypeFacts& entry = table[slot];
+        if (entry.type == type) return entry;
+        if (entry.type == nullptr) return entry = FactsByCast(component);
+    }
+    return FactsByCast(component);  // a full table: answered without remembering
+}
+
+std::vector<Canvas*>& ScratchCanvases() {
+    static std::vector<Canvas*> canvases;  // kept: a raycast allocates nothing once it has run
+    return canvases;
+}
+
+// The enabled canvases of a subtree's active nodes that have no canvas above them, in scene order (as
+// UILayout::Canvases lists them): the walk stops at the first node holding a canvas.
+void CollectTopCanvases(const SceneNode& node, std::vector<Canvas*>& out) {
+    if (!node.ActiveInHierarchy()) return;
+    bool holdsCanvas = false;
+    for (std::size_t i = 0; i < node.ComponentCount(); ++i) {
+        Component* component = node.ComponentAt(i);
+        if (FactsOf(*component).canvas) {
+            auto* canvas = static_cast<Canvas*>(component);
+            holdsCanvas = true;
+            if (canvas->Enabled()) out.push_back(canvas);
+        }
+    }
+    if (holdsCanvas) return;
+    for (std::size_t i = 0; i < node.ChildCount(); ++i) CollectTopCanvases(*node.ChildAt(i), out);
+}
+
+// The topmost graphic of an active subtree catching the pointer at the position: the subtree's draw
+// order (UILayout::GraphicsInDrawOrder: a node's graphics, then its children's subtrees) walked
+// backwards, so the last child's subtree first and the node's own graphics last.
+Graphic* TopmostHit(const SceneNode& node, Vector2 position) {
+    if (!node.ActiveInHierarchy()) return nullptr;
+    for (std::size_t i = node.ChildCount(); i-- > 0;) {
+        if (Graphic* hit = TopmostHit(*node.ChildAt(i), position)) return hit;
+    }
+    for (std::size_t i = node.ComponentCount(); i-- > 0;) {
+        Component* component = node.ComponentAt(i);
+        if (!FactsOf(*component).graphic) continue;
+        auto* graphic = static_cast<Graphic*>(component);
+        if (!graphic->Enabled() || !graphic->RaycastTarget()) continue;
+        if (!graphic->CanvasRect().Contains(position)) continue;
+        if (!FadeGroup::Resolve(graphic->Node()).blocksPointer) continue;
+        return graphic;
+    }
+    return nullptr;
 }
 
 // The pointer handlers along the path from the hit graphic's node up to its canvas, deepest first; empty
@@ -266,13 +342,18 @@ void PointerRouter::CancelAll() {
 }
 
 Graphic* PointerRouter::Raycast(Vector2 canvasPosition) {
-    const std::vector<Graphic*> graphics = UILayout::GraphicsInDrawOrder(Engine::ActiveScene());
-    for (auto it = graphics.rbegin(); it != graphics.rend(); ++it) {
-        Graphic* graphic = *it;
-        if (!graphic->RaycastTarget()) continue;
-        if (!graphic->CanvasRect().Contains(canvasPosition)) continue;
-        if (!FadeGroup::Resolve(graphic->Node()).blocksPointer) continue;
-        return graphic;
+    // The canvases in draw order, searched from the top: a drag asks this every frame, so the graphics
+    // are not listed first (UILayout::GraphicsInDrawOrder), the search stops at the first hit.
+    std::vector<Canvas*>& canvases = ScratchCanvases();
+    canvases.clear();
+    const Scene& scene = Engine::ActiveScene();
+    for (std::size_t i = 0; i < scene.RootCount(); ++i) CollectTopCanvases(*scene.RootAt(i), canvases);
+    std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
+        if (a->DrawsBehindWorld() != b->DrawsBehindWorld()) return a->DrawsBehindWorld();
+        return a->SortingOrder() < b->SortingOrder();
+    });
+    for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
+        if (Graphic* hit = TopmostHit((*it)->Node(), canvasPosition)) return hit;
     }
     return nullptr;
 }
