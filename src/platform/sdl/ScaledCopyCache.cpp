@@ -90,8 +90,8 @@ void ScaledCopyCache::Copy(const Request& request, const SDL_FRect& target) {
     if (faded) baked.a = 255;  // the fade's alpha is given at each copy
     const Key key{picture, request.source, width, height, Pack(baked), static_cast<std::uint8_t>(request.flip),
                   faded, scale != SDL_ScaleModeNearest};
-    auto [found, added] = _entries.try_emplace(key, Entry{nullptr, _frame});
-    Entry& entry = found->second;
+    auto [found, added] = _entries.TryEmplace(key, Entry{nullptr, _frame});
+    Entry& entry = *found;
     const bool seenBefore = !added && entry.lastUsed < _frame;
     entry.lastUsed = _frame;
     if (entry.baked == nullptr && seenBefore) entry.baked = Bake(request, key);
@@ -176,30 +176,24 @@ void ScaledCopyCache::DrawBaked(SDL_Texture* baked, const Request& request, cons
 
 void ScaledCopyCache::EndFrame() {
     if (++_frame % SweepEveryFrames != 0) return;
-    for (auto it = _entries.begin(); it != _entries.end();) {
+    _entries.EraseIf([this](const Key& key, Entry& entry) {
         // A request seen once and not again (an animation's passing size or colour) is forgotten at the
         // next sweep, so the sweeps stay short; a baked copy waits EvictAfterFrames.
-        const std::uint64_t age = _frame - it->second.lastUsed;
-        if (age > (it->second.baked != nullptr ? static_cast<std::uint64_t>(EvictAfterFrames) : 1u)) {
-            if (it->second.baked != nullptr) {
-                int width = 0;
-                int height = 0;
-                SDL_QueryTexture(it->second.baked, nullptr, nullptr, &width, &height);
-                _bytes -= static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4u;
-                SDL_DestroyTexture(it->second.baked);
-            }
-            it = _entries.erase(it);
-        } else {
-            ++it;
+        const std::uint64_t age = _frame - entry.lastUsed;
+        if (age <= (entry.baked != nullptr ? static_cast<std::uint64_t>(EvictAfterFrames) : 1u)) return false;
+        if (entry.baked != nullptr) {
+            _bytes -= static_cast<std::size_t>(key.width) * static_cast<std::size_t>(key.height) * 4u;
+            SDL_DestroyTexture(entry.baked);
         }
-    }
+        return true;
+    });
 }
 
 void ScaledCopyCache::Clear() {
-    for (auto& [key, entry] : _entries) {
+    _entries.ForEach([](const Key&, Entry& entry) {
         if (entry.baked != nullptr) SDL_DestroyTexture(entry.baked);
-    }
-    _entries.clear();
+    });
+    _entries.Clear();
     _bytes = 0;
 }
 

@@ -23,14 +23,15 @@
 //   ScaledCopyCache copies(renderer);
 //   copies.Copy({texture, source, color, SDL_BLENDMODE_BLEND, SDL_FLIP_NONE}, target);  // every frame
 //   copies.EndFrame();
-// Depends on SDL2, RasterClock, DrawRecording, TextureEviction.
+// Depends on SDL2, FlatTable, RasterClock, DrawRecording, TextureEviction.
 #pragma once
 
 #include <SDL.h>
 
 #include <cstddef>
 #include <cstdint>
-#include <unordered_map>
+
+#include "platform/sdl/FlatTable.h"
 
 namespace Platform::Sdl {
 
@@ -69,7 +70,7 @@ public:
     void Clear();
 
     [[nodiscard]] bool Baking() const { return _baking; }
-    [[nodiscard]] std::size_t Size() const { return _entries.size(); }
+    [[nodiscard]] std::size_t Size() const { return _entries.Size(); }
     [[nodiscard]] std::size_t BakedBytes() const { return _bytes; }
     // Copies baked so far.
     [[nodiscard]] std::uint64_t Bakes() const { return _bakes; }
@@ -103,7 +104,9 @@ private:
     SDL_Renderer* _renderer;
     std::size_t _budget;
     bool _baking = false;
-    std::unordered_map<Key, Entry, KeyHash> _entries;
+    // Every copy of a frame is looked up here: a flat table, sized for the game's few hundred requests.
+    static constexpr std::size_t ExpectedRequests = 512;
+    FlatTable<Key, Entry, KeyHash> _entries{ExpectedRequests};
     std::uint64_t _frame = 0;
     std::uint64_t _nextSerial = 1;
     std::size_t _bytes = 0;
