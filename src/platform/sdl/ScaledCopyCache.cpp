@@ -176,12 +176,16 @@ void ScaledCopyCache::DrawBaked(SDL_Texture* baked, const Request& request, cons
 
 void ScaledCopyCache::EndFrame() {
     if (++_frame % SweepEveryFrames != 0) return;
-    _entries.EraseIf([this](const Key& key, Entry& entry) {
+    int destroyed = 0;
+    _entries.EraseIf([this, &destroyed](const Key& key, Entry& entry) {
         // A request seen once and not again (an animation's passing size or colour) is forgotten at the
-        // next sweep, so the sweeps stay short; a baked copy waits EvictAfterFrames.
+        // next sweep, so the sweeps stay short; a baked copy waits EvictAfterFrames, and at most
+        // EvictionsPerSweep go in one sweep (a view gone for ten seconds leaves its bakes together).
         const std::uint64_t age = _frame - entry.lastUsed;
         if (age <= (entry.baked != nullptr ? static_cast<std::uint64_t>(EvictAfterFrames) : 1u)) return false;
         if (entry.baked != nullptr) {
+            if (destroyed == EvictionsPerSweep) return false;
+            ++destroyed;
             _bytes -= static_cast<std::size_t>(key.width) * static_cast<std::size_t>(key.height) * 4u;
             SDL_DestroyTexture(entry.baked);
         }

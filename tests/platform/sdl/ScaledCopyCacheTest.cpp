@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "SdlFixture.h"
 #include "platform/core/render/Light2D.h"
@@ -247,6 +248,30 @@ TEST_F(ScaledCopyCacheUnitTest, UnusedCopiesAreReleasedAndTheBudgetIsKept) {
     Platform::Sdl::ScaledCopyCache small(renderer, 32 * 32 * 4 - 1);
     EXPECT_EQ(DrawFrames(small, red, 3), 0xFF0000u) << "drawn directly when it does not fit";
     EXPECT_EQ(small.Bakes(), 0u);
+    SDL_DestroyTexture(red);
+}
+
+TEST_F(ScaledCopyCacheUnitTest, CopiesLetGoTogetherAreReleasedAFewPerSweep) {
+    // A view gone for good leaves its bakes together; destroying them in one frame stalled it.
+    constexpr int Sizes = 3 * Platform::Sdl::EvictionsPerSweep;
+    Platform::Sdl::ScaledCopyCache copies(renderer);
+    SDL_Texture* red = Solid(0xFFFF0000u);
+    for (int frame = 0; frame < 2; ++frame) {
+        for (int size = 0; size < Sizes; ++size)
+            copies.Copy({red, {0, 0, 16, 16}, {255, 255, 255, 255}, SDL_BLENDMODE_BLEND, SDL_FLIP_NONE},
+                        SDL_FRect{0, 0, static_cast<float>(20 + size), 20});
+        copies.EndFrame();
+    }
+    ASSERT_EQ(copies.Bakes(), static_cast<std::uint64_t>(Sizes));
+    std::vector<std::size_t> sizesAtSweeps;
+    for (int i = 0; i < Platform::Sdl::ScaledCopyCache::EvictAfterFrames + 8 * static_cast<int>(Platform::Sdl::SweepEveryFrames); ++i) {
+        const std::size_t before = copies.Size();
+        copies.EndFrame();
+        if (copies.Size() != before) sizesAtSweeps.push_back(before - copies.Size());
+    }
+    EXPECT_EQ(sizesAtSweeps, (std::vector<std::size_t>(3, Platform::Sdl::EvictionsPerSweep)));
+    EXPECT_EQ(copies.Size(), 0u);
+    EXPECT_EQ(copies.BakedBytes(), 0u);
     SDL_DestroyTexture(red);
 }
 
