@@ -10,6 +10,10 @@
 #include "platform/core/ui/Text.h"
 #include "ui/indicators/ValueBarController.h"
 
+#include <string>
+#include <utility>
+#include <vector>
+
 namespace Stackrise {
 
 using Nuvik::EventsService::ComboFactorUpdateEvent;
@@ -24,6 +28,13 @@ void ComboCounterUI::OnEnable() {
 void ComboCounterUI::OnDisable() {
     EventDispatcher::UnregisterEventHandler<GameDataLoadedEvent>(static_cast<const void*>(this));
     EventDispatcher::UnregisterEventHandler<ComboFactorUpdateEvent>(static_cast<const void*>(this));
+}
+
+void ComboCounterUI::ListMultipliersItCanShow() {
+    if (comboText == nullptr) return;
+    std::vector<std::string> multipliers;
+    for (int factor = 1; factor <= kListedMultipliers; ++factor) multipliers.push_back(FormatUtils::Multiplier(factor));
+    comboText->SetExpectedTexts(std::move(multipliers));
 }
 
 void ComboCounterUI::UpdateCombo() {

@@ -20,6 +20,10 @@ public:
 
     // "x{0}" of the running game's combo factor, and the meter lit up to it (nothing without a game).
     void UpdateCombo();
+    // Tells the label the multipliers a game usually reaches ("x1" to "x" kListedMultipliers), fitted
+    // while the scene loads instead of in the frame each first shows.
+    void ListMultipliersItCanShow();
+    static constexpr int kListedMultipliers = 10;
 
 protected:
     void OnEnable() override;

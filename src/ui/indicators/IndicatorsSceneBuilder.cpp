@@ -173,6 +173,7 @@ IndicatorsScene IndicatorsSceneBuilder::Build(SceneNode& parent, const Indicator
     auto& score = scoreLabel.Node().AddComponent<ScoreText>();
     score.scoreText = &scoreLabel;
     score.scoreUpdateTime = settings.scoreUpdateTime;
+    score.ListFirstStrings();
     built.score = &score;
     built.scoreLabel = &scoreLabel;
 
@@ -183,6 +184,7 @@ IndicatorsScene IndicatorsSceneBuilder::Build(SceneNode& parent, const Indicator
     auto& combo = comboLabel.Node().AddComponent<ComboCounterUI>();
     combo.comboText = &comboLabel;
     combo.valueBarController = &comboMeter;
+    combo.ListMultipliersItCanShow();
     built.combo = &combo;
     built.comboMeter = &comboMeter;
     built.comboLabel = &comboLabel;

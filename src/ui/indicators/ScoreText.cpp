@@ -48,6 +48,10 @@ void ScoreText::OnDisable() {
     localeHandler = 0;
 }
 
+void ScoreText::ListFirstStrings() {
+    if (scoreText != nullptr) scoreText->SetExpectedTexts({UncountedText(), FormatUtils::GroupedInteger(0)});
+}
+
 void ScoreText::Show(int32_t score) {
     if (scoreText != nullptr) scoreText->SetText(FormatUtils::GroupedInteger(score));
 }

@@ -28,6 +28,9 @@ public:
 
     // The running game's score at once (empty without a game, "REACH" in an uncounted one).
     void SetScore();
+    // Tells the label the strings a game opens with (Text::SetExpectedTexts: the uncounted game's word,
+    // a zero score), fitted while the scene loads: the game view shows after the loading frame.
+    void ListFirstStrings();
     // Restarts the count-up from the value on screen (not while hidden or in an uncounted game).
     void HandleScoreUpdateEvent();
     [[nodiscard]] bool IsCounting() const { return updateScoreRoutine.Running(); }
