@@ -133,12 +133,19 @@ void SceneSnapshot::Take(const Scene& scene) {
     _seen = seen;
     std::swap(_now, _before);
     _now.Clear();
+    _beforeSizes = _before.Sizes();
     _counts = {};
     Inherited root;
     const Offsets origin{};
     const std::size_t roots = scene.RootCount();
     for (std::size_t i = 0; i < roots; ++i) scene.RootAt(i)->PrefetchParts();
     for (std::size_t i = 0; i < roots; ++i) Visit(*scene.RootAt(i), root, origin, origin, fromScratch);
+    if (_run && _now.world.empty() && _now.lights.empty() && _now.cameras.empty() && _now.collected.empty() &&
+        _now.canvases.empty() && _runFrom == origin && _runCount == _beforeSizes) {
+        std::swap(_now, _before);  // nothing changed: the previous lists are this walk's, as they stand
+        _run = false;
+    }
+    FlushKept();
     _haveBefore = _keeps;
     FindMainCamera();
     GatherCanvases();
@@ -147,7 +154,7 @@ void SceneSnapshot::Take(const Scene& scene) {
 void SceneSnapshot::Visit(const SceneNode& node, const Inherited& parent, const Offsets& parentBefore,
                           const Offsets& parentNow, bool forced) {
     if (!node.ActiveInHierarchy()) return;
-    const Offsets now = _now.Sizes();
+    const Offsets now = Cursor();
     Offsets before{};
     if (_keeps) {
         Platform::Detail::WalkMemo& memo = node.Memo();
@@ -168,6 +175,7 @@ void SceneSnapshot::Visit(const SceneNode& node, const Inherited& parent, const 
         }
     }
     ++_counts.nodesWalked;
+    FlushKept();  // the node's own entries go after what was kept before it
     // The frame's drawing has pushed the scene out of the caches since the last walk, so the walk asks
     // for memory ahead of its use and the loads overlap instead of waiting one after another: the
     // parent asked for this node's lists; now its components and children, and once this node's own
@@ -178,16 +186,20 @@ void SceneSnapshot::Visit(const SceneNode& node, const Inherited& parent, const 
     for (std::size_t i = 0; i < children; ++i) Prefetch(node.ChildAt(i));
     Inherited here = parent;
     WalkOwn(node, parent, here);
-    for (std::size_t i = 0; i < children; ++i) node.ChildAt(i)->PrefetchParts();
+    for (std::size_t i = 0; i < children; ++i) {
+        const SceneNode& child = *node.ChildAt(i);
+        if (forced || child.SubtreeChangeStamp() > _seen) child.PrefetchParts();  // else most likely kept
+    }
     for (std::size_t i = 0; i < children; ++i) Visit(*node.ChildAt(i), here, before, now, forced);
     if (here.canvas >= 0 && here.canvas != parent.canvas) {
+        FlushKept();
         CanvasGroup& group = _now.canvases[static_cast<std::size_t>(here.canvas)];
         group.count = _now.collected.size() - group.first;
     }
     if (_keeps) {
         Platform::Detail::WalkMemo& memo = node.Memo();
         memo.owner = this;
-        const Offsets after = _now.Sizes();
+        const Offsets after = Cursor();
         for (std::size_t list = 0; list < Lists::Count; ++list) {
             memo.first[list] = now[list] - parentNow[list];
             memo.count[list] = after[list] - now[list];
@@ -195,18 +207,43 @@ void SceneSnapshot::Visit(const SceneNode& node, const Inherited& parent, const 
     }
 }
 
+SceneSnapshot::Offsets SceneSnapshot::Cursor() const {
+    Offsets sizes = _now.Sizes();
+    if (_run) {
+        for (std::size_t list = 0; list < Lists::Count; ++list) sizes[list] += _runCount[list];
+    }
+    return sizes;
+}
+
 bool SceneSnapshot::Keep(const Offsets& before, const std::uint32_t (&count)[Lists::Count]) {
     // A memo always fits the lists it was written against; the check keeps a wrong one from reading past
     // them (the subtree is walked instead).
-    const Offsets sizes = _before.Sizes();
     for (std::size_t list = 0; list < Lists::Count; ++list) {
-        if (before[list] + std::uint64_t{count[list]} > sizes[list]) return false;
+        if (before[list] + std::uint64_t{count[list]} > _beforeSizes[list]) return false;
     }
+    // Subtrees kept one after another, as siblings usually are, lay one after another before too: they
+    // join the run and are copied together.
+    bool follows = _run;
+    for (std::size_t list = 0; list < Lists::Count && follows; ++list)
+        follows = before[list] == _runFrom[list] + _runCount[list];
+    if (!follows) {
+        FlushKept();
+        _runFrom = before;
+        _runCount = {};
+        _run = true;
+    }
+    for (std::size_t list = 0; list < Lists::Count; ++list) _runCount[list] += count[list];
+    return true;
+}
+
+void SceneSnapshot::FlushKept() {
+    if (!_run) return;
+    _run = false;
     const auto append = [&](auto& into, const auto& from, std::size_t list) {
-        const auto first = from.begin() + static_cast<std::ptrdiff_t>(before[list]);
-        into.insert(into.end(), first, first + static_cast<std::ptrdiff_t>(count[list]));
+        const auto first = from.begin() + static_cast<std::ptrdiff_t>(_runFrom[list]);
+        into.insert(into.end(), first, first + static_cast<std::ptrdiff_t>(_runCount[list]));
     };
-    const std::size_t collectedShift = _now.collected.size();
+    const std::size_t collectedAt = _now.collected.size();
     const std::size_t firstCanvas = _now.canvases.size();
     append(_now.world, _before.world, Lists::World);
     append(_now.lights, _before.lights, Lists::Lights);
@@ -215,8 +252,7 @@ bool SceneSnapshot::Keep(const Offsets& before, const std::uint32_t (&count)[Lis
     append(_now.canvases, _before.canvases, Lists::Canvases);
     // The canvases' ranges move with their graphics.
     for (std::size_t i = firstCanvas; i < _now.canvases.size(); ++i)
-        _now.canvases[i].first = _now.canvases[i].first - before[Lists::Collected] + collectedShift;
-    return true;
+        _now.canvases[i].first = _now.canvases[i].first - _runFrom[Lists::Collected] + collectedAt;
 }
 
 void SceneSnapshot::WalkOwn(const SceneNode& node, const Inherited& parent, Inherited& here) {

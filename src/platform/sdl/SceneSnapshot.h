@@ -140,8 +140,12 @@ private:
                const Offsets& parentNow, bool forced);
     // Walks the node itself: what it hands down, and its own entries.
     void WalkOwn(const SceneNode& node, const Inherited& parent, Inherited& here);
-    // Copies a subtree's entries from the previous lists (false when the memo does not fit them).
+    // Takes a subtree's entries from the previous lists (false when the memo does not fit them): they join
+    // the run of kept entries, copied by FlushKept before anything else is added.
     bool Keep(const Offsets& before, const std::uint32_t (&count)[Lists::Count]);
+    void FlushKept();
+    // Where the next entries go: the lists' sizes with the run not yet copied.
+    [[nodiscard]] Offsets Cursor() const;
     void FindMainCamera();
     void GatherCanvases();
 
@@ -155,6 +159,10 @@ private:
     Lists _now;
     Lists _before;
     WalkCounts _counts;
+    bool _run = false;  // kept entries not copied yet: _runCount from _runFrom in _before
+    Offsets _runFrom{};
+    Offsets _runCount{};
+    Offsets _beforeSizes{};
     const Camera* _mainCamera = nullptr;
     std::vector<std::size_t> _canvasOrder;
     std::vector<UIItem> _behind;
