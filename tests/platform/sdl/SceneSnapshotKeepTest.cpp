@@ -24,6 +24,7 @@
 #include "platform/core/ui/Text.h"
 #include "platform/core/ui/UIImage.h"
 #include "platform/sdl/SceneSnapshot.h"
+#include "support/SnapshotDifference.h"
 
 namespace {
 
@@ -93,37 +94,10 @@ struct SmallScene {
     }
 };
 
-// The two snapshots hold the same lists, exactly.
-void ExpectSame(const SceneSnapshot& kept, const SceneSnapshot& fresh) {
-    ASSERT_EQ(kept.World().size(), fresh.World().size());
-    for (std::size_t i = 0; i < fresh.World().size(); ++i) {
-        const auto& a = kept.World()[i];
-        const auto& b = fresh.World()[i];
-        EXPECT_EQ(a.component, b.component) << "world item " << i;
-        EXPECT_EQ(a.kind, b.kind) << "world item " << i;
-        EXPECT_EQ(a.order, b.order) << "world item " << i;
-        EXPECT_EQ(a.overUI, b.overUI) << "world item " << i;
-        EXPECT_EQ(a.toWorld, b.toWorld) << "world item " << i;
-    }
-    EXPECT_EQ(kept.Lights(), fresh.Lights());
-    EXPECT_EQ(kept.MainCamera(), fresh.MainCamera());
-    for (const bool behind : {true, false}) {
-        const auto& a = kept.Graphics(behind);
-        const auto& b = fresh.Graphics(behind);
-        ASSERT_EQ(a.size(), b.size()) << (behind ? "behind" : "front");
-        for (std::size_t i = 0; i < b.size(); ++i) {
-            EXPECT_EQ(a[i].graphic, b[i].graphic) << "graphic " << i;
-            EXPECT_EQ(a[i].kind, b[i].kind) << "graphic " << i;
-            EXPECT_EQ(a[i].canvasRect, b[i].canvasRect) << "graphic " << i;
-            EXPECT_EQ(a[i].color, b[i].color) << "graphic " << i;
-        }
-    }
-}
-
 void ExpectSameAsFromScratch(const SceneSnapshot& kept, const Platform::Scene& scene) {
     SceneSnapshot fresh(SceneSnapshot::Memory::None);
     fresh.Take(scene);
-    ExpectSame(kept, fresh);
+    EXPECT_EQ(TestSupport::SnapshotDifference(kept, fresh), "");
 }
 
 struct Change {
