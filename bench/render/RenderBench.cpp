@@ -35,6 +35,7 @@
 #include "app/SceneSettings.h"
 #include "platform/sdl/ShaderRegistry.h"
 #include "presentation/TilePool.h"
+#include "HeadlessPlatform.h"
 #include "RasterProfile.h"
 
 namespace {
@@ -46,11 +47,7 @@ struct Scene {
         Platform::Log::SetEchoToStderr(false);
         Stackrise::AppServices::RegisterResets();  // each run starts from a clean world (profile, skin)
         Platform::Engine::Reset();
-        Platform::Sdl::SdlPlatform::Options options;
-        options.display = {.width = width, .height = height, .headless = true};
-        options.audio = false;
-        platform = std::make_unique<Platform::Sdl::SdlPlatform>(options);
-        platform->InstallHooks();
+        platform = RenderBench::HeadlessPlatform(width, height);
         built = Stackrise::GameSceneBuilder::Build();
         engine.RunFrames(2);  // the session starts a game
         // Every tile visual of the pool in use, spread over the board's cells and above it.
@@ -169,11 +166,7 @@ enum class Game { Title, Counted, Undos };
 struct RecordedGame {
     explicit RecordedGame(Game game) {
         Platform::Engine::Reset();
-        Platform::Sdl::SdlPlatform::Options options;
-        options.display = {.width = 720, .height = 1280, .headless = true};
-        options.audio = false;
-        platform = std::make_unique<Platform::Sdl::SdlPlatform>(options);
-        platform->InstallHooks();
+        platform = RenderBench::HeadlessPlatform(720, 1280);
         std::vector<std::pair<int32_t, int32_t>> moves;
         if (game == Game::Counted) moves = {{0, 1}, {2, 3}, {4, 5}, {6, 5}, {1, 2}, {3, 0}, {5, 6}, {2, 4}};
         if (game == Game::Undos) moves = {{1, 0}, {1, 0}, {3, 0}};

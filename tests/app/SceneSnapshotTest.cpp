@@ -1,9 +1,12 @@
 // The renderer's one-walk snapshot of the assembled game scene agrees with the per-graphic and
 // per-renderer queries it replaces (UILayout's rects and draw order, the fade groups and control tints,
-// the transforms' world matrices), over the title, a counted game, a held run and a hidden view.
+// the transforms' world matrices), over the title, a counted game, a held run and a hidden view; and a
+// snapshot kept from frame to frame comes out as one taken from scratch in every frame of a game.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <utility>
 
 #include "app/fixture/GameSceneFixture.h"
 #include "platform/core/Engine.h"
@@ -14,6 +17,7 @@
 #include "platform/core/ui/Selectable.h"
 #include "platform/core/ui/UILayout.h"
 #include "platform/sdl/SceneSnapshot.h"
+#include "support/SnapshotDifference.h"
 
 namespace {
 
@@ -80,6 +84,45 @@ TEST_F(SceneSnapshotTest, TheOneWalkSeesWhatTheQueriesSee) {
     Platform::PointerRouter::Up(0, OverCell(3, 8));
     scene.views.gameView->Node().SetActive(false);
     ExpectSnapshotAgreesWithTheQueries("the game view hidden");
+}
+
+// Every frame of the title's automatic game, a counted game with moves, a held run and the view hidden
+// and shown again: whatever the game's own code changes, the kept walk sees it.
+TEST_F(SceneSnapshotTest, AKeptWalkEqualsAWalkFromScratchInEveryFrameOfAGame) {
+    SceneSnapshot kept;
+    int frames = 0;
+    int differing = 0;
+    std::string first;
+    std::size_t walked = 0;
+    Platform::Engine::SetRenderHook([&] {
+        const Platform::Scene& graph = Platform::Engine::ActiveScene();
+        kept.Take(graph);
+        walked += kept.LastWalk().nodesWalked;
+        SceneSnapshot fresh(SceneSnapshot::Memory::None);
+        fresh.Take(graph);
+        const std::string difference = TestSupport::SnapshotDifference(kept, fresh);
+        if (!difference.empty() && differing++ == 0) first = "frame " + std::to_string(frames) + ": " + difference;
+        ++frames;
+    });
+    RunUntilTitle();
+    engine.RunFrames(240);
+    StartCountedGame();
+    for (const auto& [source, dest] : {std::pair{0, 1}, {2, 3}, {4, 5}, {6, 5}, {1, 2}}) {
+        Drag(source, dest);
+        engine.RunFrames(5);
+        RunUntilIdle();
+    }
+    Platform::PointerRouter::Down(0, OverCell(3, 8));
+    engine.RunFrames(10);
+    Platform::PointerRouter::Up(0, OverCell(3, 8));
+    engine.RunFrames(10);
+    scene.views.gameView->Node().SetActive(false);
+    engine.RunFrames(5);
+    scene.views.gameView->Node().SetActive(true);
+    engine.RunFrames(30);
+    EXPECT_EQ(differing, 0) << first;
+    EXPECT_GT(frames, 400);
+    EXPECT_LT(walked, static_cast<std::size_t>(frames) * 100) << "the kept walk walks a few nodes a frame";
 }
 
 }  // namespace

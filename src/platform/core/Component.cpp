@@ -63,8 +63,13 @@ void Component::ApplyEnabled(bool enabled) {
     if (_enabled == enabled) return;
     _enabled = enabled;
     if (_node == nullptr) return;
+    _node->MarkChanged();
     Detail::CallbackScope scope;
     _node->OwnerScene().RefreshLive(*this);
+}
+
+void Component::MarkDrawChanged() {
+    if (_node != nullptr) _node->MarkChanged();
 }
 
 TaskHandle Component::StartTask(Task task) {

@@ -104,6 +104,9 @@ protected:
     // The enabled flag is Behaviour's to publish; plain components are always enabled.
     [[nodiscard]] bool EnabledFlag() const { return _enabled; }
     void ApplyEnabled(bool enabled);
+    // Stamps the node as changed (SceneNode::MarkChanged): a setter of a field the renderer's walk
+    // reads calls it when the value changes. Nothing before the component is attached.
+    void MarkDrawChanged();
 
 private:
     friend class SceneNode;

@@ -40,10 +40,16 @@ void RectTransform::GetWorldCorners(Vector3 (&corners)[4]) const {
 }
 
 void RectTransform::StretchToParent() {
-    _anchorMin = Vector2::Zero();
-    _anchorMax = Vector2::One();
-    _anchoredPosition = Vector2::Zero();
-    _sizeDelta = Vector2::Zero();
+    Apply(_anchorMin, Vector2::Zero());
+    Apply(_anchorMax, Vector2::One());
+    Apply(_anchoredPosition, Vector2::Zero());
+    Apply(_sizeDelta, Vector2::Zero());
+}
+
+void RectTransform::Apply(Vector2& field, Vector2 value) {
+    if (field == value) return;
+    field = value;
+    _node.MarkChanged();
 }
 
 }  // namespace Platform

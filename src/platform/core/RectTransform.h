@@ -3,7 +3,7 @@
 // position (pivot offset from the anchor reference point) and a size delta (size beyond the anchors'
 // span). Units are the canvas's reference pixels. A parent without a RectTransform counts as an empty
 // rect at its origin. The node's Transform reads its local x and y from here, and writing the local
-// position writes the anchored position. Depends on Math.h.
+// position writes the anchored position. A value that changes marks the node as changed. Depends on Math.h.
 #pragma once
 
 #include "platform/core/Math.h"
@@ -22,15 +22,15 @@ public:
     [[nodiscard]] SceneNode& Node() const { return _node; }
 
     [[nodiscard]] Vector2 AnchorMin() const { return _anchorMin; }
-    void SetAnchorMin(Vector2 anchor) { _anchorMin = anchor; }
+    void SetAnchorMin(Vector2 anchor) { Apply(_anchorMin, anchor); }
     [[nodiscard]] Vector2 AnchorMax() const { return _anchorMax; }
-    void SetAnchorMax(Vector2 anchor) { _anchorMax = anchor; }
+    void SetAnchorMax(Vector2 anchor) { Apply(_anchorMax, anchor); }
     [[nodiscard]] Vector2 Pivot() const { return _pivot; }
-    void SetPivot(Vector2 pivot) { _pivot = pivot; }
+    void SetPivot(Vector2 pivot) { Apply(_pivot, pivot); }
     [[nodiscard]] Vector2 AnchoredPosition() const { return _anchoredPosition; }
-    void SetAnchoredPosition(Vector2 position) { _anchoredPosition = position; }
+    void SetAnchoredPosition(Vector2 position) { Apply(_anchoredPosition, position); }
     [[nodiscard]] Vector2 SizeDelta() const { return _sizeDelta; }
-    void SetSizeDelta(Vector2 sizeDelta) { _sizeDelta = sizeDelta; }
+    void SetSizeDelta(Vector2 sizeDelta) { Apply(_sizeDelta, sizeDelta); }
 
     // Width and height: the parent's size times the anchors' span, plus the size delta.
     [[nodiscard]] Vector2 Size() const;
@@ -48,6 +48,8 @@ public:
 
 private:
     [[nodiscard]] Rect ParentRect() const;
+    // Writes a layout value; marks the node as changed when it differs (SceneNode::MarkChanged).
+    void Apply(Vector2& field, Vector2 value);
 
     SceneNode& _node;
     Vector2 _anchorMin{0.5f, 0.5f};

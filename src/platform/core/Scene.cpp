@@ -95,6 +95,7 @@ SceneNode& Scene::CreateNode(std::string name, SceneNode* parent) {
     created._activeInHierarchy = parent == nullptr || parent->_activeInHierarchy;
     created._destroying = parent != nullptr && parent->_destroying;
     (parent != nullptr ? parent->_children : _roots).push_back(std::move(node));
+    created.MarkChanged();
     return created;
 }
 
@@ -142,6 +143,7 @@ std::unique_ptr<SceneNode> Scene::Detach(SceneNode& node) {
         throw std::logic_error("Scene: node '" + node.Name() + "' is missing from its parent");
     std::unique_ptr<SceneNode> owned = std::move(*found);
     siblings.erase(found);
+    if (node._parent != nullptr) node._parent->MarkChildrenChanged();
     return owned;
 }
 
@@ -253,6 +255,7 @@ void Scene::RefreshLive(Component& component) {
                       component._node->_activeInHierarchy;
     if (live == component._live) return;
     component._live = live;
+    component._node->MarkChanged();
     SyncRegistryFlags(component);
     if (live) {
         Invoke(component, "OnEnable", [&component] { component.OnEnable(); });
@@ -276,6 +279,7 @@ void Scene::RefreshHierarchy(SceneNode& node) {
         for (const auto& child : current._children) self(self, *child);
     };
     update(update, node);
+    node.MarkChanged();
     for (SceneNode* current : changed) {
         if (current->_dead) continue;
         for (Component* component : current->Components()) {
@@ -387,6 +391,7 @@ void Scene::DestroyNow(Component& component) {
     if (found != list.end()) {
         _deadComponents.push_back(std::move(*found));
         list.erase(found);
+        component._node->MarkChanged();
     }
 }
 

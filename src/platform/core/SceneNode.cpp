@@ -9,7 +9,7 @@
 namespace Platform {
 
 SceneNode::SceneNode(Key, Scene& scene, std::string name)
-    : _scene(scene), _name(std::move(name)), _transform(*this) {}
+    : _scene(scene), _transform(*this), _name(std::move(name)) {}
 
 SceneNode::~SceneNode() {
     MarkGone();
@@ -34,6 +34,7 @@ void SceneNode::MarkGone() {
 void SceneNode::SetActive(bool active) {
     if (_activeSelf == active || _dead) return;
     _activeSelf = active;
+    MarkChanged();
     _scene.RefreshHierarchy(*this);
 }
 
@@ -73,6 +74,7 @@ void SceneNode::SetSiblingIndex(std::size_t index) {
                     siblings.begin() + static_cast<std::ptrdiff_t>(from),
                     siblings.begin() + static_cast<std::ptrdiff_t>(from) + 1);
     }
+    if (from != to && _parent != nullptr) _parent->MarkChildrenChanged();
 }
 
 void SceneNode::SetAsLastSibling() {
@@ -105,6 +107,7 @@ void SceneNode::SetParent(SceneNode* newParent, bool worldPositionStays) {
     std::unique_ptr<SceneNode> owned = _scene.Detach(*this);
     _parent = newParent;
     (newParent != nullptr ? newParent->_children : _scene._roots).push_back(std::move(owned));
+    MarkChanged();  // under its new parent: it and its ancestors
 
     if (worldPositionStays) {
         _transform.SetPosition(worldPosition);
@@ -127,6 +130,7 @@ RectTransform& SceneNode::AddRectTransform() {
         const Vector3 local = _transform.LocalPosition();
         _rectTransform = std::make_unique<Platform::RectTransform>(*this);
         _transform.SetLocalPosition(local);  // keep the node where it stood
+        MarkChanged();
     }
     return *_rectTransform;
 }
@@ -145,6 +149,7 @@ Component& SceneNode::AttachComponent(std::unique_ptr<Component> component) {
     attached._node = this;
     attached._destroying = _destroying;
     _components.push_back(std::move(component));
+    MarkChanged();
     _scene.Register(attached);
     _scene.Wake(attached);
     return attached;

@@ -7,6 +7,11 @@
 // inactive in the hierarchy are skipped unless includeInactive. "In parent" starts at the node itself
 // and walks up.
 //
+// Change marks: whatever a renderer's walk reads of a node (its activity, children, components, tag,
+// Transform and RectTransform values, and the drawing fields of its components) stamps the node when it
+// changes, and its ancestors as holding a changed node, so a walk can keep what it gathered from a subtree
+// where nothing has changed since (see WalkMemo).
+//
 // Destroy() takes effect at the end of the frame, DestroyImmediate() at once: OnDisable for what was
 // active, the frame tasks stopped, then OnDestroy, children with their parent. Memory of objects
 // destroyed from inside a lifecycle call or a frame task is released once that call returns, so the
@@ -50,6 +55,19 @@ constexpr HideFlags operator&(HideFlags a, HideFlags b) {
     return static_cast<HideFlags>(static_cast<std::uint32_t>(a) & static_cast<std::uint32_t>(b));
 }
 
+namespace Detail {
+// What one walk over the scene (a renderer's snapshot) kept of a node's subtree the last time it passed
+// there: where the subtree's entries lie in each of its output lists, relative to where its parent's
+// entries begin, so they stay true while the subtree is copied as a whole into later outputs. Only the
+// walk that wrote it (owner) reads it.
+struct WalkMemo {
+    static constexpr std::size_t Lists = 5;
+    const void* owner = nullptr;
+    std::uint32_t first[Lists] = {};
+    std::uint32_t count[Lists] = {};
+};
+}  // namespace Detail
+
 // One object of the scene graph.
 class SceneNode {
     struct Key {};  // only the scene creates nodes
@@ -65,7 +83,11 @@ public:
     [[nodiscard]] const std::string& Name() const { return _name; }
     void SetName(std::string name) { _name = std::move(name); }
     [[nodiscard]] const std::string& Tag() const { return _tag; }
-    void SetTag(std::string tag) { _tag = std::move(tag); }
+    void SetTag(std::string tag) {
+        if (tag == _tag) return;
+        _tag = std::move(tag);
+        MarkChanged();
+    }
     [[nodiscard]] bool CompareTag(std::string_view tag) const { return _tag == tag; }
     [[nodiscard]] int Layer() const { return _layer; }
     void SetLayer(int layer) { _layer = layer; }
@@ -137,6 +159,32 @@ public:
         __builtin_prefetch(_rectTransform.get());
     }
 
+    // Change marks. The epoch is a process-wide count that a walk closes each time it starts; every
+    // change made in an epoch stamps the node with it. ChangeStamp: the node's own last change;
+    // SubtreeChangeStamp: the last change at or below it.
+    [[nodiscard]] std::uint64_t ChangeStamp() const { return _changeStamp; }
+    [[nodiscard]] std::uint64_t SubtreeChangeStamp() const { return _subtreeStamp; }
+    // Stamps the node and its ancestors. Stops at the first ancestor already stamped in this epoch:
+    // every node above it was stamped with it (a node that moves is stamped again under its new parent).
+    void MarkChanged() {
+        const std::uint64_t epoch = s_changeEpoch;
+        _changeStamp = epoch;
+        _subtreeStamp = epoch;
+        for (SceneNode* above = _parent; above != nullptr && above->_subtreeStamp != epoch; above = above->_parent)
+            above->_subtreeStamp = epoch;
+    }
+    // Stamps only the node's subtree mark and its ancestors': its list or order of children changed,
+    // while what it and each child hold did not (a walk passes through it and may keep each child).
+    void MarkChildrenChanged() {
+        const std::uint64_t epoch = s_changeEpoch;
+        for (SceneNode* at = this; at != nullptr && at->_subtreeStamp != epoch; at = at->_parent)
+            at->_subtreeStamp = epoch;
+    }
+    // Ends the current epoch and returns it: later changes get a higher stamp.
+    static std::uint64_t CloseChangeEpoch() { return s_changeEpoch++; }
+    // The memo of the walk that passed here last (see Detail::WalkMemo).
+    [[nodiscard]] Detail::WalkMemo& Memo() const { return _memo; }
+
 private:
     friend class Scene;
     friend class Transform;
@@ -147,9 +195,8 @@ private:
     template <class Visit>
     bool VisitDepthFirst(bool includeInactive, Visit& visit) const;
 
+    // What a walk reads comes first, within the first four cache lines; the names last.
     Scene& _scene;
-    std::string _name;
-    std::string _tag = "Untagged";
     int _layer = 0;
     Platform::HideFlags _hideFlags = Platform::HideFlags::None;
     bool _activeSelf = true;
@@ -157,12 +204,18 @@ private:
     bool _destroying = false;
     bool _destroyPending = false;
     bool _dead = false;  // destruction finished: the node only waits for its memory to be released
+    std::uint64_t _changeStamp = s_changeEpoch;  // a new node counts as changed
+    std::uint64_t _subtreeStamp = s_changeEpoch;
+    mutable Detail::WalkMemo _memo;
     SceneNode* _parent = nullptr;
     std::vector<std::unique_ptr<SceneNode>> _children;
     std::vector<std::unique_ptr<Component>> _components;
     Platform::Transform _transform;
     std::unique_ptr<Platform::RectTransform> _rectTransform;
     mutable std::shared_ptr<Detail::LifeToken> _life;
+    std::string _name;
+    std::string _tag = "Untagged";
+    static inline std::uint64_t s_changeEpoch = 1;
 
     // Tells the weak handles that the node is gone.
     void MarkGone();

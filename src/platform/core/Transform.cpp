@@ -17,10 +17,37 @@ Vector3 Transform::LocalPosition() const {
 void Transform::SetLocalPosition(Vector3 position) {
     if (RectTransform* rect = _node.GetRectTransform()) {
         rect->SetAnchoredPosition(position.XY() - rect->AnchorReference());
+        if (_localPosition.z == position.z) return;
         _localPosition.z = position.z;
+        _node.MarkChanged();
         return;
     }
+    if (_localPosition == position) return;
     _localPosition = position;
+    _node.MarkChanged();
+}
+
+void Transform::ApplyLocalRotation(Quaternion rotation) {
+    if (_localRotation == rotation) return;
+    _localRotation = rotation;
+    _node.MarkChanged();
+}
+
+void Transform::SetLocalRotation(Quaternion rotation) {
+    ApplyLocalRotation(rotation.Normalized());
+    _hasEulerHint = false;
+}
+
+void Transform::SetLocalEulerAngles(Vector3 degrees) {
+    ApplyLocalRotation(Quaternion::Euler(degrees));
+    _eulerHint = degrees;
+    _hasEulerHint = true;
+}
+
+void Transform::SetLocalScale(Vector3 scale) {
+    if (_localScale == scale) return;
+    _localScale = scale;
+    _node.MarkChanged();
 }
 
 Vector3 Transform::Position() const {

@@ -1,6 +1,7 @@
 // Transform: a scene node's placement — local position, rotation and scale relative to its parent — and
 // the world matrix they compose into. Every SceneNode has one (SceneNode::GetTransform()). On a node with
-// a RectTransform, the local x and y follow the rect's anchoring (see RectTransform.h).
+// a RectTransform, the local x and y follow the rect's anchoring (see RectTransform.h). A local value that
+// changes marks the node as changed (SceneNode::MarkChanged).
 // Depends on Math.h.
 #pragma once
 
@@ -24,22 +25,15 @@ public:
     [[nodiscard]] Vector3 LocalPosition() const;
     void SetLocalPosition(Vector3 position);
     [[nodiscard]] Quaternion LocalRotation() const { return _localRotation; }
-    void SetLocalRotation(Quaternion rotation) {
-        _localRotation = rotation.Normalized();
-        _hasEulerHint = false;
-    }
+    void SetLocalRotation(Quaternion rotation);
     // Degrees, about z then x then y. Angles set through SetLocalEulerAngles read back exactly as set
     // (370 stays 370), so code that adds to them each step keeps turning the same way.
     [[nodiscard]] Vector3 LocalEulerAngles() const {
         return _hasEulerHint ? _eulerHint : _localRotation.EulerAngles();
     }
-    void SetLocalEulerAngles(Vector3 degrees) {
-        _localRotation = Quaternion::Euler(degrees);
-        _eulerHint = degrees;
-        _hasEulerHint = true;
-    }
+    void SetLocalEulerAngles(Vector3 degrees);
     [[nodiscard]] Vector3 LocalScale() const { return _localScale; }
-    void SetLocalScale(Vector3 scale) { _localScale = scale; }
+    void SetLocalScale(Vector3 scale);
 
     // World-space placement.
     [[nodiscard]] Vector3 Position() const;
@@ -72,6 +66,9 @@ public:
     void SetParent(Transform* parent, bool worldPositionStays = true);
 
 private:
+    // Takes a new local rotation; marks the node when it differs.
+    void ApplyLocalRotation(Quaternion rotation);
+
     SceneNode& _node;
     Vector3 _localPosition;
     Quaternion _localRotation;

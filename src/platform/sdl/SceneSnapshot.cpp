@@ -10,6 +10,7 @@
 #include "platform/core/render/Camera.h"
 #include "platform/core/render/Light2D.h"
 #include "platform/core/render/LineRenderer.h"
+#include "platform/core/render/Material.h"
 #include "platform/core/render/ParticleSystem.h"
 #include "platform/core/render/SpriteRenderer.h"
 #include "platform/core/render/WorldOverlay.h"
@@ -107,22 +108,74 @@ SceneSnapshot::Kind SceneSnapshot::KindOf(const Component& component) {
     return KindByCast(component);  // a full table (more types than slots): answered without caching
 }
 
+void SceneSnapshot::Lists::Clear() {
+    world.clear();
+    lights.clear();
+    cameras.clear();
+    collected.clear();
+    canvases.clear();
+}
+
+SceneSnapshot::Offsets SceneSnapshot::Lists::Sizes() const {
+    return {static_cast<std::uint32_t>(world.size()), static_cast<std::uint32_t>(lights.size()),
+            static_cast<std::uint32_t>(cameras.size()), static_cast<std::uint32_t>(collected.size()),
+            static_cast<std::uint32_t>(canvases.size())};
+}
+
 void SceneSnapshot::Take(const Scene& scene) {
-    _world.clear();
-    _lights.clear();
-    _mainCamera = nullptr;
-    _firstCamera = nullptr;
-    _canvases.clear();
-    _collected.clear();
+    static_assert(Lists::Count == Platform::Detail::WalkMemo::Lists);
+    // Changes stamped up to the epoch closed by the last walk are in _before; later ones are not.
+    const std::uint64_t seen = _lastEpoch;
+    _lastEpoch = SceneNode::CloseChangeEpoch();
+    const std::uint64_t colorEdits = Material::MainColorEdits();
+    const bool fromScratch = !_keeps || !_haveBefore || colorEdits != _lastColorEdits;
+    _lastColorEdits = colorEdits;
+    _seen = seen;
+    std::swap(_now, _before);
+    _now.Clear();
+    _beforeSizes = _before.Sizes();
+    _counts = {};
     Inherited root;
+    const Offsets origin{};
     const std::size_t roots = scene.RootCount();
     for (std::size_t i = 0; i < roots; ++i) scene.RootAt(i)->PrefetchParts();
-    for (std::size_t i = 0; i < roots; ++i) Visit(*scene.RootAt(i), root);
+    for (std::size_t i = 0; i < roots; ++i) Visit(*scene.RootAt(i), root, origin, origin, fromScratch);
+    if (_run && _now.world.empty() && _now.lights.empty() && _now.cameras.empty() && _now.collected.empty() &&
+        _now.canvases.empty() && _runFrom == origin && _runCount == _beforeSizes) {
+        std::swap(_now, _before);  // nothing changed: the previous lists are this walk's, as they stand
+        _run = false;
+    }
+    FlushKept();
+    _haveBefore = _keeps;
+    FindMainCamera();
     GatherCanvases();
 }
 
-void SceneSnapshot::Visit(const SceneNode& node, const Inherited& parent) {
+void SceneSnapshot::Visit(const SceneNode& node, const Inherited& parent, const Offsets& parentBefore,
+                          const Offsets& parentNow, bool forced) {
     if (!node.ActiveInHierarchy()) return;
+    const Offsets now = Cursor();
+    Offsets before{};
+    if (_keeps) {
+        Platform::Detail::WalkMemo& memo = node.Memo();
+        // A memo written by this snapshot on a node with no mark since: where the node's entries lay.
+        forced = forced || memo.owner != this || node.ChangeStamp() > _seen;
+        if (!forced) {
+            for (std::size_t list = 0; list < Lists::Count; ++list)
+                before[list] = parentBefore[list] + memo.first[list];
+            if (node.SubtreeChangeStamp() <= _seen) {
+                if (Keep(before, memo.count)) {
+                    for (std::size_t list = 0; list < Lists::Count; ++list)
+                        memo.first[list] = now[list] - parentNow[list];
+                    ++_counts.subtreesKept;
+                    return;
+                }
+                forced = true;
+            }
+        }
+    }
+    ++_counts.nodesWalked;
+    FlushKept();  // the node's own entries go after what was kept before it
     // The frame's drawing has pushed the scene out of the caches since the last walk, so the walk asks
     // for memory ahead of its use and the loads overlap instead of waiting one after another: the
     // parent asked for this node's lists; now its components and children, and once this node's own
@@ -132,6 +185,78 @@ void SceneSnapshot::Visit(const SceneNode& node, const Inherited& parent) {
     const std::size_t children = node.ChildCount();
     for (std::size_t i = 0; i < children; ++i) Prefetch(node.ChildAt(i));
     Inherited here = parent;
+    WalkOwn(node, parent, here);
+    for (std::size_t i = 0; i < children; ++i) {
+        const SceneNode& child = *node.ChildAt(i);
+        if (forced || child.SubtreeChangeStamp() > _seen) child.PrefetchParts();  // else most likely kept
+    }
+    for (std::size_t i = 0; i < children; ++i) Visit(*node.ChildAt(i), here, before, now, forced);
+    if (here.canvas >= 0 && here.canvas != parent.canvas) {
+        FlushKept();
+        CanvasGroup& group = _now.canvases[static_cast<std::size_t>(here.canvas)];
+        group.count = _now.collected.size() - group.first;
+    }
+    if (_keeps) {
+        Platform::Detail::WalkMemo& memo = node.Memo();
+        memo.owner = this;
+        const Offsets after = Cursor();
+        for (std::size_t list = 0; list < Lists::Count; ++list) {
+            memo.first[list] = now[list] - parentNow[list];
+            memo.count[list] = after[list] - now[list];
+        }
+    }
+}
+
+SceneSnapshot::Offsets SceneSnapshot::Cursor() const {
+    Offsets sizes = _now.Sizes();
+    if (_run) {
+        for (std::size_t list = 0; list < Lists::Count; ++list) sizes[list] += _runCount[list];
+    }
+    return sizes;
+}
+
+bool SceneSnapshot::Keep(const Offsets& before, const std::uint32_t (&count)[Lists::Count]) {
+    // A memo always fits the lists it was written against; the check keeps a wrong one from reading past
+    // them (the subtree is walked instead).
+    for (std::size_t list = 0; list < Lists::Count; ++list) {
+        if (before[list] + std::uint64_t{count[list]} > _beforeSizes[list]) return false;
+    }
+    // Subtrees kept one after another, as siblings usually are, lay one after another before too: they
+    // join the run and are copied together.
+    bool follows = _run;
+    for (std::size_t list = 0; list < Lists::Count && follows; ++list)
+        follows = before[list] == _runFrom[list] + _runCount[list];
+    if (!follows) {
+        FlushKept();
+        _runFrom = before;
+        _runCount = {};
+        _run = true;
+    }
+    for (std::size_t list = 0; list < Lists::Count; ++list) _runCount[list] += count[list];
+    return true;
+}
+
+void SceneSnapshot::FlushKept() {
+    if (!_run) return;
+    _run = false;
+    const auto append = [&](auto& into, const auto& from, std::size_t list) {
+        const auto first = from.begin() + static_cast<std::ptrdiff_t>(_runFrom[list]);
+        into.insert(into.end(), first, first + static_cast<std::ptrdiff_t>(_runCount[list]));
+    };
+    const std::size_t collectedAt = _now.collected.size();
+    const std::size_t firstCanvas = _now.canvases.size();
+    append(_now.world, _before.world, Lists::World);
+    append(_now.lights, _before.lights, Lists::Lights);
+    append(_now.cameras, _before.cameras, Lists::Cameras);
+    append(_now.collected, _before.collected, Lists::Collected);
+    append(_now.canvases, _before.canvases, Lists::Canvases);
+    // The canvases' ranges move with their graphics.
+    for (std::size_t i = firstCanvas; i < _now.canvases.size(); ++i)
+        _now.canvases[i].first = _now.canvases[i].first - _runFrom[Lists::Collected] + collectedAt;
+}
+
+void SceneSnapshot::WalkOwn(const SceneNode& node, const Inherited& parent, Inherited& here) {
+    const std::size_t count = node.ComponentCount();
     const Transform& transform = node.GetTransform();
     Vector3 position;
     if (const RectTransform* rect = node.GetRectTransform()) {
@@ -164,8 +289,8 @@ void SceneSnapshot::Visit(const SceneNode& node, const Inherited& parent) {
                     here.toSpace = Matrix4x4::Identity();
                     const auto& canvas = static_cast<const Canvas&>(component);
                     if (canvas.Enabled()) {
-                        here.canvas = static_cast<int>(_canvases.size());
-                        _canvases.push_back({&canvas, _collected.size(), 0});
+                        here.canvas = static_cast<int>(_now.canvases.size());
+                        _now.canvases.push_back({&canvas, _now.collected.size(), 0});
                     }
                 }
                 break;
@@ -191,17 +316,16 @@ void SceneSnapshot::Visit(const SceneNode& node, const Inherited& parent) {
                     const bool overUI =
                         kind == Kind::Sprite && static_cast<const SpriteRenderer&>(component).OverUI();
                     const Matrix4x4 toWorld = here.insideCanvas ? here.canvasToWorld * here.toSpace : here.toSpace;
-                    _world.push_back({SortingOrderOf(component, kind), kind, overUI, &component, toWorld});
+                    _now.world.push_back({SortingOrderOf(component, kind), kind, overUI, &component, toWorld});
                 }
                 break;
             case Kind::Light:
-                if (component.IsActiveAndEnabled()) _lights.push_back(static_cast<const Light2D*>(&component));
+                if (component.IsActiveAndEnabled()) _now.lights.push_back(static_cast<const Light2D*>(&component));
                 break;
             case Kind::Camera:
                 if (component.IsActiveAndEnabled()) {
-                    const auto* camera = static_cast<const Camera*>(&component);
-                    if (_firstCamera == nullptr) _firstCamera = camera;
-                    if (_mainCamera == nullptr && node.CompareTag(Camera::MainCameraTag)) _mainCamera = camera;
+                    _now.cameras.push_back(
+                        {static_cast<const Camera*>(&component), node.CompareTag(Camera::MainCameraTag)});
                 }
                 break;
             case Kind::Image:
@@ -216,37 +340,43 @@ void SceneSnapshot::Visit(const SceneNode& node, const Inherited& parent) {
                 if (here.control != nullptr && here.control->TargetGraphic() == &graphic)
                     color = color * here.control->CurrentTint();
                 const Rect rect = node.GetRectTransform() != nullptr ? here.rect : Rect{};
-                _collected.push_back({&graphic, kind, BoundsThrough(here.toSpace, rect), color});
+                _now.collected.push_back({&graphic, kind, BoundsThrough(here.toSpace, rect), color});
                 break;
             }
             default:
                 break;
         }
     }
-    for (std::size_t i = 0; i < children; ++i) node.ChildAt(i)->PrefetchParts();
-    for (std::size_t i = 0; i < children; ++i) Visit(*node.ChildAt(i), here);
-    if (here.canvas >= 0 && here.canvas != parent.canvas) {
-        CanvasGroup& group = _canvases[static_cast<std::size_t>(here.canvas)];
-        group.count = _collected.size() - group.first;
+}
+
+void SceneSnapshot::FindMainCamera() {
+    // The first tagged camera in scene order, else the first of any tag.
+    _mainCamera = _now.cameras.empty() ? nullptr : _now.cameras.front().camera;
+    for (const CameraEntry& entry : _now.cameras) {
+        if (entry.mainTagged) {
+            _mainCamera = entry.camera;
+            break;
+        }
     }
 }
 
 void SceneSnapshot::GatherCanvases() {
     // Behind-the-world canvases first, then by sorting order; ties in scene order.
-    _canvasOrder.resize(_canvases.size());
+    const std::vector<CanvasGroup>& canvases = _now.canvases;
+    _canvasOrder.resize(canvases.size());
     for (std::size_t i = 0; i < _canvasOrder.size(); ++i) _canvasOrder[i] = i;
-    std::stable_sort(_canvasOrder.begin(), _canvasOrder.end(), [this](std::size_t a, std::size_t b) {
-        const Canvas& first = *_canvases[a].canvas;
-        const Canvas& second = *_canvases[b].canvas;
+    std::stable_sort(_canvasOrder.begin(), _canvasOrder.end(), [&canvases](std::size_t a, std::size_t b) {
+        const Canvas& first = *canvases[a].canvas;
+        const Canvas& second = *canvases[b].canvas;
         if (first.DrawsBehindWorld() != second.DrawsBehindWorld()) return first.DrawsBehindWorld();
         return first.SortingOrder() < second.SortingOrder();
     });
     _behind.clear();
     _front.clear();
     for (const std::size_t index : _canvasOrder) {
-        const CanvasGroup& group = _canvases[index];
+        const CanvasGroup& group = canvases[index];
         std::vector<UIItem>& into = group.canvas->DrawsBehindWorld() ? _behind : _front;
-        const auto first = _collected.begin() + static_cast<std::ptrdiff_t>(group.first);
+        const auto first = _now.collected.begin() + static_cast<std::ptrdiff_t>(group.first);
         into.insert(into.end(), first, first + static_cast<std::ptrdiff_t>(group.count));
     }
 }

@@ -7,6 +7,11 @@
 // and Transform make), and it reuses its vectors, so a frame of an unchanged scene allocates nothing.
 // Component kinds are told by dynamic_cast once per concrete type (the answer is cached by typeid), as a
 // frame meets about a thousand components of a few dozen types.
+// A snapshot that keeps (the renderer's) does not walk again what has not changed: each node it passes
+// remembers where its subtree's entries lie (SceneNode::Memo), and a subtree with no change mark since the
+// last walk (SceneNode::SubtreeChangeStamp) is copied from the previous lists as a whole; a node marked
+// itself is walked again with everything below it, as what it hands down may differ. The lists come out
+// the same as from a walk from scratch. A change of any material's main colour starts from scratch.
 // UI nodes are flat: a RectTransform node's z position is taken as 0 in the canvas (a 2D canvas).
 // Depends on platform/core (scene, render/, ui/).
 #pragma once
@@ -64,14 +69,28 @@ public:
         Color color;      // colour × material × fade groups × the control's tint when it is the target
     };
 
+    // Whether a snapshot keeps what it gathered for the next one, or walks every node each time.
+    enum class Memory : std::uint8_t { Keep, None };
+    // What the last Take did: the nodes it walked, and the subtrees it copied from the one before.
+    struct WalkCounts {
+        std::size_t nodesWalked = 0;
+        std::size_t subtreesKept = 0;
+    };
+
+    explicit SceneSnapshot(Memory memory = Memory::Keep) : _keeps(memory == Memory::Keep) {}
+    // The nodes' memos name the snapshot by its address.
+    SceneSnapshot(const SceneSnapshot&) = delete;
+    SceneSnapshot& operator=(const SceneSnapshot&) = delete;
+
     // Walks the scene's active nodes and fills the lists (the world in scene order: sort it by order).
     void Take(const Scene& scene);
+    [[nodiscard]] const WalkCounts& LastWalk() const { return _counts; }
 
-    [[nodiscard]] std::vector<WorldItem>& World() { return _world; }
-    [[nodiscard]] const std::vector<const Light2D*>& Lights() const { return _lights; }
+    [[nodiscard]] const std::vector<WorldItem>& World() const { return _now.world; }
+    [[nodiscard]] const std::vector<const Light2D*>& Lights() const { return _now.lights; }
     // What Camera::Main() answers, found on the way: the first active camera tagged MainCamera in scene
     // order, else the first active camera; nullptr without one.
-    [[nodiscard]] const Camera* MainCamera() const { return _mainCamera != nullptr ? _mainCamera : _firstCamera; }
+    [[nodiscard]] const Camera* MainCamera() const { return _mainCamera; }
     // The graphics of the canvases drawn behind the world, or of the others, in draw order.
     [[nodiscard]] const std::vector<UIItem>& Graphics(bool behindWorld) const {
         return behindWorld ? _behind : _front;
@@ -100,19 +119,52 @@ private:
         const std::type_info* type = nullptr;
         Kind kind = Kind::Other;
     };
+    struct CameraEntry {
+        const Camera* camera = nullptr;
+        bool mainTagged = false;
+    };
+    // What one walk gathers, in scene order; a subtree's entries lie together in each list.
+    struct Lists {
+        enum Index : std::size_t { World, Lights, Cameras, Collected, Canvases, Count };
+        std::vector<WorldItem> world;
+        std::vector<const Light2D*> lights;
+        std::vector<CameraEntry> cameras;
+        std::vector<UIItem> collected;  // per canvas, in walk order
+        std::vector<CanvasGroup> canvases;
+        void Clear();
+        [[nodiscard]] std::array<std::uint32_t, Count> Sizes() const;
+    };
+    using Offsets = std::array<std::uint32_t, Lists::Count>;
 
-    void Visit(const SceneNode& node, const Inherited& parent);
+    void Visit(const SceneNode& node, const Inherited& parent, const Offsets& parentBefore,
+               const Offsets& parentNow, bool forced);
+    // Walks the node itself: what it hands down, and its own entries.
+    void WalkOwn(const SceneNode& node, const Inherited& parent, Inherited& here);
+    // Takes a subtree's entries from the previous lists (false when the memo does not fit them): they join
+    // the run of kept entries, copied by FlushKept before anything else is added.
+    bool Keep(const Offsets& before, const std::uint32_t (&count)[Lists::Count]);
+    void FlushKept();
+    // Where the next entries go: the lists' sizes with the run not yet copied.
+    [[nodiscard]] Offsets Cursor() const;
+    void FindMainCamera();
     void GatherCanvases();
 
     static constexpr std::size_t TypeSlots = 128;  // power of two, well above the game's component types
     std::array<TypeSlot, TypeSlots> _types{};
-    std::vector<WorldItem> _world;
-    std::vector<const Light2D*> _lights;
-    const Camera* _mainCamera = nullptr;   // the first tagged one
-    const Camera* _firstCamera = nullptr;  // the first of any tag
-    std::vector<CanvasGroup> _canvases;
+    bool _keeps;
+    bool _haveBefore = false;             // _before holds a walk whose marks are known
+    std::uint64_t _lastEpoch = 0;         // the change epoch closed by the last walk
+    std::uint64_t _seen = 0;              // during a walk: the one closed by the walk before
+    std::uint64_t _lastColorEdits = 0;    // Material::MainColorEdits() at the last walk
+    Lists _now;
+    Lists _before;
+    WalkCounts _counts;
+    bool _run = false;  // kept entries not copied yet: _runCount from _runFrom in _before
+    Offsets _runFrom{};
+    Offsets _runCount{};
+    Offsets _beforeSizes{};
+    const Camera* _mainCamera = nullptr;
     std::vector<std::size_t> _canvasOrder;
-    std::vector<UIItem> _collected;  // per canvas, in walk order
     std::vector<UIItem> _behind;
     std::vector<UIItem> _front;
 };

@@ -44,7 +44,11 @@ public:
     [[nodiscard]] Color EndColor() const { return _endColor; }
     void SetEndColor(Color color) { _endColor = color; }
     [[nodiscard]] int SortingOrder() const { return _sortingOrder; }
-    void SetSortingOrder(int order) { _sortingOrder = order; }
+    void SetSortingOrder(int order) {
+        if (order == _sortingOrder) return;
+        _sortingOrder = order;
+        MarkDrawChanged();
+    }
     [[nodiscard]] const std::shared_ptr<Material>& SharedMaterial() const { return _material; }
     void SetSharedMaterial(std::shared_ptr<Material> material) { _material = std::move(material); }
 

@@ -54,6 +54,7 @@ float Material::GetFloat(std::string_view name, float fallback) const {
 void Material::SetColor(std::string_view name, Platform::Color value) {
     Store(_colors, name, value);
     ++_revision;
+    if (name == MainColorName) s_mainColorEdits.fetch_add(1, std::memory_order_relaxed);
 }
 
 Color Material::GetColor(std::string_view name, Platform::Color fallback) const {

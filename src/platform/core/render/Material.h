@@ -5,6 +5,7 @@
 // Depends on Texture.h, Math.h.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -63,6 +64,10 @@ public:
     // Unique to this object for the life of the process (a copy or an assigned material gets a new one),
     // so Id() and Revision() together name one state of one material even after its memory is reused.
     [[nodiscard]] std::uint64_t Id() const { return _id.value; }
+    // Counts, for the whole process, the edits of any material's main colour (and assignments of one
+    // material to another): the colour UI graphics draw in depends on it, and one shared material tints
+    // many graphics, so a walk that keeps their colours starts again when it moves.
+    [[nodiscard]] static std::uint64_t MainColorEdits() { return s_mainColorEdits.load(std::memory_order_relaxed); }
 
 private:
     std::string _shaderName;
@@ -77,12 +82,14 @@ private:
         InstanceId(const InstanceId&) : value(Next()) {}
         InstanceId& operator=(const InstanceId&) {
             value = Next();
+            s_mainColorEdits.fetch_add(1, std::memory_order_relaxed);  // the whole material was assigned, its main colour with it
             return *this;
         }
         static std::uint64_t Next();
         std::uint64_t value;
     };
     InstanceId _id;
+    static inline std::atomic<std::uint64_t> s_mainColorEdits{0};  // skins are read on worker threads
 };
 
 }  // namespace Platform

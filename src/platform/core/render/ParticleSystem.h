@@ -110,7 +110,11 @@ public:
     [[nodiscard]] Matrix4x4 SimulationToWorld() const;
 
     [[nodiscard]] int SortingOrder() const { return _sortingOrder; }
-    void SetSortingOrder(int order) { _sortingOrder = order; }
+    void SetSortingOrder(int order) {
+        if (order == _sortingOrder) return;
+        _sortingOrder = order;
+        MarkDrawChanged();
+    }
     [[nodiscard]] const std::shared_ptr<Material>& SharedMaterial() const { return _material; }
     void SetSharedMaterial(std::shared_ptr<Material> material) { _material = std::move(material); }
 

@@ -32,9 +32,17 @@ public:
     [[nodiscard]] bool FlipY() const { return _flipY; }
     void SetFlipY(bool flip) { _flipY = flip; }
     [[nodiscard]] int SortingOrder() const { return _sortingOrder; }
-    void SetSortingOrder(int order) { _sortingOrder = order; }
+    void SetSortingOrder(int order) {
+        if (order == _sortingOrder) return;
+        _sortingOrder = order;
+        MarkDrawChanged();
+    }
     [[nodiscard]] bool OverUI() const { return _overUI; }
-    void SetOverUI(bool over) { _overUI = over; }
+    void SetOverUI(bool over) {
+        if (over == _overUI) return;
+        _overUI = over;
+        MarkDrawChanged();
+    }
 
     // The material as assigned (nullptr: the backend's default sprite drawing).
     [[nodiscard]] const std::shared_ptr<Material>& SharedMaterial() const { return _material; }

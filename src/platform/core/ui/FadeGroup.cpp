@@ -6,7 +6,10 @@
 namespace Platform {
 
 void FadeGroup::SetAlpha(float alpha) {
-    _alpha = Clamp01(alpha);
+    const float clamped = Clamp01(alpha);
+    if (clamped == _alpha) return;
+    _alpha = clamped;
+    MarkDrawChanged();
 }
 
 FadeGroup::State FadeGroup::Resolve(const SceneNode& node) {

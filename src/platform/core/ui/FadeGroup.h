@@ -26,7 +26,11 @@ public:
     [[nodiscard]] float Alpha() const { return _alpha; }
     void SetAlpha(float alpha);
     [[nodiscard]] bool Interactable() const { return _interactable; }
-    void SetInteractable(bool interactable) { _interactable = interactable; }
+    void SetInteractable(bool interactable) {
+        if (interactable == _interactable) return;
+        _interactable = interactable;
+        MarkDrawChanged();  // the tint of the controls below follows it
+    }
     [[nodiscard]] bool BlocksPointer() const { return _blocksPointer; }
     void SetBlocksPointer(bool blocks) { _blocksPointer = blocks; }
 

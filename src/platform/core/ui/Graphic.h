@@ -20,12 +20,20 @@ class Canvas;
 class Graphic : public Behaviour {
 public:
     [[nodiscard]] Platform::Color Color() const { return _color; }
-    void SetColor(Platform::Color color) { _color = color; }
+    void SetColor(Platform::Color color) {
+        if (color == _color) return;
+        _color = color;
+        MarkDrawChanged();
+    }
     // The colour with its alpha only.
-    void SetAlpha(float alpha) { _color.a = alpha; }
+    void SetAlpha(float alpha) { SetColor({_color.r, _color.g, _color.b, alpha}); }
     // Shared with other graphics; null: none.
     [[nodiscard]] const std::shared_ptr<Material>& SharedMaterial() const { return _material; }
-    void SetSharedMaterial(std::shared_ptr<Material> material) { _material = std::move(material); }
+    void SetSharedMaterial(std::shared_ptr<Material> material) {
+        if (material == _material) return;
+        _material = std::move(material);
+        MarkDrawChanged();
+    }
     [[nodiscard]] bool RaycastTarget() const { return _raycastTarget; }
     void SetRaycastTarget(bool target) { _raycastTarget = target; }
 

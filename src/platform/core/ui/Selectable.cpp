@@ -15,22 +15,28 @@ Platform::Color Selectable::CurrentTint() const {
     return IsPressed() ? _tints.pressed : _tints.normal;
 }
 
+void Selectable::SetPointerState(bool pressed, bool over) {
+    if (pressed == _pressed && over == _over) return;
+    _pressed = pressed;
+    _over = over;
+    MarkDrawChanged();
+}
+
 void Selectable::OnPointerDown(PointerEventData&) {
-    _pressed = true;
+    SetPointerState(true, _over);
 }
 void Selectable::OnPointerUp(PointerEventData&) {
-    _pressed = false;
+    SetPointerState(false, _over);
 }
 void Selectable::OnPointerEnter(PointerEventData&) {
-    _over = true;
+    SetPointerState(_pressed, true);
 }
 void Selectable::OnPointerExit(PointerEventData&) {
-    _over = false;
+    SetPointerState(_pressed, false);
 }
 
 void Selectable::OnDisable() {
-    _pressed = false;
-    _over = false;
+    SetPointerState(false, false);
 }
 
 }  // namespace Platform

@@ -28,15 +28,26 @@ public:
     };
 
     [[nodiscard]] bool Interactable() const { return _interactable; }
-    void SetInteractable(bool interactable) { _interactable = interactable; }
+    void SetInteractable(bool interactable) {
+        if (interactable == _interactable) return;
+        _interactable = interactable;
+        MarkDrawChanged();  // the tint follows it
+    }
     // Its own flag and the fade groups above it.
     [[nodiscard]] bool IsInteractable() const;
     [[nodiscard]] bool IsPressed() const { return _pressed && _over; }
 
     [[nodiscard]] Graphic* TargetGraphic() const { return _targetGraphic; }
-    void SetTargetGraphic(Graphic* graphic) { _targetGraphic = graphic; }
+    void SetTargetGraphic(Graphic* graphic) {
+        if (graphic == _targetGraphic) return;
+        _targetGraphic = graphic;
+        MarkDrawChanged();
+    }
     [[nodiscard]] const Tints& StateTints() const { return _tints; }
-    void SetStateTints(const Tints& tints) { _tints = tints; }
+    void SetStateTints(const Tints& tints) {
+        _tints = tints;
+        MarkDrawChanged();
+    }
     // The tint for the current state.
     [[nodiscard]] Platform::Color CurrentTint() const;
 
@@ -49,6 +60,9 @@ protected:
     void OnDisable() override;
 
 private:
+    // Sets the pointer state the tint follows; marks the node when it changes.
+    void SetPointerState(bool pressed, bool over);
+
     bool _interactable = true;
     bool _pressed = false;
     bool _over = false;
