@@ -60,6 +60,7 @@ std::unique_ptr<LocFile> LocFileUtils::ReadFrom(ByteReader& stream, const LocFil
         const CultureDefinition culture = locale->Culture();
         file->GetLocaleMap().InsertOrAssign(culture, std::move(locale));
     }
+    file->SetDirectoryEnd(static_cast<std::size_t>(stream.Position()));
     return file;
 }
 
@@ -236,6 +237,14 @@ std::unique_ptr<LocaleData> LocaleDataUtils::ReadFrom(const std::shared_ptr<cons
     if (!file) throw ArgumentNullError("file");
     ByteReader reader(file->Bytes());
     return ReadBlock(reader, definition, file);
+}
+
+std::unique_ptr<LocaleData> LocaleDataUtils::ReadFrom(std::span<const std::uint8_t> file,
+                                                      const std::shared_ptr<const void>& owner,
+                                                      const LocaleDefinition& definition) {
+    if (!owner) throw ArgumentNullError("owner");
+    ByteReader reader(file);
+    return ReadBlock(reader, definition, owner);
 }
 
 std::unique_ptr<LocaleData> LocaleDataUtils::ReadFrom(const std::string& path, const LocaleDefinition& definition) {

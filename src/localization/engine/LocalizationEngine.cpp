@@ -66,8 +66,8 @@ void Localization::OnAppLoad() {
     try {
         // From its file the resource is mapped and only the device culture's texts are read; a resource
         // registered in memory comes whole.
-        if (const std::optional<std::filesystem::path> file = ::Platform::Resources::FilePath(Data::Constants::LOC_FILE_NAME)) {
-            Startup(file->string());
+        if (const std::optional<std::string> file = ::Platform::Resources::FileName(Data::Constants::LOC_FILE_NAME)) {
+            Startup(*file);
             return;
         }
         std::optional<std::vector<std::uint8_t>> bytes = ::Platform::Resources::LoadBytes(Data::Constants::LOC_FILE_NAME);

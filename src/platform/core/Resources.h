@@ -24,6 +24,9 @@ public:
     // (LoadBytes prefers that), is not a plain relative name, or has no file. A reader that needs only
     // part of a large resource can map or read that part instead of every byte.
     [[nodiscard]] static std::optional<std::filesystem::path> FilePath(std::string_view name);
+    // The same file's name as a plain string, for a reader that opens it at start-up: no path object is
+    // built (std::filesystem splits every path into parts), one stat tells whether it is a file.
+    [[nodiscard]] static std::optional<std::string> FileName(std::string_view name);
 
     // An in-memory resource, found before any file of the same name.
     static void Register(std::string name, std::vector<std::uint8_t> bytes);
