@@ -174,7 +174,8 @@ IndexedFile TwoLocales() {
 TEST(StoredIndex, ADamagedOrStaleIndexIsNotUsedAndTheFileReadsAsWithoutIt) {
     const IndexedFile sound = TwoLocales();
     const std::size_t index = sound.IndexOffset(), footer = sound.bytes.size() - StoredIndex::FooterSize;
-    const std::size_t firstRecord = index + 8, firstSlots = firstRecord + 2 * StoredIndex::RecordSize;
+    // The tables' slots come first, on an 8-byte boundary after the plain bytes, then the records.
+    const std::size_t firstRecord = index + 8, firstSlots = (sound.plain.size() + 7) / 8 * 8;
     // Each damage: where it lies, whether it is in the plain part of the file too (then the file without
     // index is damaged the same way), and how many locales may still be served through their tables.
     const struct {

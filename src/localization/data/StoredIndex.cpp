@@ -48,28 +48,29 @@ void Store(std::vector<std::uint8_t>& out, std::size_t at, T value) {
 constexpr std::uint64_t Prime1 = 0x9E3779B185EBCA87ULL;
 constexpr std::uint64_t Prime2 = 0xC2B2AE3D27D4EB4FULL;
 
-std::uint64_t Round(std::uint64_t lane, std::uint64_t word) {
-    lane += word * Prime2;
-    lane = (lane << 31) | (lane >> 33);
-    return lane * Prime1;
-}
-
-// A 32-bit checksum of `bytes` continuing from `seed`: four independent lanes of 8 bytes each, so that a
-// table of a few tens of KiB is checked at close to memory speed, then a final avalanche.
+// A 32-bit checksum of `bytes` continuing from `seed`, for telling damage (not forgery): Fletcher sums of
+// 64-bit words in four interleaved lanes (each lane a running sum and a sum of those sums, so a changed,
+// moved or swapped word shows), folded by a final avalanche. One add per word and lane: a table of a few
+// tens of KiB is checked in well under a microsecond.
 std::uint32_t Checksum(std::span<const std::uint8_t> bytes, std::uint32_t seed) {
-    std::uint64_t lanes[4] = {seed + Prime1, seed + Prime2, seed ^ Prime1, seed ^ Prime2};
+    std::uint64_t sums[4] = {seed, 0, 0, 0}, sumsOfSums[4] = {0, 0, 0, 0};
     const std::uint8_t* p = bytes.data();
     std::size_t left = bytes.size();
     for (; left >= 32; p += 32, left -= 32)
-        for (int i = 0; i < 4; ++i) lanes[i] = Round(lanes[i], Load<std::uint64_t>(p + 8 * i));
-    for (; left >= 8; p += 8, left -= 8) lanes[0] = Round(lanes[0], Load<std::uint64_t>(p));
-    std::uint64_t tail = 0;
-    std::memcpy(&tail, p, left);
-    std::uint64_t h = Round(lanes[1], tail) ^ Round(lanes[2], bytes.size()) ^ lanes[0] ^ (lanes[3] * Prime2);
-    h ^= h >> 33;
-    h *= Prime2;
-    h ^= h >> 29;
-    h *= Prime1;
+        for (int i = 0; i < 4; ++i) sumsOfSums[i] += sums[i] += Load<std::uint64_t>(p + 8 * i);
+    for (int i = 0; left > 0; ++i) {  // the last words, the very last padded with zero bytes
+        std::uint64_t word = 0;
+        const std::size_t n = std::min<std::size_t>(left, 8);
+        std::memcpy(&word, p, n);
+        sumsOfSums[i] += sums[i] += word;
+        p += n;
+        left -= n;
+    }
+    std::uint64_t h = bytes.size() * Prime1;
+    for (int i = 0; i < 4; ++i) {
+        h = (h ^ sums[i]) * Prime2;
+        h = (h ^ sumsOfSums[i] ^ (h >> 29)) * Prime1;
+    }
     h ^= h >> 32;
     return static_cast<std::uint32_t>(h);
 }
@@ -219,8 +220,9 @@ std::optional<StoredTable> StoredIndex::TableFor(std::int64_t blockOffset, bool&
     failed = false;
     const std::uint8_t* const base = _file.data();
     const std::size_t size = _file.size();
-    const std::size_t slotsStart = _indexOffset + IndexHeaderSize + _tableCount * RecordSize;
-    const std::size_t slotsEnd = size - FooterSize;
+    // The slots lie before the records, which end at the footer: a reader touches the file's last bytes
+    // and the one table it uses.
+    const std::size_t slotsEnd = _indexOffset;
     for (std::uint32_t i = 0; i < _tableCount; ++i) {
         const std::uint8_t* record = base + _indexOffset + IndexHeaderSize + i * RecordSize;
         if (Load<std::int64_t>(record + RecordBlockOffset) != blockOffset) continue;
@@ -238,7 +240,7 @@ std::optional<StoredTable> StoredIndex::TableFor(std::int64_t blockOffset, bool&
             blobSize > size - blobStart || MarkerSize > size - blobStart - blobSize ||
             std::memcmp(base + blobStart + blobSize, Marker, MarkerSize) != 0)
             return std::nullopt;
-        if (slotCount == 0 || slotsOffset < slotsStart || slotsOffset > slotsEnd ||
+        if (slotCount == 0 || slotsOffset > slotsEnd ||
             slotCount > (slotsEnd - slotsOffset) / SlotSize)
             return std::nullopt;
         const std::span<const std::uint8_t> slots(base + slotsOffset, slotCount * SlotSize);
@@ -274,17 +276,22 @@ std::vector<std::uint8_t> StoredIndex::Append(std::span<const std::uint8_t> file
     for (const std::int64_t offset : blockOffsets)
         if (std::optional<BuiltTable> table = BuildTable(shared, offset)) tables.push_back(std::move(*table));
 
+    // The slots of every table, then the index header and the records next to the footer, so that the
+    // bytes every load reads lie together at the end of the file.
     std::vector<std::uint8_t> out(file.begin(), file.end());
-    out.resize((out.size() + 7) / 8 * 8);  // the index starts on an 8-byte boundary
+    out.resize((out.size() + 7) / 8 * 8);  // the slots start on an 8-byte boundary
+    std::vector<std::size_t> slotsOffsets;
+    for (const BuiltTable& table : tables) {
+        slotsOffsets.push_back(out.size());
+        out.insert(out.end(), table.slots.begin(), table.slots.end());
+    }
     const std::size_t indexOffset = out.size();
-    const std::size_t recordsEnd = indexOffset + IndexHeaderSize + tables.size() * RecordSize;
-    out.resize(recordsEnd);
+    out.resize(indexOffset + IndexHeaderSize + tables.size() * RecordSize);
     Store(out, indexOffset, static_cast<std::uint32_t>(tables.size()));
     for (std::size_t i = 0; i < tables.size(); ++i) {
         const BuiltTable& table = tables[i];
         const std::size_t record = indexOffset + IndexHeaderSize + i * RecordSize;
-        const std::size_t slotsOffset = out.size();
-        out.insert(out.end(), table.slots.begin(), table.slots.end());
+        const std::size_t slotsOffset = slotsOffsets[i];
         Store(out, record + RecordBlockOffset, table.blockOffset);
         Store(out, record + RecordEntryCount, table.entryCount);
         Store(out, record + RecordSlotCount, static_cast<std::uint32_t>(table.slots.size() / SlotSize));
