@@ -97,6 +97,8 @@ inline bool CarriedIndexAgrees(const std::uint8_t* data, std::size_t size, const
         } catch (const std::exception&) {
             return;  // a block the walk refuses has no texts to compare with
         }
+        // A culture read as the unknown one is "current" already without a locale: nothing loads.
+        if (!walked->CurrentLocale() || !walked->CurrentLocale()->Data()) return;
         const LocaleData* table = walked->CurrentLocale()->Data();
         const std::int64_t blockOffset = walked->CurrentLocale()->Definition().Offset;
         std::int32_t entryCount = 0;
