@@ -80,7 +80,8 @@ std::optional<std::vector<std::uint8_t>> Resources::LoadBytes(std::string_view n
 
 std::optional<std::filesystem::path> Resources::FilePath(std::string_view name) {
     std::optional<std::string> file = FileName(name);
-    if (!file) return std::nullopt;
+    struct stat status {};
+    if (!file || ::stat(file->c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
     return std::filesystem::path(std::move(*file));
 }
 
@@ -95,8 +96,6 @@ std::optional<std::string> Resources::FileName(std::string_view name) {
     if (!file.empty() && file.back() != '/') file += '/';
     file.append(name);
     file += FileExtension;
-    struct stat status {};
-    if (::stat(file.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
     return file;
 }
 
