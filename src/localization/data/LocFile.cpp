@@ -10,6 +10,7 @@
 #include "localization/data/StringBytesArrayUtils.h"
 #include "localization/logging/Log.h"
 #include "localization/utils/PathUtils.h"
+#include "localization/utils/StartupPath.h"
 
 namespace Nuvik::Localization::Data {
 
@@ -54,7 +55,7 @@ void LocFile::LoadLocale(std::string_view formattedLocaleCode, bool unloadPrevio
     LoadLocale(std::optional<CultureDefinition>(CultureDefinition(formattedLocaleCode)), unloadPrevious);
 }
 
-void LocFile::LoadLocale(const std::optional<CultureDefinition>& culture, bool unloadPrevious) {
+NUVIK_STARTUP_PATH void LocFile::LoadLocale(const std::optional<CultureDefinition>& culture, bool unloadPrevious) {
     if (culture && *culture == CurrentCulture()) return;
     if (unloadPrevious && _currentLocale) {
         _currentLocale->UnloadData();
@@ -81,7 +82,7 @@ void LocFile::LoadLocale(const std::optional<CultureDefinition>& culture, bool u
     }
 }
 
-std::unique_ptr<LocaleData> LocFile::ReadThroughStoredIndex(std::span<const std::uint8_t> file,
+NUVIK_STARTUP_PATH std::unique_ptr<LocaleData> LocFile::ReadThroughStoredIndex(std::span<const std::uint8_t> file,
                                                              const std::shared_ptr<const void>& owner) {
     const auto logOnce = [this](const std::string& message) {
         if (_indexFailureLogged) return;

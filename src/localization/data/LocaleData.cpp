@@ -13,6 +13,7 @@
 #include "localization/data/Errors.h"
 #include "localization/data/LocFileUtils.h"
 #include "localization/logging/Log.h"
+#include "localization/utils/StartupPath.h"
 #include "localization/utils/Utf8.h"
 
 #if defined(__SSE2__)
@@ -462,7 +463,7 @@ LocaleData::LocaleData(EntryMap entries, std::shared_ptr<const void> owner, std:
     CheckEntriesInsideBlob();
 }
 
-LocaleData::LocaleData(const StoredTable& table, std::shared_ptr<const void> owner, std::span<const std::uint8_t> file,
+NUVIK_STARTUP_PATH LocaleData::LocaleData(const StoredTable& table, std::shared_ptr<const void> owner, std::span<const std::uint8_t> file,
                        std::int64_t blockOffset)
     : _owner(std::move(owner)), _viewedBlob(table.Blob().data()), _blobSize(table.Blob().size()), _growable(false),
       _stored(table), _file(file), _blockOffset(blockOffset) {
@@ -486,7 +487,7 @@ void LocaleData::Walk() const {
     _entries = EntryMap();
 }
 
-std::optional<std::string_view> LocaleData::FindText(std::string_view key) const {
+NUVIK_STARTUP_PATH std::optional<std::string_view> LocaleData::FindText(std::string_view key) const {
     if (_stored && !_walked) {
         std::uint64_t offset = 0;
         std::uint32_t length = 0;
@@ -556,7 +557,7 @@ bool LocaleData::TryGetString(std::string_view key, std::string& out) const {
     return true;
 }
 
-std::string LocaleData::GetString(std::string_view key) const {
+NUVIK_STARTUP_PATH std::string LocaleData::GetString(std::string_view key) const {
     const std::optional<std::string_view> text = FindText(key);
     if (!text) return std::string(key);
     if (Utils::Utf8::IsValid(*text)) return std::string(*text);

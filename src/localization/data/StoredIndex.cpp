@@ -11,6 +11,7 @@
 #include "localization/data/BinaryStream.h"
 #include "localization/data/LocFileUtils.h"
 #include "localization/utils/FastHash.h"
+#include "localization/utils/StartupPath.h"
 #include "localization/utils/Utf8.h"
 
 namespace Nuvik::Localization::Data {
@@ -52,7 +53,7 @@ constexpr std::uint64_t Prime2 = 0xC2B2AE3D27D4EB4FULL;
 // 64-bit words in four interleaved lanes (each lane a running sum and a sum of those sums, so a changed,
 // moved or swapped word shows), folded by a final avalanche. One add per word and lane: a table of a few
 // tens of KiB is checked in well under a microsecond.
-std::uint32_t Checksum(std::span<const std::uint8_t> bytes, std::uint32_t seed) {
+NUVIK_STARTUP_PATH std::uint32_t Checksum(std::span<const std::uint8_t> bytes, std::uint32_t seed) {
     std::uint64_t sums[4] = {seed, 0, 0, 0}, sumsOfSums[4] = {0, 0, 0, 0};
     const std::uint8_t* p = bytes.data();
     std::size_t left = bytes.size();
@@ -76,7 +77,7 @@ std::uint32_t Checksum(std::span<const std::uint8_t> bytes, std::uint32_t seed) 
 }
 
 // The checksum the footer carries: the header and directory, then the index's header and records.
-std::uint32_t FooterChecksum(std::span<const std::uint8_t> file, std::size_t directoryEnd, std::size_t indexOffset,
+NUVIK_STARTUP_PATH std::uint32_t FooterChecksum(std::span<const std::uint8_t> file, std::size_t directoryEnd, std::size_t indexOffset,
                              std::uint32_t tableCount) {
     const std::uint32_t head = Checksum(file.first(directoryEnd), 0);
     return Checksum(file.subspan(indexOffset, IndexHeaderSize + tableCount * StoredIndex::RecordSize), head);
@@ -93,7 +94,7 @@ std::uint32_t SlotsFor(std::size_t count) { return static_cast<std::uint32_t>(co
 
 // A 7-bit encoded length at `p`, read without passing `end`; false when it does not end in time or
 // does not fit in 31 bits.
-bool ReadLength(const std::uint8_t*& p, const std::uint8_t* end, std::size_t& length) {
+NUVIK_STARTUP_PATH bool ReadLength(const std::uint8_t*& p, const std::uint8_t* end, std::size_t& length) {
     length = 0;
     for (int shift = 0; shift < 35; shift += 7) {
         if (p == end) return false;
@@ -162,7 +163,7 @@ std::optional<BuiltTable> BuildTable(const SharedBytes& file, std::int64_t block
 
 }  // namespace
 
-StoredTable::Lookup StoredTable::Find(std::string_view key, std::uint64_t& offset, std::uint32_t& length) const {
+NUVIK_STARTUP_PATH StoredTable::Lookup StoredTable::Find(std::string_view key, std::uint64_t& offset, std::uint32_t& length) const {
     const std::uint32_t hash = Utils::FastHash(key);
     std::size_t s = FirstSlot(hash, _slotCount);
     for (std::uint32_t probes = 0; probes < _slotCount; ++probes, s = s + 1 == _slotCount ? 0 : s + 1) {
@@ -192,7 +193,7 @@ StoredTable::Lookup StoredTable::Find(std::string_view key, std::uint64_t& offse
     return Lookup::Missing;
 }
 
-StoredIndex::Found StoredIndex::Open(std::span<const std::uint8_t> file, std::size_t directoryEnd,
+NUVIK_STARTUP_PATH StoredIndex::Found StoredIndex::Open(std::span<const std::uint8_t> file, std::size_t directoryEnd,
                                      std::optional<StoredIndex>& index) {
     index.reset();
     const std::size_t size = file.size();
@@ -216,7 +217,7 @@ StoredIndex::Found StoredIndex::Open(std::span<const std::uint8_t> file, std::si
     return Found::Valid;
 }
 
-std::optional<StoredTable> StoredIndex::TableFor(std::int64_t blockOffset, bool& failed) const {
+NUVIK_STARTUP_PATH std::optional<StoredTable> StoredIndex::TableFor(std::int64_t blockOffset, bool& failed) const {
     failed = false;
     const std::uint8_t* const base = _file.data();
     const std::size_t size = _file.size();
