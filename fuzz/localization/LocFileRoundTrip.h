@@ -156,8 +156,10 @@ inline Outcome Check(const std::uint8_t* data, std::size_t size) {
         auto file = LocFileUtils::ReadFrom(WithoutIndex(data, size));
         before = Texts(*file);
         keys = AllKeys(*file);
-        walkedAnswers = Answers(*file, keys);
         saved = file->ToBytes();
+        // From a file just opened, as the indexed one below is: which locale loads can depend on the
+        // one current before (a culture read as the unknown one loads only while another is current).
+        walkedAnswers = Answers(*LocFileUtils::ReadFrom(WithoutIndex(data, size)), keys);
     } catch (const std::exception&) {
         std::vector<std::string> readable;
         try {
