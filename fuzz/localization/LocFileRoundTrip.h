@@ -4,19 +4,22 @@
 // the same in place (over bytes kept alive, as from memory or a mapped file) as field by field (over a
 // plain stream): the same texts, or the same error.
 //
-// The key index a file can carry after its last block is checked the same way: the bytes with a fresh
-// index appended answer every lookup exactly as the walk of the bytes does, and so does a saved file
-// with and without index. Bytes that already end in an index (perhaps damaged, perhaps not matching
+// The key index a file can carry after its directory is checked the same way: the bytes laid out with a
+// fresh index answer every lookup exactly as the walk of the bytes does (and walked, read the same texts),
+// and so does a saved file with and without index. Bytes that already carry an index (perhaps damaged, perhaps not matching
 // their blocks) may answer a key as missing, but never with another text than the walk's, unless the
 // block repeats a key (the index then points at one of its entries).
 #pragma once
 
+#include <algorithm>
 #include <cstring>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "localization/data/Errors.h"
 #include "localization/data/LocFileUtils.h"
 #include "localization/data/StoredIndex.h"
 
@@ -70,11 +73,12 @@ inline std::vector<std::string> AllKeys(Nuvik::Localization::Data::LocFile& file
     return keys;
 }
 
-// The bytes followed by 24 zero bytes: no index footer, so every block is walked (bytes after the last
-// block are never read).
+// The bytes with the magic of any index they carry zeroed: the index is not found, so every block is
+// walked (no block reads those bytes: each directory offset lies past the index header).
 inline Nuvik::Localization::Data::SharedBytes WithoutIndex(const std::uint8_t* data, std::size_t size) {
+    using Nuvik::Localization::Data::StoredIndex;
     auto bytes = std::make_shared<Nuvik::Localization::Data::ByteBuffer>(data, data + size);
-    bytes->resize(size + Nuvik::Localization::Data::StoredIndex::FooterSize);
+    if (const std::optional<std::size_t> at = StoredIndex::Position(*bytes)) std::fill_n(bytes->begin() + static_cast<std::ptrdiff_t>(*at), 8, 0);
     return bytes;
 }
 
@@ -170,9 +174,18 @@ inline Outcome Check(const std::uint8_t* data, std::size_t size) {
         return CarriedIndexAgrees(data, size, readable) ? Outcome::Refused : Outcome::Mismatch;
     }
     if (!CarriedIndexAgrees(data, size, keys)) return Outcome::Mismatch;
-    // A fresh index over the bytes as given changes no answer.
-    const auto fresh = std::make_shared<const ByteBuffer>(StoredIndex::Append(*WithoutIndex(data, size)));
-    if (Answers(*LocFileUtils::ReadFrom(fresh), keys) != walkedAnswers) return Outcome::Mismatch;
+    // A fresh index over the bytes as given changes no answer, and the blocks it moves read as before
+    // when walked. Indexing refuses version 1 files and a named block that does not read (one a later
+    // entry of the same culture hides from the reader).
+    SharedBytes fresh;
+    try {
+        fresh = std::make_shared<const ByteBuffer>(StoredIndex::Append(*WithoutIndex(data, size)));
+    } catch (const Nuvik::Localization::LocalizationError&) {
+    }
+    if (fresh) {
+        if (Answers(*LocFileUtils::ReadFrom(fresh), keys) != walkedAnswers) return Outcome::Mismatch;
+        if (Texts(*LocFileUtils::ReadFrom(WithoutIndex(fresh->data(), fresh->size()))) != before) return Outcome::Mismatch;
+    }
     // The saved file reads back alike, with and without index.
     auto again = LocFileUtils::ReadFrom(std::make_shared<const ByteBuffer>(saved));
     if (Texts(*again) != before) return Outcome::Mismatch;

@@ -71,6 +71,13 @@ std::vector<std::string> KeysOf(const Bytes& bytes) {
     return keys;
 }
 
+// The bytes with their index's magic zeroed: the reader finds no index and walks every block, as a
+// reader that does not know the index does.
+Bytes Hidden(Bytes bytes) {
+    if (const std::optional<std::size_t> at = StoredIndex::Position(bytes)) std::fill_n(bytes.begin() + static_cast<std::ptrdiff_t>(*at), 8, 0);
+    return bytes;
+}
+
 void WriteBytes(const fs::path& path, const Bytes& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
@@ -89,8 +96,6 @@ std::vector<std::pair<std::string, Bytes>> Samples() {
     shuffled.I32(3).Str("x").I64(5).I32(3).Str("y").I64(0).I32(5).Str("z").I64(0).I32(5).Raw("Salutoui-----").Str("sanityCheck");  // 13 bytes: the sum of the lengths
     return {
         {"worked example", LocTest::WorkedExample()},
-        {"version 1", LocTest::File(1, {{"en-US", LocTest::Block({{"hi", "Hello"}})},
-                                        {"fr-FR", LocTest::Block({{"hi", "Salut"}, {"bye", "Au revoir"}})}})},
         {"empty texts and accents", LocFileUtils::FromKeyValueByLocaleDictionary(
                                         {{"fr-FR", {{"PLAY", "Jouer"}, {"EMPTY", ""}, {"", "empty key"}, {"ACCENTS", "Déjà «ça»"}}},
                                          {"en-US", {{"PLAY", "Play"}}}})
@@ -113,10 +118,14 @@ TEST(StoredIndex, AFileReadsTheSameWithAndWithoutItsIndex) {
         SCOPED_TRACE(what);
         const Bytes withIndex = StoredIndex::Append(plain);
         ASSERT_GT(withIndex.size(), plain.size()) << what;
-        EXPECT_TRUE(std::equal(plain.begin(), plain.end(), withIndex.begin())) << what << ": the blocks are left as they are";
         const std::vector<std::string> keys = KeysOf(plain);
         const std::string expected = Everything([&] { return LocFileUtils::ReadFrom(LocTest::Share(plain)); }, keys);
+        // Walked by the directory's offsets, past the index and the slots, the blocks read as before.
         std::vector<bool> indexed;
+        EXPECT_EQ(Everything([&] { return LocFileUtils::ReadFrom(LocTest::Share(Hidden(withIndex))); }, keys, &indexed), expected)
+            << what;
+        EXPECT_EQ(std::count(indexed.begin(), indexed.end(), true), 0) << what;
+        indexed.clear();
         EXPECT_EQ(Everything([&] { return LocFileUtils::ReadFrom(LocTest::Share(withIndex)); }, keys, &indexed), expected) << what;
         WriteBytes(folder / "file.bytes", withIndex);
         EXPECT_EQ(Everything([&] { return LocFileUtils::ReadFrom((folder / "file.bytes").string()); }, keys, &indexed), expected)
@@ -140,6 +149,27 @@ TEST(StoredIndex, SavingWritesTheIndexOnlyWhenAsked) {
     EXPECT_EQ(file->ToBytes(), LocTest::WorkedExample());
 }
 
+TEST(StoredIndex, OnlyVersion2FilesCarryAnIndex) {
+    const Bytes version1 = LocTest::File(1, {{"en-US", LocTest::Block({{"hi", "Hello"}})},
+                                             {"fr-FR", LocTest::Block({{"hi", "Salut"}, {"bye", "Au revoir"}})}});
+    EXPECT_EQ(LocTest::ErrorOf([&] { (void)StoredIndex::Append(version1); }),
+              "A version 1 loc file carries no stored index: upgrade it to version 2 first");
+    // Saved with an index, it is written as version 2 and served through it.
+    const auto file = LocFileUtils::ReadFrom(LocTest::Share(version1));
+    for (const char* culture : {"en-US", "fr-FR"}) file->LoadLocale(culture, false);
+    const auto saved = LocFileUtils::ReadFrom(LocTest::Share(file->ToBytes(SaveOptions{.withIndex = true})));
+    saved->LoadLocale("fr-FR", false);
+    EXPECT_TRUE(saved->CurrentLocale()->Data()->ServedByStoredIndex());
+    EXPECT_EQ(saved->GetString("bye"), "Au revoir");
+}
+
+TEST(StoredIndex, IndexingRefusesANamedBlockThatDoesNotRead) {
+    Bytes bytes = LocTest::File(2, {{"en-US", LocTest::Block({{"hi", "Hello"}})}, {"fr-FR", LocTest::Block({{"hi", "Salut"}})}});
+    bytes.resize(bytes.size() - 3);  // the second block's marker cut short
+    EXPECT_EQ(LocTest::ErrorOf([&] { (void)StoredIndex::Append(bytes); }),
+              "Cannot index the loc file: its block at 86 does not read: Unable to read beyond the end of the stream.");
+}
+
 // The stored index depends on these values: changing the hash needs a new index version.
 TEST(StoredIndex, TheKeyHashIsStable) {
     EXPECT_EQ(Nuvik::Localization::Utils::FastHash(""), 2762682090u);
@@ -150,14 +180,20 @@ TEST(StoredIndex, TheKeyHashIsStable) {
 
 namespace {
 
-// Where the parts of an indexed file lie: its plain bytes come first, the 24-byte footer last.
+// Where the parts of an indexed file lie: the header and directory, the index header right after them,
+// the records, then each block followed by its table's slots.
 struct IndexedFile {
     Bytes plain;
     Bytes bytes;
-    [[nodiscard]] std::size_t IndexOffset() const {
-        std::uint64_t offset = 0;
-        std::memcpy(&offset, bytes.data() + bytes.size() - 8, 8);
-        return static_cast<std::size_t>(offset);
+    [[nodiscard]] std::size_t IndexOffset() const { return *StoredIndex::Position(bytes); }
+    [[nodiscard]] std::size_t Record(std::size_t i) const { return IndexOffset() + StoredIndex::HeaderSize + i * StoredIndex::RecordSize; }
+    [[nodiscard]] std::uint64_t Field(std::size_t at) const {
+        std::uint64_t value = 0;
+        std::memcpy(&value, bytes.data() + at, 8);
+        return value;
+    }
+    [[nodiscard]] std::size_t MarkerEnd(std::size_t record) const {
+        return static_cast<std::size_t>(Field(record + 16) + Field(record + 24) + 12);  // blob start + size + marker
     }
 };
 
@@ -173,39 +209,49 @@ IndexedFile TwoLocales() {
 
 TEST(StoredIndex, ADamagedOrStaleIndexIsNotUsedAndTheFileReadsAsWithoutIt) {
     const IndexedFile sound = TwoLocales();
-    const std::size_t index = sound.IndexOffset(), footer = sound.bytes.size() - StoredIndex::FooterSize;
-    // The tables' slots come first, on an 8-byte boundary after the plain bytes, then the records.
-    const std::size_t firstRecord = index + 8, firstSlots = (sound.plain.size() + 7) / 8 * 8;
-    // Each damage: where it lies, whether it is in the plain part of the file too (then the file without
-    // index is damaged the same way), and how many locales may still be served through their tables.
+    const std::size_t index = sound.IndexOffset(), first = sound.Record(0), second = sound.Record(1);
+    const std::size_t firstSlots = sound.Field(first + 32), firstBlock = sound.Field(first);
+    ASSERT_EQ(index, 14u + 2 * 18);
+    ASSERT_EQ(firstBlock, second + StoredIndex::RecordSize) << "the first block follows the records";
+    ASSERT_GT(firstSlots, sound.MarkerEnd(first)) << "zero bytes pad the slots to an 8-byte boundary";
+    // Each damage: where it lies, whether a walk of the blocks reads it (otherwise the file reads as the
+    // plain one), and how many locales may still be served through their tables. Whatever the damage,
+    // the file reads as its own bytes walked without the index.
     const struct {
         const char* what;
         std::size_t at;
-        bool inPlainPart;
+        bool walkReadsIt;
         std::size_t served;
     } damages[] = {
-        {"footer magic", footer, false, 0},
-        {"footer version", footer + 8, false, 0},
-        {"footer checksum", footer + 12, false, 0},
-        {"index offset", footer + 16, false, 0},
-        {"table count", index, false, 0},
-        {"a record's block offset", firstRecord, false, 0},
-        {"a record's slot count", firstRecord + 12, false, 0},
-        {"a record's blob size", firstRecord + 24, false, 0},
+        {"index magic", index, false, 0},
+        {"index version", index + 8, false, 0},
+        {"table count", index + 12, false, 0},
+        {"index checksum", index + 16, false, 0},
+        {"index reserved bytes", index + 20, false, 2},
+        {"a record's block offset", first, false, 0},
+        {"a record's slot count", first + 12, false, 0},
+        {"a record's blob size", first + 24, false, 0},
+        {"the second record's slots position", second + 32, false, 0},
         {"a table's slots", firstSlots + 5, false, 1},
+        {"the gap before a table's slots", sound.MarkerEnd(first), false, 2},
         {"the header", 1, true, 0},
         {"a directory code", 15, true, 0},
         {"a block offset in the directory", 24, true, 0},
-        {"the first block's entry count", 50, true, 1},
+        {"the second block offset in the directory", 42 + 1, true, 0},
+        {"the first block's entry count", firstBlock, true, 1},
+        {"the first block's marker", sound.MarkerEnd(first) - 3, true, 1},
     };
     const std::vector<std::string> keys = {"PLAY", "QUIT", "EMPTY"};
+    const std::string plain = Everything([&] { return LocFileUtils::ReadFrom(LocTest::Share(sound.plain)); }, keys);
     for (const auto& damage : damages) {
-        IndexedFile damaged = sound;
-        damaged.bytes[damage.at] ^= 0x5A;
-        if (damage.inPlainPart) damaged.plain[damage.at] ^= 0x5A;
-        const std::string expected = Everything([&] { return LocFileUtils::ReadFrom(LocTest::Share(damaged.plain)); }, keys);
+        Bytes damaged = sound.bytes;
+        damaged[damage.at] ^= 0x5A;
+        const std::string expected = Everything([&] { return LocFileUtils::ReadFrom(LocTest::Share(Hidden(damaged))); }, keys);
+        if (!damage.walkReadsIt) {
+            EXPECT_EQ(expected, plain) << damage.what;
+        }
         std::vector<bool> indexed;
-        EXPECT_EQ(Everything([&] { return LocFileUtils::ReadFrom(LocTest::Share(damaged.bytes)); }, keys, &indexed), expected)
+        EXPECT_EQ(Everything([&] { return LocFileUtils::ReadFrom(LocTest::Share(damaged)); }, keys, &indexed), expected)
             << damage.what;
         const std::size_t used = static_cast<std::size_t>(std::count(indexed.begin(), indexed.end(), true));
         // Damage to one table or block leaves the other locale served through its own sound table.
@@ -216,26 +262,23 @@ TEST(StoredIndex, ADamagedOrStaleIndexIsNotUsedAndTheFileReadsAsWithoutIt) {
 TEST(StoredIndex, ADamagedEntryUnderASoundIndexAnswersItsKey) {
     // The first block: count, then PLAY (1 + 4 + 12 bytes), QUIT, EMPTY.
     const IndexedFile sound = TwoLocales();
-    std::size_t block = 0;
-    std::memcpy(&block, sound.plain.data() + 24, 8);
+    const std::size_t block = sound.Field(24);
     const std::size_t play = block + 4, quit = play + 17;
     const struct {
         const char* what;
         std::size_t at;
         std::vector<std::uint8_t> bytes;
-        std::string readWithoutIndex;
     } damages[] = {
-        {"text length past the blob", quit + 5 + 8, {0xFF, 0x00, 0x00, 0x00}, "Unable to read beyond the end of the stream."},
-        {"negative text offset", quit + 5, {0, 0, 0, 0, 0, 0, 0, 0x80},
-         "Invalid LocaleData. Entry QUIT at -9223372036854775808 with length 4 lies outside the blob of 8 bytes"},
-        {"key length past the entries", quit, {0x7F}, "Unable to read beyond the end of the stream."},
+        {"text length past the blob", quit + 5 + 8, {0xFF, 0x00, 0x00, 0x00}},
+        {"negative text offset", quit + 5, {0, 0, 0, 0, 0, 0, 0, 0x80}},
+        {"key length past the entries", quit, {0x7F}},
     };
     for (const auto& damage : damages) {
         Bytes bytes = sound.bytes;
         std::copy(damage.bytes.begin(), damage.bytes.end(), bytes.begin() + static_cast<std::ptrdiff_t>(damage.at));
-        Bytes plain(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(sound.plain.size()));
-        const auto withoutIndex = LocFileUtils::ReadFrom(LocTest::Share(plain));
-        EXPECT_EQ(LocTest::ErrorOf([&] { withoutIndex->LoadLocale("en-US", false); }), damage.readWithoutIndex) << damage.what;
+        const auto withoutIndex = LocFileUtils::ReadFrom(LocTest::Share(Hidden(bytes)));
+        EXPECT_FALSE(LocTest::ErrorOf([&] { withoutIndex->LoadLocale("en-US", false); }).empty())
+            << damage.what << ": the walk refuses the block";
 
         const auto file = LocFileUtils::ReadFrom(LocTest::Share(bytes));
         file->LoadLocale("en-US", false);

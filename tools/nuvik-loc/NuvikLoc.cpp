@@ -34,8 +34,9 @@ constexpr std::string_view Usage = R"(Usage: nuvik-loc <command> [arguments]
 
   transcode INPUT OUTPUT [--index]  INPUT a .json file (culture from its name) or a folder of *.json
                                     files (taken in byte order of their names); writes a version 2 loc file;
-                                    --index appends a key index after the last block, so the game loads
-                                    a locale without reading all its entries (other readers ignore it)
+                                    --index adds a key index (after the directory, each table after its
+                                    block), so the game loads a locale without reading all its entries
+                                    (other readers find the blocks by the directory and ignore it)
   header FILE                       version, tag, locale count, then "<culture> <offset>" per locale
   dump FILE [--culture C]           "[<culture>]" then "<key> : <text>" lines, per locale or for C only
   get FILE CULTURE KEY              the text of KEY in CULTURE (the key itself when missing)

@@ -91,8 +91,7 @@ NUVIK_STARTUP_PATH std::unique_ptr<LocaleData> LocFile::ReadThroughStoredIndex(s
                               "; its locales are read without it");
     };
     if (_index == IndexState::Unchecked) {
-        // A file built in memory has no directory end: it has no bytes either, so it never gets here.
-        switch (StoredIndex::Open(file, _directoryEnd, _storedIndex)) {
+        switch (StoredIndex::Open(file, _storedIndex)) {
         case StoredIndex::Found::None: _index = IndexState::None; break;
         case StoredIndex::Found::Valid: _index = IndexState::Valid; break;
         case StoredIndex::Found::Invalid:

@@ -23,8 +23,9 @@ using LocaleMap = Utils::OrderedMap<CultureDefinition, std::unique_ptr<Locale>>;
 
 // How a loc file is written.
 struct SaveOptions {
-    // Appends a key index after the last block, so that a reader loads a locale without walking its
-    // entries (readers that do not know it never read there). Without it the bytes are the plain format.
+    // Writes a key index after the directory and each block's table after its block, so that a reader
+    // loads a locale without walking its entries (readers that do not know it seek to each block by the
+    // directory's offsets and never read there). Without it the bytes are the plain format.
     bool withIndex = false;
 };
 
@@ -50,9 +51,6 @@ public:
         _mapped = std::move(mapped);
         _index = IndexState::Unchecked;
     }
-    // Where the header and the directory end in the file's bytes (set when the file is opened): the
-    // stored index's checksum covers them.
-    void SetDirectoryEnd(std::size_t end) { _directoryEnd = end; }
     [[nodiscard]] LocFileHeader& Header() { return _header; }
     [[nodiscard]] const LocFileHeader& Header() const { return _header; }
     void SetHeader(LocFileHeader header) { _header = std::move(header); }
@@ -103,7 +101,6 @@ private:
     LocFileHeader _header;
     Locale* _currentLocale = nullptr;
     LocaleMap _localeMap;
-    std::size_t _directoryEnd = 0;
     IndexState _index = IndexState::Unchecked;
     std::optional<StoredIndex> _storedIndex;
     bool _indexFailureLogged = false;

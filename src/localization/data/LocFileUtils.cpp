@@ -61,7 +61,6 @@ NUVIK_STARTUP_PATH std::unique_ptr<LocFile> LocFileUtils::ReadFrom(ByteReader& s
         const CultureDefinition culture = locale->Culture();
         file->GetLocaleMap().InsertOrAssign(culture, std::move(locale));
     }
-    file->SetDirectoryEnd(static_cast<std::size_t>(stream.Position()));
     return file;
 }
 

@@ -1,14 +1,16 @@
-// Finding, checking, reading and writing the key index stored after a loc file's last block.
+// Finding, checking, reading and writing the key index a loc file stores after its directory.
 #include "localization/data/StoredIndex.h"
 
 #include <algorithm>
 #include <cstring>
 #include <exception>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
 
 #include "localization/data/BinaryStream.h"
+#include "localization/data/Errors.h"
 #include "localization/data/LocFileUtils.h"
 #include "localization/utils/FastHash.h"
 #include "localization/utils/StartupPath.h"
@@ -19,7 +21,14 @@ namespace Nuvik::Localization::Data {
 namespace {
 
 constexpr char Magic[8] = {'N', 'v', 'k', 'L', 'o', 'c', 'I', 'x'};
-constexpr std::size_t IndexHeaderSize = 8;  // table count, then 4 reserved zero bytes
+// Offsets of the index header's fields, counted from the directory's end.
+constexpr std::size_t HeaderVersion = 8;      // uint32, after the 8-byte magic
+constexpr std::size_t HeaderTableCount = 12;  // uint32
+constexpr std::size_t HeaderChecksum = 16;    // uint32; then 4 reserved zero bytes
+// Where a version 2 file's directory ends, and the first directory entry's Offset field.
+constexpr std::size_t FileHeaderSize = 14;
+constexpr std::size_t DirectoryEntrySize = 18;
+constexpr std::size_t DirectoryOffsetField = 10;
 constexpr std::size_t SlotSize = 8;         // key hash, then where the entry lies in its block (0: free)
 constexpr std::size_t FieldsSize = 8 + 4;   // an entry's Offset and Length
 constexpr std::size_t MarkerSize = 12;      // the length-prefixed "sanityCheck"
@@ -76,11 +85,12 @@ NUVIK_STARTUP_PATH std::uint32_t Checksum(std::span<const std::uint8_t> bytes, s
     return static_cast<std::uint32_t>(h);
 }
 
-// The checksum the footer carries: the header and directory, then the index's header and records.
-NUVIK_STARTUP_PATH std::uint32_t FooterChecksum(std::span<const std::uint8_t> file, std::size_t directoryEnd, std::size_t indexOffset,
-                             std::uint32_t tableCount) {
-    const std::uint32_t head = Checksum(file.first(directoryEnd), 0);
-    return Checksum(file.subspan(indexOffset, IndexHeaderSize + tableCount * StoredIndex::RecordSize), head);
+// The checksum the index header carries: the header and directory with the index header's fields
+// before it, then the records.
+NUVIK_STARTUP_PATH std::uint32_t HeadChecksum(std::span<const std::uint8_t> file, std::size_t indexOffset,
+                                              std::uint32_t tableCount) {
+    const std::uint32_t head = Checksum(file.first(indexOffset + HeaderChecksum), 0);
+    return Checksum(file.subspan(indexOffset + StoredIndex::HeaderSize, tableCount * StoredIndex::RecordSize), head);
 }
 
 // The first slot of a hash's probe sequence: the hash scaled to the slot count.
@@ -105,59 +115,64 @@ NUVIK_STARTUP_PATH bool ReadLength(const std::uint8_t*& p, const std::uint8_t* e
     return false;
 }
 
-// One block's entries as the table stores them: each key's hash and where its entry starts, a later
-// entry with the same key taking the earlier's slot (the later entry wins, as the walk reads it).
+// One block as the index stores it: where it lies, and its table when it gets one. Each key's slot
+// holds its hash and where its entry starts; a later entry with the same key takes the earlier's slot
+// (the later entry wins, as the walk reads it).
 struct BuiltTable {
     std::int64_t blockOffset = 0;
+    std::size_t blockSize = 0;  // up to the end of its sanity marker
     std::uint32_t entryCount = 0;
     std::uint64_t blobStart = 0;
     std::uint64_t blobSize = 0;
-    std::vector<std::uint8_t> slots;
+    std::vector<std::uint8_t> slots;  // empty: the block is left to the walk
 };
 
-// The table of the block at `blockOffset`, or nothing when the block is not one the index serves.
-std::optional<BuiltTable> BuildTable(const SharedBytes& file, std::int64_t blockOffset) {
-    std::uint64_t blobSize = 0;
-    try {
-        // The walk's own checks: a block it refuses is left to it.
-        blobSize = LocaleDataUtils::ReadFrom(file, LocaleDefinition{"", blockOffset})->BlobSize();
-    } catch (const std::exception&) {
-        return std::nullopt;
+// Puts one entry's slot into `slots`: the slot of its key when an earlier entry has it, else the first
+// free slot of the key's probe sequence.
+void PlaceSlot(std::vector<std::uint8_t>& slots, const std::uint8_t* block, const std::uint8_t* end,
+               std::string_view key, std::uint32_t position) {
+    const auto slotCount = static_cast<std::uint32_t>(slots.size() / SlotSize);
+    const std::uint32_t hash = Utils::FastHash(key);
+    for (std::size_t s = FirstSlot(hash, slotCount);; s = s + 1 == slotCount ? 0 : s + 1) {
+        std::uint8_t* slot = slots.data() + s * SlotSize;
+        const auto taken = Load<std::uint32_t>(slot + 4);
+        if (taken != 0) {
+            const std::uint8_t* other = block + taken;
+            std::size_t otherLength = 0;
+            ReadLength(other, end, otherLength);
+            const bool same = Load<std::uint32_t>(slot) == hash && otherLength == key.size() &&
+                              std::memcmp(other, key.data(), key.size()) == 0;
+            if (!same) continue;
+        }
+        std::memcpy(slot, &hash, 4);
+        std::memcpy(slot + 4, &position, 4);
+        return;
     }
+}
+
+// The block at `blockOffset` as the walk reads it, with its table unless one of its keys is ill-formed
+// UTF-8 (the walk looks those up by their decoded form) or it is too large for the slots' positions.
+// Throws the walk's error for a block that does not read.
+BuiltTable BuildTable(const SharedBytes& file, std::int64_t blockOffset) {
+    const std::uint64_t blobSize = LocaleDataUtils::ReadFrom(file, LocaleDefinition{"", blockOffset})->BlobSize();
     const std::uint8_t* const block = file->data() + blockOffset;
     const std::uint8_t* const end = file->data() + file->size();
     const auto count = Load<std::uint32_t>(block);
-    BuiltTable table{blockOffset, count, 0, blobSize, std::vector<std::uint8_t>(SlotsFor(count) * SlotSize)};
-    const auto slotCount = static_cast<std::uint32_t>(table.slots.size() / SlotSize);
+    BuiltTable table{blockOffset, 0, count, 0, blobSize, std::vector<std::uint8_t>(SlotsFor(count) * SlotSize)};
+    bool indexable = true;
     const std::uint8_t* p = block + 4;
     for (std::uint32_t i = 0; i < count; ++i) {
         const auto at = static_cast<std::uint64_t>(p - block);
         std::size_t length = 0;
-        if (!ReadLength(p, end, length) || at > UINT32_MAX) return std::nullopt;
+        ReadLength(p, end, length);  // the walk above read it
         const std::string_view key(reinterpret_cast<const char*>(p), length);
-        // A key the walk decodes (ill-formed UTF-8) is looked up by its decoded form: left to the walk.
-        if (!Utils::Utf8::IsValid(key)) return std::nullopt;
-        const std::uint32_t hash = Utils::FastHash(key);
-        for (std::size_t s = FirstSlot(hash, slotCount);; s = s + 1 == slotCount ? 0 : s + 1) {
-            std::uint8_t* slot = table.slots.data() + s * SlotSize;
-            const auto taken = Load<std::uint32_t>(slot + 4);
-            if (taken != 0) {
-                const std::uint8_t* other = block + taken;
-                std::size_t otherLength = 0;
-                ReadLength(other, end, otherLength);
-                const bool same = Load<std::uint32_t>(slot) == hash && otherLength == length &&
-                                  std::memcmp(other, key.data(), length) == 0;
-                if (!same) continue;
-            }
-            std::memcpy(slot, &hash, 4);
-            const auto position = static_cast<std::uint32_t>(at);
-            std::memcpy(slot + 4, &position, 4);
-            break;
-        }
+        indexable = indexable && at <= UINT32_MAX && Utils::Utf8::IsValid(key);
+        if (indexable) PlaceSlot(table.slots, block, end, key, static_cast<std::uint32_t>(at));
         p += length + FieldsSize;
     }
     table.blobStart = static_cast<std::uint64_t>(p - file->data());
-    if (table.blobStart - static_cast<std::uint64_t>(blockOffset) > UINT32_MAX) return std::nullopt;
+    table.blockSize = static_cast<std::size_t>(table.blobStart + blobSize + MarkerSize - static_cast<std::uint64_t>(blockOffset));
+    if (!indexable || table.blobStart - static_cast<std::uint64_t>(blockOffset) > UINT32_MAX) table.slots.clear();
     return table;
 }
 
@@ -193,25 +208,41 @@ NUVIK_STARTUP_PATH StoredTable::Lookup StoredTable::Find(std::string_view key, s
     return Lookup::Missing;
 }
 
-NUVIK_STARTUP_PATH StoredIndex::Found StoredIndex::Open(std::span<const std::uint8_t> file, std::size_t directoryEnd,
-                                     std::optional<StoredIndex>& index) {
-    index.reset();
+NUVIK_STARTUP_PATH std::optional<std::size_t> StoredIndex::Position(std::span<const std::uint8_t> file) {
     const std::size_t size = file.size();
-    if (size < FooterSize || directoryEnd > size - FooterSize) return Found::None;
-    const std::uint8_t* const footer = file.data() + size - FooterSize;
-    if (std::memcmp(footer, Magic, sizeof Magic) != 0) return Found::None;
-    if (Load<std::uint32_t>(footer + 8) != Version) return Found::Invalid;
-    const auto checksum = Load<std::uint32_t>(footer + 12);
-    const auto indexOffset = Load<std::uint64_t>(footer + 16);
-    const std::size_t indexEnd = size - FooterSize;
-    if (indexOffset < directoryEnd || indexOffset > indexEnd || indexEnd - indexOffset < IndexHeaderSize)
-        return Found::Invalid;
-    const auto tableCount = Load<std::uint32_t>(file.data() + indexOffset);
-    if (tableCount > (indexEnd - indexOffset - IndexHeaderSize) / RecordSize) return Found::Invalid;
-    if (FooterChecksum(file, directoryEnd, indexOffset, tableCount) != checksum) return Found::Invalid;
+    if (size < FileHeaderSize || Load<std::int16_t>(file.data()) < 2) return std::nullopt;
+    const auto count = Load<std::int16_t>(file.data() + FileHeaderSize - 2);
+    if (count <= 0) return std::nullopt;
+    const std::size_t directoryEnd = FileHeaderSize + DirectoryEntrySize * static_cast<std::size_t>(count);
+    if (directoryEnd > size || size - directoryEnd < HeaderSize) return std::nullopt;
+    // Room for the index header before every block the directory names.
+    for (std::size_t i = 0; i < static_cast<std::size_t>(count); ++i) {
+        const auto offset = Load<std::int64_t>(file.data() + FileHeaderSize + DirectoryEntrySize * i + DirectoryOffsetField);
+        if (offset < 0 || static_cast<std::uint64_t>(offset) < directoryEnd + HeaderSize) return std::nullopt;
+    }
+    if (std::memcmp(file.data() + directoryEnd, Magic, sizeof Magic) != 0) return std::nullopt;
+    return directoryEnd;
+}
+
+NUVIK_STARTUP_PATH StoredIndex::Found StoredIndex::Open(std::span<const std::uint8_t> file,
+                                                        std::optional<StoredIndex>& index) {
+    index.reset();
+    const std::optional<std::size_t> at = Position(file);
+    if (!at) return Found::None;
+    const std::uint8_t* const head = file.data() + *at;
+    if (Load<std::uint32_t>(head + HeaderVersion) != Version) return Found::Invalid;
+    const auto tableCount = Load<std::uint32_t>(head + HeaderTableCount);
+    // The records lie before the first block: the directory's smallest offset bounds them.
+    std::uint64_t firstBlock = file.size();
+    const auto count = static_cast<std::size_t>(Load<std::int16_t>(file.data() + FileHeaderSize - 2));
+    for (std::size_t i = 0; i < count; ++i)
+        firstBlock = std::min(firstBlock, Load<std::uint64_t>(file.data() + FileHeaderSize + DirectoryEntrySize * i +
+                                                               DirectoryOffsetField));
+    if (tableCount > (firstBlock - *at - HeaderSize) / RecordSize) return Found::Invalid;
+    if (HeadChecksum(file, *at, tableCount) != Load<std::uint32_t>(head + HeaderChecksum)) return Found::Invalid;
     StoredIndex found;
     found._file = file;
-    found._indexOffset = static_cast<std::size_t>(indexOffset);
+    found._recordsOffset = *at + HeaderSize;
     found._tableCount = tableCount;
     index = found;
     return Found::Valid;
@@ -221,11 +252,8 @@ NUVIK_STARTUP_PATH std::optional<StoredTable> StoredIndex::TableFor(std::int64_t
     failed = false;
     const std::uint8_t* const base = _file.data();
     const std::size_t size = _file.size();
-    // The slots lie before the records, which end at the footer: a reader touches the file's last bytes
-    // and the one table it uses.
-    const std::size_t slotsEnd = _indexOffset;
     for (std::uint32_t i = 0; i < _tableCount; ++i) {
-        const std::uint8_t* record = base + _indexOffset + IndexHeaderSize + i * RecordSize;
+        const std::uint8_t* record = base + _recordsOffset + i * RecordSize;
         if (Load<std::int64_t>(record + RecordBlockOffset) != blockOffset) continue;
         failed = true;
         const auto entryCount = Load<std::uint32_t>(record + RecordEntryCount);
@@ -241,8 +269,9 @@ NUVIK_STARTUP_PATH std::optional<StoredTable> StoredIndex::TableFor(std::int64_t
             blobSize > size - blobStart || MarkerSize > size - blobStart - blobSize ||
             std::memcmp(base + blobStart + blobSize, Marker, MarkerSize) != 0)
             return std::nullopt;
-        if (slotCount == 0 || slotsOffset > slotsEnd ||
-            slotCount > (slotsEnd - slotsOffset) / SlotSize)
+        // The slots follow the block's marker, so that checking the marker brings them in too.
+        if (slotCount == 0 || slotsOffset < blobStart + blobSize + MarkerSize || slotsOffset > size ||
+            slotCount > (size - slotsOffset) / SlotSize)
             return std::nullopt;
         const std::span<const std::uint8_t> slots(base + slotsOffset, slotCount * SlotSize);
         if (Checksum(slots, static_cast<std::uint32_t>(blockOffset)) != Load<std::uint32_t>(record + RecordChecksum))
@@ -262,52 +291,66 @@ NUVIK_STARTUP_PATH std::optional<StoredTable> StoredIndex::TableFor(std::int64_t
 
 std::vector<std::uint8_t> StoredIndex::Append(std::span<const std::uint8_t> file) {
     const auto shared = std::make_shared<const ByteBuffer>(file.begin(), file.end());
-    std::size_t directoryEnd = 0;
-    std::vector<std::int64_t> blockOffsets;
     {
         ByteReader reader(*shared);
-        const std::unique_ptr<LocFile> opened = LocFileUtils::ReadFrom(reader, [] { return std::make_unique<LocFile>(); });
-        directoryEnd = static_cast<std::size_t>(reader.Position());
-        std::set<std::int64_t> seen;
-        opened->GetLocaleMap().ForEach([&](const CultureDefinition&, const std::unique_ptr<Locale>& locale) {
-            if (seen.insert(locale->Definition().Offset).second) blockOffsets.push_back(locale->Definition().Offset);
-        });
+        (void)LocFileUtils::ReadFrom(reader, [] { return std::make_unique<LocFile>(); });  // the header's own errors
     }
-    std::vector<BuiltTable> tables;
-    for (const std::int64_t offset : blockOffsets)
-        if (std::optional<BuiltTable> table = BuildTable(shared, offset)) tables.push_back(std::move(*table));
+    if (Load<std::int16_t>(file.data()) < 2)
+        throw LocalizationError("A version 1 loc file carries no stored index: upgrade it to version 2 first");
+    const auto count = static_cast<std::size_t>(std::max<std::int16_t>(Load<std::int16_t>(file.data() + FileHeaderSize - 2), 0));
+    if (count == 0) return {file.begin(), file.end()};  // no block to index
+    const std::size_t directoryEnd = FileHeaderSize + DirectoryEntrySize * count;
+    const auto directoryOffset = [&](std::size_t i) {
+        return Load<std::int64_t>(file.data() + FileHeaderSize + DirectoryEntrySize * i + DirectoryOffsetField);
+    };
 
-    // The slots of every table, then the index header and the records next to the footer, so that the
-    // bytes every load reads lie together at the end of the file.
-    std::vector<std::uint8_t> out(file.begin(), file.end());
-    out.resize((out.size() + 7) / 8 * 8);  // the slots start on an 8-byte boundary
-    std::vector<std::size_t> slotsOffsets;
-    for (const BuiltTable& table : tables) {
-        slotsOffsets.push_back(out.size());
-        out.insert(out.end(), table.slots.begin(), table.slots.end());
+    // Every block the directory names, once per position, in directory order.
+    std::vector<BuiltTable> blocks;
+    std::set<std::int64_t> seen;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::int64_t offset = directoryOffset(i);
+        if (!seen.insert(offset).second) continue;
+        try {
+            blocks.push_back(BuildTable(shared, offset));
+        } catch (const std::exception& error) {
+            throw LocalizationError("Cannot index the loc file: its block at " + std::to_string(offset) +
+                                    " does not read: " + error.what());
+        }
     }
-    const std::size_t indexOffset = out.size();
-    out.resize(indexOffset + IndexHeaderSize + tables.size() * RecordSize);
-    Store(out, indexOffset, static_cast<std::uint32_t>(tables.size()));
-    for (std::size_t i = 0; i < tables.size(); ++i) {
-        const BuiltTable& table = tables[i];
-        const std::size_t record = indexOffset + IndexHeaderSize + i * RecordSize;
-        const std::size_t slotsOffset = slotsOffsets[i];
-        Store(out, record + RecordBlockOffset, table.blockOffset);
-        Store(out, record + RecordEntryCount, table.entryCount);
-        Store(out, record + RecordSlotCount, static_cast<std::uint32_t>(table.slots.size() / SlotSize));
-        Store(out, record + RecordBlobStart, table.blobStart);
-        Store(out, record + RecordBlobSize, table.blobSize);
+    std::size_t tableCount = 0;
+    for (const BuiltTable& block : blocks) tableCount += block.slots.empty() ? 0 : 1;
+
+    // The header and directory, the index header and the records, then each block followed by its
+    // slots: what every load reads first lies in the file's first bytes, and a table's slots next to the
+    // marker its load checks.
+    std::vector<std::uint8_t> out(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(directoryEnd));
+    out.resize(directoryEnd + HeaderSize + tableCount * RecordSize);
+    std::memcpy(out.data() + directoryEnd, Magic, sizeof Magic);
+    Store(out, directoryEnd + HeaderVersion, Version);
+    Store(out, directoryEnd + HeaderTableCount, static_cast<std::uint32_t>(tableCount));
+    std::map<std::int64_t, std::int64_t> moved;  // a block's position in `file` → in `out`
+    std::size_t record = directoryEnd + HeaderSize;
+    for (const BuiltTable& block : blocks) {
+        const auto at = static_cast<std::int64_t>(out.size());
+        moved[block.blockOffset] = at;
+        const auto* first = file.data() + block.blockOffset;
+        out.insert(out.end(), first, first + block.blockSize);
+        if (block.slots.empty()) continue;
+        out.resize((out.size() + 7) / 8 * 8);  // the slots start on an 8-byte boundary
+        const std::size_t slotsOffset = out.size();
+        out.insert(out.end(), block.slots.begin(), block.slots.end());
+        Store(out, record + RecordBlockOffset, at);
+        Store(out, record + RecordEntryCount, block.entryCount);
+        Store(out, record + RecordSlotCount, static_cast<std::uint32_t>(block.slots.size() / SlotSize));
+        Store(out, record + RecordBlobStart, block.blobStart - static_cast<std::uint64_t>(block.blockOffset) + static_cast<std::uint64_t>(at));
+        Store(out, record + RecordBlobSize, block.blobSize);
         Store(out, record + RecordSlotsOffset, static_cast<std::uint64_t>(slotsOffset));
-        Store(out, record + RecordChecksum, Checksum(table.slots, static_cast<std::uint32_t>(table.blockOffset)));
+        Store(out, record + RecordChecksum, Checksum(block.slots, static_cast<std::uint32_t>(at)));
+        record += RecordSize;
     }
-    const std::size_t footer = out.size();
-    out.resize(footer + FooterSize);
-    std::memcpy(out.data() + footer, Magic, sizeof Magic);
-    Store(out, footer + 8, Version);
-    Store(out, footer + 12,
-          FooterChecksum(out, directoryEnd, indexOffset, static_cast<std::uint32_t>(tables.size())));
-    Store(out, footer + 16, static_cast<std::uint64_t>(indexOffset));
+    for (std::size_t i = 0; i < count; ++i)
+        Store(out, FileHeaderSize + DirectoryEntrySize * i + DirectoryOffsetField, moved.at(directoryOffset(i)));
+    Store(out, directoryEnd + HeaderChecksum, HeadChecksum(out, directoryEnd, static_cast<std::uint32_t>(tableCount)));
     return out;
 }
 
