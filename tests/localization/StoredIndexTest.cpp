@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <tuple>
 
 #include "LocTestBytes.h"
 #include "localization/data/LocFileUtils.h"
@@ -147,6 +148,28 @@ TEST(StoredIndex, SavingWritesTheIndexOnlyWhenAsked) {
     file->LoadLocale("en-US", false);
     EXPECT_EQ(file->GetString("hi"), "Hello");
     EXPECT_EQ(file->ToBytes(), LocTest::WorkedExample());
+}
+
+TEST(StoredIndex, LengthsWrittenInMoreBytesThanNeededReadAsTheWalkReadsThem) {
+    using namespace std::string_view_literals;
+    // A key length in five bytes whose bits past 32 the walk drops (the empty key), and a marker whose
+    // length takes two bytes (the load's check expects the 12 usual bytes: that block is walked).
+    ByteBuilder wideKey, wideMarker;
+    wideKey.I16(2).Fixed("v2", 10).I16(1).Fixed("en-US", 10).I64(32);
+    wideKey.I32(2).Raw("\x80\x80\x80\x80\x10"sv).I64(0).I32(2).Str("b").I64(2).I32(1).Raw("ok!").Str("sanityCheck");
+    wideMarker.I16(2).Fixed("v2", 10).I16(1).Fixed("en-US", 10).I64(32);
+    wideMarker.I32(1).Str("hi").I64(0).I32(5).Raw("Hello").Raw("\x8B\x00"sv).Raw("sanityCheck");
+    for (const auto& [what, plain, served] : {std::tuple{"wide key length", wideKey.bytes, true},
+                                               std::tuple{"wide marker length", wideMarker.bytes, false}}) {
+        const std::vector<std::string> keys = KeysOf(plain);
+        ASSERT_FALSE(keys.empty()) << what;
+        const std::string expected = Everything([&] { return LocFileUtils::ReadFrom(LocTest::Share(plain)); }, keys);
+        const Bytes withIndex = StoredIndex::Append(plain);
+        EXPECT_EQ(Everything([&] { return LocFileUtils::ReadFrom(LocTest::Share(Hidden(withIndex))); }, keys), expected) << what;
+        std::vector<bool> indexed;
+        EXPECT_EQ(Everything([&] { return LocFileUtils::ReadFrom(LocTest::Share(withIndex)); }, keys, &indexed), expected) << what;
+        EXPECT_EQ(indexed, std::vector<bool>{served}) << what;
+    }
 }
 
 TEST(StoredIndex, OnlyVersion2FilesCarryAnIndex) {

@@ -102,15 +102,19 @@ std::size_t FirstSlot(std::uint32_t hash, std::uint32_t slotCount) {
 // sequence ends at a free slot.
 std::uint32_t SlotsFor(std::size_t count) { return static_cast<std::uint32_t>(count + count / 2 + 1); }
 
-// A 7-bit encoded length at `p`, read without passing `end`; false when it does not end in time or
-// does not fit in 31 bits.
+// A 7-bit encoded length at `p`, read without passing `end` and decoded as the walk decodes it (at most
+// five bytes, bits past 32 dropped); false when it does not end in time or does not fit in 31 bits.
 NUVIK_STARTUP_PATH bool ReadLength(const std::uint8_t*& p, const std::uint8_t* end, std::size_t& length) {
+    std::uint32_t value = 0;
     length = 0;
     for (int shift = 0; shift < 35; shift += 7) {
         if (p == end) return false;
         const std::uint8_t byte = *p++;
-        length |= static_cast<std::size_t>(byte & 0x7F) << shift;
-        if (byte < 0x80) return length <= INT32_MAX;
+        value |= static_cast<std::uint32_t>(byte & 0x7F) << shift;
+        if (byte < 0x80) {
+            length = value;
+            return value <= INT32_MAX;
+        }
     }
     return false;
 }
@@ -164,14 +168,23 @@ BuiltTable BuildTable(const SharedBytes& file, std::int64_t blockOffset) {
     for (std::uint32_t i = 0; i < count; ++i) {
         const auto at = static_cast<std::uint64_t>(p - block);
         std::size_t length = 0;
-        ReadLength(p, end, length);  // the walk above read it
+        if (!ReadLength(p, end, length)) throw LocalizationError("a key's length does not read");  // the walk read it
         const std::string_view key(reinterpret_cast<const char*>(p), length);
         indexable = indexable && at <= UINT32_MAX && Utils::Utf8::IsValid(key);
         if (indexable) PlaceSlot(table.slots, block, end, key, static_cast<std::uint32_t>(at));
         p += length + FieldsSize;
     }
     table.blobStart = static_cast<std::uint64_t>(p - file->data());
-    table.blockSize = static_cast<std::size_t>(table.blobStart + blobSize + MarkerSize - static_cast<std::uint64_t>(blockOffset));
+    // The marker as the walk read it: its length prefix may be written in more bytes than needed, which
+    // the load's check (the 12 bytes it expects) would refuse, so such a block is left to the walk.
+    const std::uint8_t* const marker = p + blobSize;
+    const std::uint8_t* markerEnd = marker;
+    std::size_t markerLength = 0;
+    if (!ReadLength(markerEnd, end, markerLength) || markerLength > static_cast<std::size_t>(end - markerEnd))
+        throw LocalizationError("the sanity marker does not read");  // the walk read it
+    markerEnd += markerLength;
+    indexable = indexable && markerEnd - marker == MarkerSize && std::memcmp(marker, Marker, MarkerSize) == 0;
+    table.blockSize = static_cast<std::size_t>(markerEnd - block);
     if (!indexable || table.blobStart - static_cast<std::uint64_t>(blockOffset) > UINT32_MAX) table.slots.clear();
     return table;
 }
