@@ -1,8 +1,9 @@
 // Localization benchmarks, each beside the GNU gettext work that matches it, measured in the same run:
 // - lookups: GetString of present and missing keys (file and facade) against dgettext;
-// - loading: a 2 000-entry loc file opened from memory and from its path with one locale loaded, the
-//   facade's start-up from the file, and the game's OnAppLoad, against gettext's first lookup (which
-//   opens and maps the catalog); in this process, warm, and as the very first use in a fresh process;
+// - loading: a 2 000-entry loc file (with its key index, as the game's) opened from memory and from its
+//   path with one locale loaded (and once from a file without index), the facade's start-up from the
+//   file, and the game's OnAppLoad, against gettext's first lookup (which opens and maps the catalog);
+//   in this process, warm, and as the very first use in a fresh process;
 // - transcoding: 8 JSON sources of 20k, 200k and 400k members in all, in-process and through the
 //   nuvik-loc process, against msgfmt on the equivalent catalogs (per member).
 // Every catalog is generated in a temporary folder, each size the first time a benchmark needs it.
@@ -132,13 +133,18 @@ public:
     Catalogs() : _root(fs::temp_directory_path() / ("stackrise-loc-bench-" + std::to_string(::getpid()))) {
         fs::remove_all(_root);
         _loaded = Sources(Entries * Cultures);
-        _locFile = std::make_shared<const Data::ByteBuffer>(
-            Transcoder::JsonTranscoder().ParseDirectoryToLocFile(_loaded.json)->ToBytes());
+        // With the key index, as the game's build writes its file; the plain file for the row without.
+        const std::unique_ptr<Data::LocFile> built = Transcoder::JsonTranscoder().ParseDirectoryToLocFile(_loaded.json);
+        _locFile = std::make_shared<const Data::ByteBuffer>(built->ToBytes(Data::SaveOptions{.withIndex = true}));
+        const Data::ByteBuffer plain = built->ToBytes();
         // The game reads its built-in resource "localization" from <root>/localization.bytes.
         fs::create_directories(_root / "resources");
         _resource = _root / "resources" / "localization.bytes";
+        _plainFile = _root / "plain.bytes";
         std::ofstream(_resource, std::ios::binary)
             .write(reinterpret_cast<const char*>(_locFile->data()), static_cast<std::streamsize>(_locFile->size()));
+        std::ofstream(_plainFile, std::ios::binary)
+            .write(reinterpret_cast<const char*>(plain.data()), static_cast<std::streamsize>(plain.size()));
 
         // gettext: the fr-FR catalog under fr, and copies of it under other domain names for the
         // look-ups that warm a child up before it measures.
@@ -160,6 +166,8 @@ public:
     [[nodiscard]] const fs::path& Root() const { return _root; }
     [[nodiscard]] const Data::SharedBytes& LocFile() const { return _locFile; }
     [[nodiscard]] const fs::path& Resource() const { return _resource; }
+    // The same file without the key index.
+    [[nodiscard]] const fs::path& PlainFile() const { return _plainFile; }
     [[nodiscard]] bool GettextReady() const { return _gettextReady; }
 
     // Binds a domain to the generated catalogs (for a child process only).
@@ -188,6 +196,7 @@ private:
     SourceFolders _loaded;
     Data::SharedBytes _locFile;  // 8 cultures x 2 000 entries
     fs::path _resource;
+    fs::path _plainFile;
     bool _gettextReady = false;
     std::map<int, SourceFolders> _sources;
 };
@@ -323,6 +332,13 @@ void BM_OpenFromPathAndLoadLocale(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenFromPathAndLoadLocale)->Unit(benchmark::kMicrosecond);
 
+// The same file saved without its key index: loading walks and indexes all 2 000 entries.
+void BM_OpenFromPathAndLoadLocaleWithoutIndex(benchmark::State& state) {
+    const std::string path = TheCatalogs().PlainFile().string();
+    OpenLoadAndLookUp(state, [&] { return Data::LocFileUtils::ReadFrom(path); });
+}
+BENCHMARK(BM_OpenFromPathAndLoadLocaleWithoutIndex)->Unit(benchmark::kMicrosecond);
+
 // The facade's start-up from the file, on a device set to fr-FR: a fresh manager, the file registered
 // under "default", the device culture resolved against its 8 cultures and set, one lookup.
 void BM_StartupFromFile(benchmark::State& state) {
@@ -441,6 +457,15 @@ void BM_FreshProcessOpenFromPathAndLoadLocale(benchmark::State& state) {
     ProbeLoop(state, "path", TheCatalogs().Resource().string());
 }
 BENCHMARK(BM_FreshProcessOpenFromPathAndLoadLocale)->UseManualTime()->Iterations(100)->Unit(benchmark::kMicrosecond);
+
+// The same with the file saved without its key index.
+void BM_FreshProcessOpenFromPathAndLoadLocaleWithoutIndex(benchmark::State& state) {
+    ProbeLoop(state, "path", TheCatalogs().PlainFile().string());
+}
+BENCHMARK(BM_FreshProcessOpenFromPathAndLoadLocaleWithoutIndex)
+    ->UseManualTime()
+    ->Iterations(100)
+    ->Unit(benchmark::kMicrosecond);
 
 // The game's OnAppLoad in a fresh process (device fr-FR), then one lookup.
 void BM_FreshProcessOnAppLoad(benchmark::State& state) {

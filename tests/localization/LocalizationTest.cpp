@@ -129,11 +129,22 @@ TEST_F(LocalizationTest, OnAppLoadMapsTheBuiltInResourceFile) {
     Platform::Log::SetEchoToStderr(false);
     Localization::OnAppLoad();
     Platform::Log::SetEchoToStderr(true);
-    Platform::Resources::SetRoot({});
     EXPECT_FALSE(Localization::Culture().has_value());
     EXPECT_TRUE(Platform::Log::Contains(Platform::LogLevel::Error,
                                         "LOCALIZATION: built-in resource \"localization\": Loc file version 0  is not "
                                         "supported. Please re-import. -> texts show their keys"));
+
+    // No file (nor a registered resource): reported as not found.
+    SetUp();
+    std::filesystem::remove(folder / "localization.bytes");
+    Platform::Log::ClearRecent();
+    Platform::Log::SetEchoToStderr(false);
+    Localization::OnAppLoad();
+    Platform::Log::SetEchoToStderr(true);
+    Platform::Resources::SetRoot({});
+    EXPECT_FALSE(Localization::Culture().has_value());
+    EXPECT_TRUE(Platform::Log::Contains(Platform::LogLevel::Error,
+                                        "LOCALIZATION: built-in resource \"localization\" not found -> texts show their keys"));
 }
 
 TEST_F(LocalizationTest, LookupsAndLoadingRules) {

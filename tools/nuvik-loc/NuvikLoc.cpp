@@ -2,6 +2,7 @@
 // translations against a reference culture, and resolve a device culture as the game does at start-up.
 #include "NuvikLoc.h"
 
+#include <algorithm>
 #include <unistd.h>
 
 #include <cctype>
@@ -31,12 +32,16 @@ using Args = std::vector<std::string>;
 
 constexpr std::string_view Usage = R"(Usage: nuvik-loc <command> [arguments]
 
-  transcode INPUT OUTPUT            INPUT a .json file (culture from its name) or a folder of *.json
-                                    files (taken in byte order of their names); writes a version 2 loc file
+  transcode INPUT OUTPUT [--index]  INPUT a .json file (culture from its name) or a folder of *.json
+                                    files (taken in byte order of their names); writes a version 2 loc file;
+                                    --index adds a key index (after the directory, each table after its
+                                    block), so the game loads a locale without reading all its entries
+                                    (other readers find the blocks by the directory and ignore it)
   header FILE                       version, tag, locale count, then "<culture> <offset>" per locale
   dump FILE [--culture C]           "[<culture>]" then "<key> : <text>" lines, per locale or for C only
   get FILE CULTURE KEY              the text of KEY in CULTURE (the key itself when missing)
-  upgrade IN OUT                    reads IN (version 1 or 2), writes OUT as version 2
+  upgrade IN OUT [--index]          reads IN (version 1 or 2), writes OUT as version 2 (--index: with
+                                    the key index, as transcode --index writes it)
   culture TEXT...                   the name of the culture parsed from each TEXT
   check FOLDER --reference CULTURE  compares every *.json of FOLDER with the reference culture's file:
                                     missing or extra keys, differing {0} placeholders, invalid UTF-8;
@@ -91,6 +96,14 @@ CultureDefinition TypedCulture(const std::string& typed) {
 // How an error names a culture: as typed, with the name it was read as when that differs.
 std::string AsTyped(const std::string& typed, const CultureDefinition& culture) {
     return typed == culture.Name() ? typed : typed + " (read as " + culture.Name() + ")";
+}
+
+// Whether `flag` is in `args` (removed from them).
+bool TakeFlag(Args& args, const std::string& flag) {
+    const auto found = std::find(args.begin(), args.end(), flag);
+    if (found == args.end()) return false;
+    args.erase(found);
+    return true;
 }
 
 // The value after `flag` in `args` (removed with it), if present.
@@ -218,6 +231,7 @@ void CheckSourceNames(const fs::path& input) {
 }
 
 int Transcode(Args args, std::ostream&) {
+    const bool withIndex = TakeFlag(args, "--index");
     ExpectCount(args, 2, "transcode");
     const fs::path input = args[0], output = args[1];
     Transcoder::JsonTranscoder folderTranscoder;
@@ -239,6 +253,7 @@ int Transcode(Args args, std::ostream&) {
         throw FileError{input.string(), Because("cannot be transcoded", failure)};
     }
     WriteAtomically(output, [&](const fs::path& temp) {
+        if (withIndex) return file->Save(temp, Data::SaveOptions{.withIndex = true});
         Transcoder::ITranscoder& exporter = transcoder ? static_cast<Transcoder::ITranscoder&>(*transcoder)
                                                        : static_cast<Transcoder::ITranscoder&>(folderTranscoder);
         exporter.ExportData(file.get(), temp);
@@ -284,10 +299,11 @@ int Get(Args args, std::ostream& out) {
 }
 
 int Upgrade(Args args, std::ostream&) {
+    const bool withIndex = TakeFlag(args, "--index");
     ExpectCount(args, 2, "upgrade");
     auto file = OpenLocFile(args[0]);
     for (const auto& [culture, locale] : Locales(*file)) (void)LoadTexts(*file, culture, *locale, args[0], false);
-    WriteAtomically(args[1], [&](const fs::path& temp) { file->Save(temp); });
+    WriteAtomically(args[1], [&](const fs::path& temp) { file->Save(temp, Data::SaveOptions{.withIndex = withIndex}); });
     return ExitOk;
 }
 

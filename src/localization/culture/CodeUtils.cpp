@@ -4,10 +4,11 @@
 #include "localization/culture/CodeNameSearch.h"
 #include "localization/culture/CountryCodeUtils.h"
 #include "localization/culture/LanguageCodeUtils.h"
+#include "localization/utils/StartupPath.h"
 
 namespace Nuvik::Localization::Culture {
 
-LanguageCode LanguageCodeUtils::FromString(std::string_view str) {
+NUVIK_STARTUP_PATH LanguageCode LanguageCodeUtils::FromString(std::string_view str) {
     if (str.find('-') == std::string_view::npos) return static_cast<LanguageCode>(FindLanguageName(str));
     std::string text(str);
     std::replace(text.begin(), text.end(), '-', '_');
@@ -41,7 +42,7 @@ CountryCode LanguageCodeEngineExtensions::GetDefaultCountryCode(LanguageCode lan
     }
 }
 
-CountryCode CountryCodeUtils::FromString(std::string_view str) {
+NUVIK_STARTUP_PATH CountryCode CountryCodeUtils::FromString(std::string_view str) {
     return static_cast<CountryCode>(FindCountryName(str));
 }
 

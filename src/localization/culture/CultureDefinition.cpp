@@ -5,6 +5,7 @@
 
 #include "localization/culture/CountryCodeUtils.h"
 #include "localization/culture/LanguageCodeUtils.h"
+#include "localization/utils/StartupPath.h"
 #include "localization/utils/Utf8.h"
 
 namespace Nuvik::Localization::Culture {
@@ -16,7 +17,7 @@ namespace {
 
 // The usual culture text, a language of two or three ASCII letters, one separator and a country of two
 // (en-US, fil_PH): parsed without splitting it into parts. False for any other text.
-bool ParseUsualForm(std::string_view text, LanguageCode& language, CountryCode& country) {
+NUVIK_STARTUP_PATH bool ParseUsualForm(std::string_view text, LanguageCode& language, CountryCode& country) {
     const std::size_t separator = text.size() - 3;
     if ((text.size() != 5 && text.size() != 6) || (text[separator] != '-' && text[separator] != '_' && text[separator] != '.'))
         return false;
@@ -32,7 +33,7 @@ bool ParseUsualForm(std::string_view text, LanguageCode& language, CountryCode& 
 
 }  // namespace
 
-CultureDefinition::CultureDefinition(std::string_view text)
+NUVIK_STARTUP_PATH CultureDefinition::CultureDefinition(std::string_view text)
     : _languageCode(Culture::LanguageCode::und), _countryCode(Culture::CountryCode::XX) {
     FilterCultureOutOfString(text, _languageCode, _countryCode);  // the usual form parsed first, at once
 }
@@ -42,7 +43,7 @@ const std::string& CultureDefinition::Name() const {
     return _name;
 }
 
-const CultureDefinition& CultureDefinition::UnknownCulture() {
+NUVIK_STARTUP_PATH const CultureDefinition& CultureDefinition::UnknownCulture() {
     static const CultureDefinition unknown(Culture::LanguageCode::und, Culture::CountryCode::XX);
     return unknown;
 }

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "localization/data/Errors.h"
+#include "localization/utils/StartupPath.h"
 #include "localization/utils/Utf8.h"
 
 namespace Nuvik::Localization::Data {
@@ -17,7 +18,7 @@ constexpr std::size_t FileWindowSize = 64 * 1024;  // bytes read from a file at 
 
 }  // namespace
 
-ByteReader::ByteReader(std::span<const std::uint8_t> memory)
+NUVIK_STARTUP_PATH ByteReader::ByteReader(std::span<const std::uint8_t> memory)
     : _buffer(memory.data()), _cursor(memory.data()), _end(memory.data() + memory.size()), _length(memory.size()) {}
 
 ByteReader::ByteReader(const std::string& path) {
@@ -36,7 +37,7 @@ ByteReader::ByteReader(const std::string& path) {
 
 ByteReader::~ByteReader() = default;
 
-void ByteReader::Seek(std::int64_t position) {
+NUVIK_STARTUP_PATH void ByteReader::Seek(std::int64_t position) {
     if (position < 0) throw LocalizationError("An attempt was made to move the position before the beginning of the stream.");
     const auto target = static_cast<std::uint64_t>(position);
     const std::uint64_t windowEnd = _bufferStart + static_cast<std::uint64_t>(_end - _buffer);
@@ -75,7 +76,7 @@ void ByteReader::Refill(std::size_t count) {
     _bufferStart = position;
 }
 
-void ByteReader::ReadBytes(std::size_t count, std::uint8_t* destination) {
+NUVIK_STARTUP_PATH void ByteReader::ReadBytes(std::size_t count, std::uint8_t* destination) {
     if (count > Remaining()) throw EndOfStreamError();
     if (count == 0) return;  // the destination of nothing may be null, which memcpy does not allow
     if (!_file) {
@@ -100,7 +101,7 @@ std::vector<std::uint8_t> ByteReader::ReadBytes(std::uint64_t count) {
     return bytes;
 }
 
-void ByteReader::Skip(std::uint64_t count) {
+NUVIK_STARTUP_PATH void ByteReader::Skip(std::uint64_t count) {
     if (count > Remaining()) throw EndOfStreamError();
     Seek(static_cast<std::int64_t>(Position() + count));
 }

@@ -8,7 +8,9 @@
 #include "localization/data/Errors.h"
 #include "localization/data/LocFileUtils.h"
 #include "localization/data/StringBytesArrayUtils.h"
+#include "localization/logging/Log.h"
 #include "localization/utils/PathUtils.h"
+#include "localization/utils/StartupPath.h"
 
 namespace Nuvik::Localization::Data {
 
@@ -53,7 +55,7 @@ void LocFile::LoadLocale(std::string_view formattedLocaleCode, bool unloadPrevio
     LoadLocale(std::optional<CultureDefinition>(CultureDefinition(formattedLocaleCode)), unloadPrevious);
 }
 
-void LocFile::LoadLocale(const std::optional<CultureDefinition>& culture, bool unloadPrevious) {
+NUVIK_STARTUP_PATH void LocFile::LoadLocale(const std::optional<CultureDefinition>& culture, bool unloadPrevious) {
     if (culture && *culture == CurrentCulture()) return;
     if (unloadPrevious && _currentLocale) {
         _currentLocale->UnloadData();
@@ -68,14 +70,45 @@ void LocFile::LoadLocale(const std::optional<CultureDefinition>& culture, bool u
     _currentLocale = found->get();
     if (_currentLocale->Data()) return;
     if (_bytes) {
-        _currentLocale->SetData(LocaleDataUtils::ReadFrom(_bytes, _currentLocale->Definition()));
+        std::unique_ptr<LocaleData> indexed = ReadThroughStoredIndex(*_bytes, _bytes);
+        _currentLocale->SetData(indexed ? std::move(indexed) : LocaleDataUtils::ReadFrom(_bytes, _currentLocale->Definition()));
     } else if (_mapped) {
-        _currentLocale->SetData(LocaleDataUtils::ReadFrom(_mapped, _currentLocale->Definition()));
+        std::unique_ptr<LocaleData> indexed = ReadThroughStoredIndex(_mapped->Bytes(), _mapped);
+        _currentLocale->SetData(indexed ? std::move(indexed) : LocaleDataUtils::ReadFrom(_mapped, _currentLocale->Definition()));
     } else if (!_filePath.empty()) {
         _currentLocale->SetData(LocaleDataUtils::ReadFrom(_filePath, _currentLocale->Definition()));
     } else {
         throw LocalizationError("Please specify a source to load locale from");
     }
+}
+
+NUVIK_STARTUP_PATH std::unique_ptr<LocaleData> LocFile::ReadThroughStoredIndex(std::span<const std::uint8_t> file,
+                                                             const std::shared_ptr<const void>& owner) {
+    const auto logOnce = [this](const std::string& message) {
+        if (_indexFailureLogged) return;
+        _indexFailureLogged = true;
+        Logging::Log::Warning("Loc file " + (_filePath.empty() ? std::string("in memory") : _filePath) + ": " + message +
+                              "; its locales are read without it");
+    };
+    if (_index == IndexState::Unchecked) {
+        switch (StoredIndex::Open(file, _storedIndex)) {
+        case StoredIndex::Found::None: _index = IndexState::None; break;
+        case StoredIndex::Found::Valid: _index = IndexState::Valid; break;
+        case StoredIndex::Found::Invalid:
+            _index = IndexState::Invalid;
+            logOnce("the stored index is damaged or does not match the file");
+            break;
+        }
+    }
+    if (_index != IndexState::Valid) return nullptr;
+    const std::int64_t blockOffset = _currentLocale->Definition().Offset;
+    bool failed = false;
+    const std::optional<StoredTable> table = _storedIndex->TableFor(blockOffset, failed);
+    if (!table) {
+        if (failed) logOnce("the stored index of the block at " + std::to_string(blockOffset) + " does not match it");
+        return nullptr;
+    }
+    return std::make_unique<LocaleData>(*table, owner, file, blockOffset);
 }
 
 void LocFile::Dispose() {
@@ -97,6 +130,12 @@ std::vector<std::string> LocFile::GetKeys() const {
 void LocFile::UpgradeVersion() {
     _header.Version = Constants::CURRENT_VERSION;
     _header.VersionTag = std::string(Constants::CURRENT_VERSION_TAG);
+}
+
+ByteBuffer LocFile::ToBytes(const SaveOptions& options) {
+    ByteBuffer bytes = ToBytes();
+    if (options.withIndex) bytes = StoredIndex::Append(bytes);
+    return bytes;
 }
 
 ByteBuffer LocFile::ToBytes() {
@@ -129,8 +168,10 @@ ByteBuffer LocFile::ToBytes() {
     return writer.TakeBytes();
 }
 
-void LocFile::Save(const std::filesystem::path& path) {
-    const ByteBuffer bytes = ToBytes();
+void LocFile::Save(const std::filesystem::path& path) { Save(path, SaveOptions{}); }
+
+void LocFile::Save(const std::filesystem::path& path, const SaveOptions& options) {
+    const ByteBuffer bytes = ToBytes(options);
     Utils::PathUtils::CreateFolderIfNeeded(path);
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     if (!out) throw LocalizationError("Could not open file '" + path.string() + "' for writing.");

@@ -2,6 +2,7 @@
 #include "localization/data/LocFileHeader.h"
 
 #include "localization/data/StringBytesArrayUtils.h"
+#include "localization/utils/StartupPath.h"
 
 namespace Nuvik::Localization::Data {
 
@@ -19,7 +20,7 @@ int LocFileHeader::GetVersionTagLenght(std::int16_t version) {
     return version == 1 ? MarshalledVersionTagLenght : CurrentVersionTagLenght;
 }
 
-LocFileHeader LocFileHeader::FromReader(ByteReader& reader) {
+NUVIK_STARTUP_PATH LocFileHeader LocFileHeader::FromReader(ByteReader& reader) {
     LocFileHeader header;
     header.Version = reader.ReadInt16();
     if (header.Version >= 1) {
@@ -43,7 +44,7 @@ int LocaleDefinition::GetCodePaddingLength(std::int16_t version) {
 
 int LocaleDefinition::GetCurrentVersionSize() { return CurrentCodeLength + CurrentCodePadding + 8; }
 
-LocaleDefinition LocaleDefinition::FromReader(ByteReader& reader, std::int16_t version) {
+NUVIK_STARTUP_PATH LocaleDefinition LocaleDefinition::FromReader(ByteReader& reader, std::int16_t version) {
     LocaleDefinition definition;
     definition.Code = ReadFixedText(reader, GetCodeLength(version));
     reader.Skip(static_cast<std::uint64_t>(GetCodePaddingLength(version)));

@@ -8,6 +8,7 @@
 
 #include "localization/data/Errors.h"
 #include "localization/data/MappedFile.h"
+#include "localization/utils/StartupPath.h"
 #include "localization/utils/Utf8.h"
 
 namespace Nuvik::Localization::Data {
@@ -21,7 +22,7 @@ constexpr std::uint64_t MinEntrySize = 1 + 8 + 4;  // bytes
 
 bool LocFileUtils::IsVersionSupported(std::int16_t version, const std::optional<std::string>&) { return version > 0; }
 
-std::unique_ptr<LocFile> LocFileUtils::ReadFrom(const std::string& path) {
+NUVIK_STARTUP_PATH std::unique_ptr<LocFile> LocFileUtils::ReadFrom(const std::string& path) {
     std::shared_ptr<const MappedFile> mapped = MappedFile::Open(path);
     ByteReader reader(mapped->Bytes());
     return ReadFrom(reader, [&] {
@@ -43,7 +44,7 @@ std::unique_ptr<LocFile> LocFileUtils::ReadFrom(SharedBytes bytes) {
     });
 }
 
-std::unique_ptr<LocFile> LocFileUtils::ReadFrom(ByteReader& stream, const LocFileFactory& locFactoryFunction) {
+NUVIK_STARTUP_PATH std::unique_ptr<LocFile> LocFileUtils::ReadFrom(ByteReader& stream, const LocFileFactory& locFactoryFunction) {
     std::unique_ptr<LocFile> file = locFactoryFunction();
     file->SetHeader(LocFileHeader::FromReader(stream));
     const LocFileHeader& header = file->Header();
@@ -236,6 +237,14 @@ std::unique_ptr<LocaleData> LocaleDataUtils::ReadFrom(const std::shared_ptr<cons
     if (!file) throw ArgumentNullError("file");
     ByteReader reader(file->Bytes());
     return ReadBlock(reader, definition, file);
+}
+
+std::unique_ptr<LocaleData> LocaleDataUtils::ReadFrom(std::span<const std::uint8_t> file,
+                                                      const std::shared_ptr<const void>& owner,
+                                                      const LocaleDefinition& definition) {
+    if (!owner) throw ArgumentNullError("owner");
+    ByteReader reader(file);
+    return ReadBlock(reader, definition, owner);
 }
 
 std::unique_ptr<LocaleData> LocaleDataUtils::ReadFrom(const std::string& path, const LocaleDefinition& definition) {

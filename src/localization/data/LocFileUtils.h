@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <span>
 #include <memory>
 #include <string>
 #include <utility>
@@ -53,6 +54,10 @@ public:
     [[nodiscard]] static std::unique_ptr<LocaleData> ReadFrom(const SharedBytes& bytes, const LocaleDefinition& definition);
     // The same over a mapped file, which the table keeps.
     [[nodiscard]] static std::unique_ptr<LocaleData> ReadFrom(const std::shared_ptr<const MappedFile>& file,
+                                                              const LocaleDefinition& definition);
+    // The same over any bytes of a whole file that `owner` keeps alive and unchanged.
+    [[nodiscard]] static std::unique_ptr<LocaleData> ReadFrom(std::span<const std::uint8_t> file,
+                                                              const std::shared_ptr<const void>& owner,
                                                               const LocaleDefinition& definition);
     // The block of the file at `path`, mapped for the table.
     [[nodiscard]] static std::unique_ptr<LocaleData> ReadFrom(const std::string& path, const LocaleDefinition& definition);

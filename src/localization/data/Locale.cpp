@@ -1,11 +1,13 @@
 // A loc file's locale.
 #include "localization/data/Locale.h"
 
+#include "localization/utils/StartupPath.h"
+
 namespace Nuvik::Localization::Data {
 
-Locale::Locale() : _culture(CultureDefinition::UnknownCulture()) {}
+NUVIK_STARTUP_PATH Locale::Locale() : _culture(CultureDefinition::UnknownCulture()) {}
 
-void Locale::SetDefinition(LocaleDefinition definition) {
+NUVIK_STARTUP_PATH void Locale::SetDefinition(LocaleDefinition definition) {
     if (definition.Code != _definition.Code) _culture = CultureDefinition(definition.Code);
     _definition = std::move(definition);
 }

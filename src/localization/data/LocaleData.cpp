@@ -11,6 +11,9 @@
 
 #include "localization/data/BinaryStream.h"
 #include "localization/data/Errors.h"
+#include "localization/data/LocFileUtils.h"
+#include "localization/logging/Log.h"
+#include "localization/utils/StartupPath.h"
 #include "localization/utils/Utf8.h"
 
 #if defined(__SSE2__)
@@ -460,6 +463,56 @@ LocaleData::LocaleData(EntryMap entries, std::shared_ptr<const void> owner, std:
     CheckEntriesInsideBlob();
 }
 
+NUVIK_STARTUP_PATH LocaleData::LocaleData(const StoredTable& table, std::shared_ptr<const void> owner, std::span<const std::uint8_t> file,
+                       std::int64_t blockOffset)
+    : _owner(std::move(owner)), _viewedBlob(table.Blob().data()), _blobSize(table.Blob().size()), _growable(false),
+      _stored(table), _file(file), _blockOffset(blockOffset) {
+    if (!_owner) throw ArgumentNullError("owner");
+}
+
+void LocaleData::Walk() const {
+    _walked = true;
+    try {
+        const std::unique_ptr<LocaleData> walked = LocaleDataUtils::ReadFrom(_file, _owner, LocaleDefinition{"", _blockOffset});
+        if (walked->Blob() == Blob() && walked->_blobSize == _blobSize) {
+            _entries = std::move(walked->_entries);
+            return;
+        }
+        Logging::Log::Warning("Loc file: the block at " + std::to_string(_blockOffset) +
+                              " does not match its stored index; the locale answers its keys");
+    } catch (const std::exception& error) {
+        Logging::Log::Warning("Loc file: the block at " + std::to_string(_blockOffset) + " cannot be read (" +
+                              error.what() + "); the locale answers its keys");
+    }
+    _entries = EntryMap();
+}
+
+NUVIK_STARTUP_PATH std::optional<std::string_view> LocaleData::FindText(std::string_view key) const {
+    if (_stored && !_walked) {
+        std::uint64_t offset = 0;
+        std::uint32_t length = 0;
+        switch (_stored->Find(key, offset, length)) {
+        case StoredTable::Lookup::Found:
+            return Text(static_cast<std::int64_t>(offset), static_cast<std::int32_t>(length));
+        case StoredTable::Lookup::Damaged:
+            if (!_damageLogged) {
+                _damageLogged = true;
+                Logging::Log::Warning("Loc file: a damaged entry in the block at " + std::to_string(_blockOffset) +
+                                      " (key " + std::string(key) + "); its keys answer themselves");
+            }
+            return std::nullopt;
+        case StoredTable::Lookup::Missing:
+            return std::nullopt;
+        }
+    }
+    std::int64_t offset = 0;
+    std::int32_t length = 0;
+    if (!_entries.Find(key, offset, length)) return std::nullopt;
+    return Text(offset, length);
+}
+
+bool LocaleData::Contains(std::string_view key) const { return FindText(key).has_value(); }
+
 void LocaleData::CheckEntriesInsideBlob() const {
     if (_entries.TextsEnd() <= _blobSize) return;  // the usual case, known without a pass over the entries
     const auto blobSize = static_cast<std::int64_t>(_blobSize);
@@ -474,7 +527,7 @@ void LocaleData::CheckEntriesInsideBlob() const {
 bool LocaleData::Add(std::string_view key, std::string_view value) {
     std::string decodedKey;
     if (!Utils::Utf8::IsValid(key)) key = decodedKey = Utils::Utf8::Decode(key);
-    if (_entries.Contains(key)) return false;
+    if (Contains(key)) return false;
     if (_disposed) throw std::logic_error("Cannot access a closed Stream.");
     if (!_growable) throw std::logic_error("Memory stream is not expandable.");
     const std::size_t start = _ownBlob.size();
@@ -497,24 +550,22 @@ bool LocaleData::Add(std::string_view key, std::string_view value) {
 }
 
 bool LocaleData::TryGetString(std::string_view key, std::string& out) const {
-    std::int64_t offset = 0;
-    std::int32_t length = 0;
-    if (!_entries.Find(key, offset, length)) return false;
+    const std::optional<std::string_view> text = FindText(key);
+    if (!text) return false;
     out.clear();
-    Utils::Utf8::DecodeAppend(Text(offset, length), out);
+    Utils::Utf8::DecodeAppend(*text, out);
     return true;
 }
 
-std::string LocaleData::GetString(std::string_view key) const {
-    std::int64_t offset = 0;
-    std::int32_t length = 0;
-    if (!_entries.Find(key, offset, length)) return std::string(key);
-    const std::string_view bytes = Text(offset, length);
-    if (Utils::Utf8::IsValid(bytes)) return std::string(bytes);
-    return Utils::Utf8::Decode(bytes);
+NUVIK_STARTUP_PATH std::string LocaleData::GetString(std::string_view key) const {
+    const std::optional<std::string_view> text = FindText(key);
+    if (!text) return std::string(key);
+    if (Utils::Utf8::IsValid(*text)) return std::string(*text);
+    return Utils::Utf8::Decode(*text);
 }
 
 std::vector<std::string> LocaleData::GetKeys() const {
+    EnsureWalked();
     std::vector<std::string> keys;
     keys.reserve(_entries.size());
     for (const EntryMap::View entry : _entries) keys.emplace_back(entry.key);
@@ -522,6 +573,7 @@ std::vector<std::string> LocaleData::GetKeys() const {
 }
 
 std::vector<std::pair<std::string, std::string>> LocaleData::GetAllStrings() const {
+    EnsureWalked();
     std::vector<std::pair<std::string, std::string>> all;
     all.reserve(_entries.size());
     for (const EntryMap::View entry : _entries) all.emplace_back(entry.key, Utils::Utf8::Decode(Text(entry)));
@@ -529,6 +581,7 @@ std::vector<std::pair<std::string, std::string>> LocaleData::GetAllStrings() con
 }
 
 std::string LocaleData::OutputEntries() const {
+    EnsureWalked();
     std::string out;
     for (const EntryMap::View entry : _entries) {
         out += entry.key;
@@ -543,6 +596,7 @@ std::vector<std::uint8_t> LocaleData::GetBytes() const {
     // A reader sizes the blob as the sum of the entries' lengths. That holds for every table built by Add
     // and for every table read back, except one read with a repeated key (the replaced entry's bytes
     // stay in the blob): its texts are then written back to back so the block reads back consistently.
+    EnsureWalked();
     std::int64_t lengths = 0;
     for (const EntryMap::View entry : _entries) lengths += entry.length;
     const bool compact = lengths != static_cast<std::int64_t>(_blobSize);
@@ -568,6 +622,8 @@ std::vector<std::uint8_t> LocaleData::GetBytes() const {
 
 void LocaleData::Dispose() {
     _entries = EntryMap();
+    _stored.reset();
+    _file = {};
     _ownBlob.clear();
     _ownBlob.shrink_to_fit();
     _owner.reset();

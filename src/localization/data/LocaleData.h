@@ -6,10 +6,13 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "localization/data/StoredIndex.h"
 
 namespace Nuvik::Localization::Data {
 
@@ -183,6 +186,11 @@ public:
     // The same over bytes that `owner` keeps alive and unchanged (a shared buffer, a mapped file): the
     // texts are `blob`, which lies in them.
     LocaleData(EntryMap entries, std::shared_ptr<const void> owner, std::span<const std::uint8_t> blob);
+    // A table served through the index stored with its file (`file`, kept alive by `owner`): lookups read
+    // the index in place and check the entry they land on; the block at `blockOffset` is walked only when
+    // the entries are first enumerated (Entries, GetKeys, ...). A damaged entry answers as a missing key.
+    LocaleData(const StoredTable& table, std::shared_ptr<const void> owner, std::span<const std::uint8_t> file,
+               std::int64_t blockOffset);
     LocaleData(const LocaleData&) = delete;
     LocaleData& operator=(const LocaleData&) = delete;
 
@@ -193,7 +201,7 @@ public:
     [[nodiscard]] std::string GetString(std::string_view key) const;
     // True and the text in `out` when `key` has an entry.
     bool TryGetString(std::string_view key, std::string& out) const;
-    [[nodiscard]] bool Contains(std::string_view key) const { return _entries.Contains(key); }
+    [[nodiscard]] bool Contains(std::string_view key) const;
     [[nodiscard]] std::vector<std::string> GetKeys() const;
     // Every (key, text), in entry order.
     [[nodiscard]] std::vector<std::pair<std::string, std::string>> GetAllStrings() const;
@@ -204,7 +212,13 @@ public:
     // Releases the table; afterwards it is empty and cannot be added to.
     void Dispose();
 
-    [[nodiscard]] const EntryMap& Entries() const { return _entries; }
+    // The entries in order; a table served through a stored index walks its block the first time.
+    [[nodiscard]] const EntryMap& Entries() const {
+        EnsureWalked();
+        return _entries;
+    }
+    // True while lookups are answered through a stored index (the block not walked).
+    [[nodiscard]] bool ServedByStoredIndex() const { return _stored && !_walked; }
     [[nodiscard]] std::size_t BlobSize() const { return _blobSize; }
 
 private:
@@ -216,14 +230,28 @@ private:
     }
     [[nodiscard]] std::string_view Text(const EntryMap::View& entry) const { return Text(entry.offset, entry.length); }
     void CheckEntriesInsideBlob() const;
+    // Where `key`'s text lies, or nothing when it has no (readable) entry.
+    [[nodiscard]] std::optional<std::string_view> FindText(std::string_view key) const;
+    // Indexes the block's entries as a table read without stored index; a block that does not read, or
+    // does not match the index, leaves the table empty (logged).
+    void Walk() const;
+    void EnsureWalked() const {
+        if (_stored && !_walked) Walk();
+    }
 
-    EntryMap _entries;
+    // Mutable for a table served through a stored index, whose entries are read on first enumeration.
+    mutable EntryMap _entries;
     std::vector<std::uint8_t> _ownBlob;
     std::shared_ptr<const void> _owner;  // keeps the viewed bytes alive; null for a blob of the table's own
     const std::uint8_t* _viewedBlob = nullptr;
     std::size_t _blobSize = 0;
     bool _growable = true;
     bool _disposed = false;
+    std::optional<StoredTable> _stored;
+    std::span<const std::uint8_t> _file;  // the whole file, for the walk of a stored-index table
+    std::int64_t _blockOffset = 0;
+    mutable bool _walked = false;
+    mutable bool _damageLogged = false;
 };
 
 }  // namespace Nuvik::Localization::Data

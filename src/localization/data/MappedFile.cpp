@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "localization/data/Errors.h"
+#include "localization/utils/StartupPath.h"
 
 #if __has_include(<sys/mman.h>)
 #include <fcntl.h>
@@ -32,7 +33,7 @@ void ExpectFile(const std::string& path) {
 
 #if NUVIK_LOC_MMAP
 
-std::shared_ptr<const MappedFile> MappedFile::Open(const std::string& path) {
+NUVIK_STARTUP_PATH std::shared_ptr<const MappedFile> MappedFile::Open(const std::string& path) {
     // Non-blocking, so that opening a FIFO does not wait for a writer before it is refused below.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {

@@ -3,11 +3,12 @@
 
 #include <algorithm>
 
+#include "localization/utils/StartupPath.h"
 #include "localization/utils/Utf8.h"
 
 using Nuvik::Localization::Utils::Utf8;
 
-std::string StringBytesArrayUtils::FromBytes(std::span<const std::uint8_t> bytes) {
+NUVIK_STARTUP_PATH std::string StringBytesArrayUtils::FromBytes(std::span<const std::uint8_t> bytes) {
     const std::string_view raw(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     // ASCII needs no decoding (the usual culture name or tag), so only the trailing NULs are cut.
     if (Utf8::IsAscii(raw)) return std::string(raw.substr(0, raw.find_last_not_of('\0') + 1));

@@ -66,9 +66,15 @@ void Localization::OnAppLoad() {
     try {
         // From its file the resource is mapped and only the device culture's texts are read; a resource
         // registered in memory comes whole.
-        if (const std::optional<std::filesystem::path> file = ::Platform::Resources::FilePath(Data::Constants::LOC_FILE_NAME)) {
-            Startup(file->string());
-            return;
+        if (const std::optional<std::string> file = ::Platform::Resources::FileName(Data::Constants::LOC_FILE_NAME)) {
+            try {
+                Startup(*file);
+                return;
+            } catch (const std::exception&) {
+                // Opening told whether the file is there (no stat before it): a missing one is reported
+                // below as not found, any other failure as it is.
+                if (::Platform::Resources::FilePath(Data::Constants::LOC_FILE_NAME)) throw;
+            }
         }
         std::optional<std::vector<std::uint8_t>> bytes = ::Platform::Resources::LoadBytes(Data::Constants::LOC_FILE_NAME);
         if (!bytes) {

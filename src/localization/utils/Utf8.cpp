@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+#include "localization/utils/StartupPath.h"
+
 namespace Nuvik::Localization::Utils {
 
 namespace {
@@ -96,7 +98,7 @@ char32_t UpperOf(char32_t c) {
 
 }  // namespace
 
-bool Utf8::IsValid(std::string_view bytes) {
+NUVIK_STARTUP_PATH bool Utf8::IsValid(std::string_view bytes) {
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const std::size_t size = bytes.size();
     std::size_t i = 0;

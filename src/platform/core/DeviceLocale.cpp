@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <mutex>
 #include <stdexcept>
-#include <vector>
 
 #include "platform/core/Log.h"
 
@@ -42,22 +41,25 @@ std::optional<LocaleTexts> DeviceLocale::Parse(std::string_view text) {
     text = text.substr(0, text.find_first_of(".@"));
     if (text == "C" || text == "POSIX") return Fallback();
 
-    std::vector<std::string_view> parts;
-    while (!text.empty()) {
+    // The parts between '_' and '-' are taken one by one where they lie (this runs at start-up: nothing
+    // is allocated for them).
+    const auto nextPart = [&text]() {
         const auto cut = text.find_first_of("_-");
-        parts.push_back(text.substr(0, cut));
+        const std::string_view part = text.substr(0, cut);
         text = cut == std::string_view::npos ? std::string_view{} : text.substr(cut + 1);
-    }
-    if (parts.empty() || !IsLanguage(parts.front())) return std::nullopt;
+        return part;
+    };
+    if (text.empty()) return std::nullopt;
+    const std::string_view language = nextPart();
+    if (!IsLanguage(language)) return std::nullopt;
 
     LocaleTexts result;
-    for (const char c : parts.front())
-        result.language += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (const char c : language) result.language += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     // A script subtag (zh_Hant_TW) sits between language and country; the country is the first region.
-    for (std::size_t i = 1; i < parts.size(); ++i) {
-        if (!IsCountry(parts[i])) continue;
-        for (const char c : parts[i])
-            result.country += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    while (!text.empty()) {
+        const std::string_view part = nextPart();
+        if (!IsCountry(part)) continue;
+        for (const char c : part) result.country += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
         break;
     }
     return result;

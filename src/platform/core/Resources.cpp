@@ -1,6 +1,8 @@
 // In-memory registry and file lookup of built-in resources; see Resources.h.
 #include "platform/core/Resources.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
@@ -41,6 +43,18 @@ bool IsPlainName(std::string_view name) {
     return true;
 }
 
+// The root folder as a string: the override, the environment variable, or the folder beside the
+// executable (worked out once).
+std::string RootName() {
+    {
+        auto& state = State();
+        std::lock_guard lock(state.mutex);
+        if (!state.rootOverride.empty()) return state.rootOverride.native();
+    }
+    if (const char* root = std::getenv(Resources::RootVariable); root != nullptr && root[0] != '\0') return root;
+    return Resources::Root().native();
+}
+
 }  // namespace
 
 std::optional<std::vector<std::uint8_t>> Resources::LoadBytes(std::string_view name) {
@@ -65,16 +79,24 @@ std::optional<std::vector<std::uint8_t>> Resources::LoadBytes(std::string_view n
 }
 
 std::optional<std::filesystem::path> Resources::FilePath(std::string_view name) {
+    std::optional<std::string> file = FileName(name);
+    struct stat status {};
+    if (!file || ::stat(file->c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
+    return std::filesystem::path(std::move(*file));
+}
+
+std::optional<std::string> Resources::FileName(std::string_view name) {
     if (!IsPlainName(name)) return std::nullopt;
     {
         auto& state = State();
         std::lock_guard lock(state.mutex);
         if (state.registered.contains(name)) return std::nullopt;
     }
-    std::filesystem::path path = Root() / (std::string(name) + FileExtension);
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) return std::nullopt;
-    return path;
+    std::string file = RootName();
+    if (!file.empty() && file.back() != '/') file += '/';
+    file.append(name);
+    file += FileExtension;
+    return file;
 }
 
 void Resources::Register(std::string name, std::vector<std::uint8_t> bytes) {

@@ -24,6 +24,11 @@ public:
     // (LoadBytes prefers that), is not a plain relative name, or has no file. A reader that needs only
     // part of a large resource can map or read that part instead of every byte.
     [[nodiscard]] static std::optional<std::filesystem::path> FilePath(std::string_view name);
+    // The name of the file LoadBytes would read, as a plain string and not checked, for a reader that
+    // opens it at start-up and tells a missing file by its own open: no path object is built
+    // (std::filesystem splits every path into parts) and no stat made. nullopt in the same cases as
+    // FilePath but a missing file.
+    [[nodiscard]] static std::optional<std::string> FileName(std::string_view name);
 
     // An in-memory resource, found before any file of the same name.
     static void Register(std::string name, std::vector<std::uint8_t> bytes);

@@ -45,6 +45,10 @@ TEST(DeviceLocale, ParsesLocaleTexts) {
         {"", std::nullopt},
         {"1234", std::nullopt},
         {"x_US", std::nullopt},
+        {"_fr", std::nullopt},
+        {"fr_", LocaleTexts{"fr", ""}},
+        {"fr__BE", LocaleTexts{"fr", "BE"}},
+        {"sr_Latn_x_RS", LocaleTexts{"sr", "RS"}},
     };
     for (const auto& c : cases) EXPECT_EQ(DeviceLocale::Parse(c.text), c.expected) << c.text;
 }

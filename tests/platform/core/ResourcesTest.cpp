@@ -50,11 +50,17 @@ TEST_F(ResourcesTest, ReadsBytesFilesAndPrefersRegisteredOnes) {
 TEST_F(ResourcesTest, FilePathNamesTheFileLoadBytesWouldRead) {
     _folder.Write("localization.bytes", "file");
     EXPECT_EQ(Resources::FilePath("localization"), _folder.Path() / "localization.bytes");
-    EXPECT_EQ(Resources::FilePath("missing"), std::nullopt);
+    EXPECT_EQ(Resources::FileName("localization"), (_folder.Path() / "localization.bytes").string());
+    _folder.Write("folder.bytes/inside", "x");  // a folder of that name is not a resource file
+    for (const char* name : {"missing", "folder.bytes", "folder"}) EXPECT_EQ(Resources::FilePath(name), std::nullopt) << name;
+    // The plain name is not checked: its reader's open tells a missing file.
+    EXPECT_EQ(Resources::FileName("missing"), (_folder.Path() / "missing.bytes").string());
     EXPECT_EQ(Resources::FilePath("../localization"), std::nullopt);
+    EXPECT_EQ(Resources::FileName("../localization"), std::nullopt);
     // A registered resource is read from memory, so it has no file.
     Resources::Register("localization", Bytes("memory"));
     EXPECT_EQ(Resources::FilePath("localization"), std::nullopt);
+    EXPECT_EQ(Resources::FileName("localization"), std::nullopt);
 }
 
 TEST_F(ResourcesTest, RefusesNamesThatLeaveTheFolder) {
