@@ -23,4 +23,8 @@ void IMenuOpener::OpenMenuInScene(Mode mode) {
         Platform::Log::Warning("VIEWS: no menu opener in the scene -> no menu opened");
 }
 
+void IMenuOpener::Announce(IMenuOpener& opener, Platform::Component& owner) {
+    Implementer().Keep(opener, owner);
+}
+
 }  // namespace Stackrise

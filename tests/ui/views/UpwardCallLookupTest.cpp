@@ -1,5 +1,5 @@
-// Which game starter a view's start press reaches: the one that announced itself, the scene's first
-// one otherwise, and never one that has been destroyed or hidden since it was kept.
+// Which game starter (and menu opener) a view's upward call reaches: the one that announced itself, the
+// scene's first one otherwise, and never one that has been destroyed or hidden since it was kept.
 #include <gtest/gtest.h>
 
 #include "platform/core/Component.h"
@@ -7,6 +7,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/SceneNode.h"
 #include "ui/views/IGameStarter.h"
+#include "ui/views/IMenuOpener.h"
 
 namespace {
 
@@ -14,6 +15,12 @@ class CountingStarter : public Platform::Behaviour, public Stackrise::IGameStart
 public:
     int starts = 0;
     void StartGame() override { ++starts; }
+};
+
+class CountingOpener : public Platform::Behaviour, public Stackrise::IMenuOpener {
+public:
+    int opens = 0;
+    void OpenMenu(Mode) override { ++opens; }
 };
 
 class GameStarterLookupTest : public ::testing::Test {
@@ -67,6 +74,19 @@ TEST_F(GameStarterLookupTest, AStarterOfAClearedSceneIsNeverUsed) {
     engine.RunFrames(1);
     Stackrise::IGameStarter::StartGameInScene();
     EXPECT_EQ(fresh.starts, 1);
+}
+
+TEST_F(GameStarterLookupTest, TheMenuOpenerIsKeptTheSameWay) {
+    auto& first = engine.CreateNode("first").AddComponent<CountingOpener>();
+    auto& announced = engine.CreateNode("announced").AddComponent<CountingOpener>();
+    engine.RunFrames(1);
+    Stackrise::IMenuOpener::Announce(announced, announced);
+    Stackrise::IMenuOpener::OpenMenuInScene(Stackrise::IMenuOpener::Mode::Options);
+    EXPECT_EQ(announced.opens, 1);
+
+    Platform::DestroyImmediate(&announced.Node());
+    Stackrise::IMenuOpener::OpenMenuInScene(Stackrise::IMenuOpener::Mode::Options);
+    EXPECT_EQ(first.opens, 1);  // the destroyed one is not followed
 }
 
 }  // namespace
