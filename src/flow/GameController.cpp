@@ -26,6 +26,8 @@ void GameController::OnSingletonAwake() {
     Platform::Application::SetMultiTouchEnabled(false);
     Platform::Application::SetTargetFrameRate(kFramesPerSecond);
     EventDispatcher::RegisterEventHandler<LevelFailedEvent>(this, &GameController::OnLevelFailed);
+    // The title's start press then starts the game without searching the scene for its starter.
+    IGameStarter::Announce(*this, *this);
 }
 
 void GameController::OnSingletonDestroy() {

@@ -7,6 +7,10 @@
 
 namespace Stackrise {
 
+void MenuOpener::Awake() {
+    IMenuOpener::Announce(*this, *this);
+}
+
 void MenuOpener::OpenMenu(Mode mode) {
     MenuView* view = menu.Get();
     ViewController* views = ViewController::Instance();

@@ -16,6 +16,10 @@ public:
     Platform::ComponentRef<MenuView> menu;
 
     void OpenMenu(Mode mode) override;
+
+protected:
+    // Announces itself, so the end of a game opens the menu without searching the scene.
+    void Awake() override;
 };
 
 }  // namespace Stackrise

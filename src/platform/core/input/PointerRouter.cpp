@@ -146,18 +146,28 @@ void CollectTopCanvases(const SceneNode& node, std::vector<Canvas*>& out) {
 
 // The topmost graphic of an active subtree catching the pointer at the position: the subtree's draw
 // order (UILayout::GraphicsInDrawOrder: a node's graphics, then its children's subtrees) walked
-// backwards, so the last child's subtree first and the node's own graphics last.
-Graphic* TopmostHit(const SceneNode& node, Vector2 position) {
+// backwards, so the last child's subtree first and the node's own graphics last. toCanvas is the
+// matrix into the nearest canvas above (null: none); a node holding a canvas passes its own down, so
+// no candidate searches its ancestors for its canvas or inverts that canvas's matrix again.
+Graphic* TopmostHit(const SceneNode& node, Vector2 position, const Matrix4x4* toCanvas) {
     if (!node.ActiveInHierarchy()) return nullptr;
+    Matrix4x4 ownCanvas;
+    for (std::size_t i = 0; i < node.ComponentCount(); ++i) {
+        if (FactsOf(*node.ComponentAt(i)).canvas) {
+            ownCanvas = node.GetTransform().WorldToLocalMatrix();
+            toCanvas = &ownCanvas;
+            break;
+        }
+    }
     for (std::size_t i = node.ChildCount(); i-- > 0;) {
-        if (Graphic* hit = TopmostHit(*node.ChildAt(i), position)) return hit;
+        if (Graphic* hit = TopmostHit(*node.ChildAt(i), position, toCanvas)) return hit;
     }
     for (std::size_t i = node.ComponentCount(); i-- > 0;) {
         Component* component = node.ComponentAt(i);
         if (!FactsOf(*component).graphic) continue;
         auto* graphic = static_cast<Graphic*>(component);
         if (!graphic->Enabled() || !graphic->RaycastTarget()) continue;
-        if (!graphic->CanvasRect().Contains(position)) continue;
+        if (!UILayout::CanvasRect(graphic->Node(), toCanvas).Contains(position)) continue;
         if (!FadeGroup::Resolve(graphic->Node()).blocksPointer) continue;
         return graphic;
     }
@@ -353,7 +363,7 @@ Graphic* PointerRouter::Raycast(Vector2 canvasPosition) {
         return a->SortingOrder() < b->SortingOrder();
     });
     for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
-        if (Graphic* hit = TopmostHit((*it)->Node(), canvasPosition)) return hit;
+        if (Graphic* hit = TopmostHit((*it)->Node(), canvasPosition, nullptr)) return hit;
     }
     return nullptr;
 }

@@ -28,6 +28,12 @@ void CollectGraphics(const SceneNode& node, std::vector<Graphic*>& out) {
 
 Rect UILayout::CanvasRect(const SceneNode& node) {
     const SceneNode* canvasNode = CanvasNodeOf(node);
+    if (canvasNode == nullptr) return CanvasRect(node, nullptr);
+    const Matrix4x4 toCanvas = canvasNode->GetTransform().WorldToLocalMatrix();
+    return CanvasRect(node, &toCanvas);
+}
+
+Rect UILayout::CanvasRect(const SceneNode& node, const Matrix4x4* worldToCanvas) {
     Vector3 corners[4];
     if (const RectTransform* rect = node.GetRectTransform()) {
         rect->GetWorldCorners(corners);
@@ -35,10 +41,10 @@ Rect UILayout::CanvasRect(const SceneNode& node) {
         const Vector3 position = node.GetTransform().Position();
         for (auto& corner : corners) corner = position;
     }
+    // The canvas's inverse once for the four corners: the same product InverseTransformPoint forms.
     float xMin = 0, yMin = 0, xMax = 0, yMax = 0;
     for (int i = 0; i < 4; ++i) {
-        const Vector3 local =
-            canvasNode != nullptr ? canvasNode->GetTransform().InverseTransformPoint(corners[i]) : corners[i];
+        const Vector3 local = worldToCanvas != nullptr ? worldToCanvas->MultiplyPoint(corners[i]) : corners[i];
         if (i == 0 || local.x < xMin) xMin = local.x;
         if (i == 0 || local.y < yMin) yMin = local.y;
         if (i == 0 || local.x > xMax) xMax = local.x;

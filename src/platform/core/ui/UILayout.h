@@ -21,6 +21,9 @@ public:
     // The node's rect in the reference pixels of its canvas: the bounding box of its RectTransform's
     // corners (an empty rect at its position for a node without one; canvas-less nodes use world space).
     [[nodiscard]] static Rect CanvasRect(const SceneNode& node);
+    // The same rect for a caller that already holds the matrix from world space into the node's canvas
+    // (null: the node has no canvas), as a raycast walking down from a canvas does.
+    [[nodiscard]] static Rect CanvasRect(const SceneNode& node, const Matrix4x4* worldToCanvas);
     // A canvas-space point as the node's own local point (inverse of the node's placement).
     [[nodiscard]] static Vector2 CanvasToLocal(const SceneNode& node, Vector2 canvasPoint);
 
