@@ -32,6 +32,7 @@ void TurnSimulator::Load(const Grid& grid) {
         _loaded.assign(count, kEmpty);
         _cells.assign(count, kEmpty);
         _changedColumns.assign(std::size_t(_width), 0);
+        _holedColumns.assign(std::size_t(_width), 0);
         _visitStamp.assign(count, 0u);
         _removeStamp.assign(count, 0u);
         _visit = 0;
@@ -46,6 +47,18 @@ void TurnSimulator::Load(const Grid& grid) {
     for (std::size_t i = 0; i < count; ++i) _loaded[i] = HasTile(tiles[i]) ? tiles[i]->type : kEmpty;
     std::copy(_loaded.begin(), _loaded.end(), _cells.begin());
     std::fill(_changedColumns.begin(), _changedColumns.end(), uint8_t{0});
+    _loadedHasHoles = false;
+    for (int32_t x = 0; x < _width && !_loadedHasHoles; ++x) {
+        bool empty = false;  // an empty cell seen lower in the column
+        for (int32_t y = 0; y < _height; ++y) {
+            if (_loaded[Index(x, y)] == kEmpty) {
+                empty = true;
+            } else if (empty) {
+                _loadedHasHoles = true;
+                break;
+            }
+        }
+    }
 }
 
 std::size_t TurnSimulator::RunLength(const std::vector<int32_t>& cells, int32_t column) const {
@@ -149,7 +162,7 @@ int32_t TurnSimulator::RemoveGroups() {
     }
     for (const std::size_t cell : _removed) {
         _cells[cell] = kEmpty;
-        MarkColumn(cell);
+        MarkColumn(cell % std::size_t(_width));
     }
     return int32_t(_removed.size());
 }
@@ -157,6 +170,10 @@ int32_t TurnSimulator::RemoveGroups() {
 void TurnSimulator::ApplyGravity() {
     _toCheck.clear();
     for (int32_t x = 0; x < _width; ++x) {
+        // Without holes of the grid's own, a move leaves none (it takes the top run and stacks on top),
+        // so only a column that lost tiles in this pass can have tiles to let fall.
+        if (!_loadedHasHoles && !_holedColumns[std::size_t(x)]) continue;
+        _holedColumns[std::size_t(x)] = 0;
         int32_t gap = 0;
         for (int32_t y = 0; y < _height; ++y) {
             const std::size_t cell = Index(x, y);

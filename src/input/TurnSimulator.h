@@ -50,15 +50,21 @@ private:
     int32_t RemoveGroups();
     // Marks the connected group around cell start; returns its size and leaves it in _group.
     std::size_t CollectGroup(std::size_t start);
-    // Lets tiles fall into the holes; the cells they land in go to _toCheck.
+    // Lets tiles fall into the holes; the cells they land in go to _toCheck. Only the columns this
+    // pass removed from can hold holes, unless the loaded grid had some of its own.
     void ApplyGravity();
-    void MarkColumn(std::size_t cell) { _changedColumns[cell % std::size_t(_width)] = 1; }
+    void MarkColumn(std::size_t column) {
+        _changedColumns[column] = 1;
+        _holedColumns[column] = 1;
+    }
 
     int32_t _width = 0;
     int32_t _height = 0;
     std::vector<int32_t> _loaded;          // colours of the loaded grid
     std::vector<int32_t> _cells;           // the scratch position
     std::vector<uint8_t> _changedColumns;  // columns of _cells that differ from _loaded
+    std::vector<uint8_t> _holedColumns;    // columns the current pass removed from
+    bool _loadedHasHoles = false;          // some loaded tile stands above an empty cell
     std::vector<std::size_t> _toCheck;     // cells to look for groups around
     std::vector<std::size_t> _picked;      // the run a move picks up, topmost first
     std::vector<std::size_t> _group;       // the group being collected (also its breadth-first queue)
