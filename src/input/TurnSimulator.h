@@ -31,9 +31,6 @@ public:
     [[nodiscard]] std::size_t LoadedRunLength(int32_t column) const { return RunLength(_loaded, column); }
     [[nodiscard]] std::size_t RunLength(int32_t column) const { return RunLength(_cells, column); }
 
-    [[nodiscard]] int32_t Width() const { return _width; }
-    [[nodiscard]] int32_t Height() const { return _height; }
-
 private:
     static constexpr int32_t kEmpty = -1;  // colour of a cell without a tile
 
