@@ -1,9 +1,16 @@
 // bench_input: the automatic player's search (BoardInputAI::FindBestMove) on full boards — every column
 // up to row 12, the fullest a board is when a turn starts — and the 84 simulated turns that bound it
-// (every pair twice, as when the removal pass finds nothing and the fallback pass looks at every pair).
+// (every pair twice, as when the removal pass finds nothing and the fallback pass looks at every pair),
+// and a mid-game board. Every search bench reports its heap allocations per search ("allocs"), counted
+// by the replaced global operator new below: the search runs inside one frame and must allocate nothing
+// once warmed up.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
 #include <memory>
+#include <new>
 
 #include "board/BoardLogic.h"
 #include "board/Grid.h"
@@ -13,6 +20,28 @@
 #include "input/BoardInputAI.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+
+namespace {
+
+std::atomic<int64_t> allocations{0};  // heap allocations made through operator new since the start
+
+}  // namespace
+
+// Counting replacements of the global allocation functions (the aligned and nothrow forms route here
+// through the standard library's defaults, which call these). They pair malloc with free, which the
+// compiler cannot see through inlined new-expressions.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t bytes) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* block = std::malloc(bytes == 0 ? 1 : bytes)) return block;
+    throw std::bad_alloc();
+}
+void operator delete(void* block) noexcept {
+    std::free(block);
+}
+void operator delete(void* block, std::size_t) noexcept {
+    std::free(block);
+}
 
 namespace {
 
@@ -38,6 +67,15 @@ std::shared_ptr<Grid> FullCheckerboard() {
         for (int32_t x = 0; x < kColumns; ++x) grid->SetItem(x, y, Stackrise::MakeTile((x + y) % 2, x, y));
     }
     return grid;
+}
+
+// The game's lines of seed 1 up to row 7 of every column: a board in the middle of a game.
+std::shared_ptr<Grid> MidGameBoard() {
+    Stackrise::BoardLogic logic;
+    logic.SetGrid(std::make_shared<Grid>(kColumns, kRows));
+    logic.SetLevel(1);
+    for (int32_t line = 0; line < 8; ++line) (void)logic.PerformNewLine(line);
+    return logic.grid;
 }
 
 // The engine and data center with a game on the given board, and an automatic player (disabled: it
@@ -69,10 +107,14 @@ private:
 
 void Search(benchmark::State& state, std::shared_ptr<Grid> grid) {
     SearchScene scene(std::move(grid));
+    scene.player->FindBestMove();  // warm-up: buffers sized for the grid
+    const int64_t before = allocations.load();
     for (auto _ : state) {
         scene.player->FindBestMove();
         benchmark::DoNotOptimize(scene.player->sourceColumn);
     }
+    state.counters["allocs"] =
+        double(allocations.load() - before) / double(std::max<benchmark::IterationCount>(state.iterations(), 1));
     state.counters["source"] = scene.player->sourceColumn;
     state.counters["dest"] = scene.player->destColumn;
 }
@@ -82,6 +124,12 @@ void BM_FindBestMoveFullBoard(benchmark::State& state) {
     Search(state, FullBoardOfLines());
 }
 BENCHMARK(BM_FindBestMoveFullBoard)->Unit(benchmark::kMicrosecond);
+
+// The search on a mid-game board.
+void BM_FindBestMoveMidGame(benchmark::State& state) {
+    Search(state, MidGameBoard());
+}
+BENCHMARK(BM_FindBestMoveMidGame)->Unit(benchmark::kMicrosecond);
 
 // The search on the checkerboard: 42 turns that remove nothing, then the fallback pass until a pair
 // stacks two of one colour.

@@ -105,52 +105,28 @@ void BoardInputAI::SetCalculating(bool value) {
     isCalculating = value;
 }
 
-void BoardInputAI::PrepareScratch(const std::shared_ptr<Grid>& game) {
-    const Grid& source = *game;
-    if (!_scratch || _scratch->width != source.width || _scratch->height != source.height) {
-        _scratch = std::make_shared<Grid>(source.width, source.height);
-        _scratchStale = true;
-    }
-    const bool sameSource =
-        !_scratchSource.expired() && !_scratchSource.owner_before(game) && !game.owner_before(_scratchSource);
-    if (_scratchStale || !sameSource) {
-        _scratch->CopyFrom(source);
-    } else {
-        for (int32_t x = 0; x < source.width; ++x) {
-            if (_changedColumns[std::size_t(x)]) _scratch->CopyColumnFrom(source, x);
-        }
-    }
-    _scratchStale = false;
-    _scratchSource = game;
-    _changedColumns.assign(std::size_t(source.width), false);
-    boardLogic.SetGrid(_scratch);
-}
-
-void BoardInputAI::MarkChanged(const TileList& tiles) {
-    for (const TilePtr& tile : tiles) {
-        const auto x = std::size_t(tile->position.x);
-        if (x < _changedColumns.size()) _changedColumns[x] = true;
-    }
+void BoardInputAI::LoadSimulator(const std::shared_ptr<Grid>& grid) {
+    const bool sameSource = !_simulatorSource.expired() && !_simulatorSource.owner_before(grid) &&
+                            !grid.owner_before(_simulatorSource);
+    if (!_simulatorStale && sameSource) return;
+    _simulator.Load(*grid);
+    _simulatorStale = false;
+    _simulatorSource = grid;
 }
 
 int32_t BoardInputAI::SimulateTurn(const std::shared_ptr<Grid>& grid, int32_t source, int32_t dest) {
-    PrepareScratch(grid);
-    return ProcessTurn(source, dest);
+    LoadSimulator(grid);
+    return _simulator.PlayTurn(source, dest);
 }
 
 int32_t BoardInputAI::ProcessTurn(int32_t source, int32_t dest) {
     const auto move = boardLogic.PerformMove(source, dest);
-    MarkChanged(move->originalTiles);
-    MarkChanged(move->movedTiles);
     TileList toCheck = move->movedTiles;
     int32_t steps = 0;
     int32_t removed = 0;
     while (!toCheck.empty()) {
-        const auto removal = boardLogic.PerformCombo(toCheck);
-        MarkChanged(removal->tiles);
-        removed += static_cast<int32_t>(removal->tiles.size());
+        removed += static_cast<int32_t>(boardLogic.PerformCombo(toCheck)->tiles.size());
         toCheck = boardLogic.PerformGravity()->updatedTiles;
-        MarkChanged(toCheck);
         steps += 1;
     }
     return steps * removed;
@@ -171,13 +147,14 @@ void BoardInputAI::FindBestMove() {
     if (!game || !game->grid) return;
     const std::shared_ptr<Grid>& grid = game->grid;
     const int32_t width = std::min(BoardWidth(), grid->width);
-    _scratchStale = true;  // the game's grid has changed since the last search
+    _simulatorStale = true;  // the game's grid has changed since the last search
+    LoadSimulator(grid);
 
     int32_t best = 0;
     for (int32_t source = 0; source < width; ++source) {
         for (int32_t dest = 0; dest < width; ++dest) {
             if (dest == source) continue;
-            const int32_t value = SimulateTurn(grid, source, dest);
+            const int32_t value = _simulator.PlayTurn(source, dest);
             if (value > best) {
                 best = value;
                 sourceColumn = source;
@@ -189,11 +166,11 @@ void BoardInputAI::FindBestMove() {
     // No move removes anything: stack two or more of one colour, which a later move may complete. A
     // source without tiles to pick up is skipped: its "move" would only spend a turn on a new line.
     for (int32_t source = 0; best == 0 && source < width; ++source) {
-        if (grid->GetTilesInColumn(source).empty()) continue;
+        if (_simulator.LoadedRunLength(source) == 0) continue;
         for (int32_t dest = 0; dest < width; ++dest) {
             if (dest == source) continue;
-            (void)SimulateTurn(grid, source, dest);
-            if (_scratch->GetTilesInColumn(dest).size() >= kLeastRunToStack) {
+            (void)_simulator.PlayTurn(source, dest);
+            if (_simulator.RunLength(dest) >= kLeastRunToStack) {
                 sourceColumn = source;
                 destColumn = dest;
                 best = -1;  // found: stop searching

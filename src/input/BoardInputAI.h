@@ -1,26 +1,26 @@
 // BoardInputAI: the automatic player behind the title view. When it becomes active it starts an
 // uncounted game and plays it through the same column events as a finger (select, one slide per column,
 // drop), while a hand image travels over the columns. Each move is the best of a one-turn look-ahead:
-// every (source, destination) pair is simulated by a board logic of its own on a scratch copy of the
-// game's grid. It keeps ColumnInput's shared drag state up to date, so a touch can take over a shown
+// every (source, destination) pair is played by a TurnSimulator on a scratch copy of the game's colours
+// (the search runs inside one frame, so it allocates nothing and builds no commands). It keeps ColumnInput's shared drag state up to date, so a touch can take over a shown
 // move. A GameOverEvent, or becoming inactive, stops it (flags cleared, hand hidden, its frame tasks
 // stopped: disabling a behaviour alone does not stop them in this engine).
 //
 // Settings (scene values): handTransform, startTutorialDelay and the four timing ranges; Build assembles
 // the node, the hand and the values of BoardInputAISettings. gameSeed picks the seed of its games (the
 // frame counter by default, as the title wants; the simulator sets it so runs repeat).
-// Depends on the board rules, the event service, DataCenter, ColumnInput and platform/core (components,
-// frame tasks, time, rect layout, UI image).
+// Depends on the board rules, TurnSimulator, the event service, DataCenter, ColumnInput and platform/core
+// (components, frame tasks, time, rect layout, UI image).
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <mutex>
-#include <vector>
 
 #include "board/BoardLogic.h"
 #include "board/Grid.h"
 #include "board/MinMax.h"
+#include "input/TurnSimulator.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Task.h"
@@ -66,7 +66,7 @@ public:
     Nuvik::Math::MinMaxFloat timeBeforeSliding;             // seconds after the pick-up, before sliding
     Nuvik::Math::MinMaxFloat timeBetweenSlides;             // seconds of the hand's travel per column
     Nuvik::Math::MinMaxFloat timeBeforeDropping;            // seconds over the destination before the drop
-    BoardLogic boardLogic;                                  // simulates moves on a scratch copy of the grid
+    BoardLogic boardLogic;  // the board rules on a grid of the caller's choice, for ProcessTurn
     bool isCalculating = false;            // true while FindBestMove runs (written under the lock)
     bool isInputBlocked = false;           // mirrors InputBlockEvent: the board executes commands
     int32_t sourceColumn = 0;              // chosen source column
@@ -80,13 +80,13 @@ public:
     // ProcessTurn value (ties to the earliest pair, source then destination), else the first move that
     // leaves two or more tiles of one colour on the destination's top, else 0 and 0.
     void FindBestMove();
-    // The value of one simulated move on boardLogic's grid: removal steps (the last one, which removes
-    // nothing, included) times the tiles removed; 0 when nothing is removed.
+    // The value of one move played by the board rules on boardLogic's grid (which it changes): removal
+    // steps (the last one, which removes nothing, included) times the tiles removed; 0 when nothing is
+    // removed. The search ranks moves by this value, computed by its simulator.
     int32_t ProcessTurn(int32_t source, int32_t dest);
-    // ProcessTurn of the pair on a fresh copy of grid, the game's grid the search looks at: one scratch
-    // grid serves every pair, and only the columns the previous pair changed are copied back. A grid
-    // other than the previous call's is copied whole; FindBestMove copies whole at its start, since the
-    // game's grid changes between searches.
+    // ProcessTurn's value of the pair on a fresh copy of grid, as the search computes it: the simulator
+    // copies the grid's colours when grid is not the one it copied last, and the grid is never changed.
+    // FindBestMove copies at its start, since the game's grid changes between searches.
     int32_t SimulateTurn(const std::shared_ptr<Grid>& grid, int32_t source, int32_t dest);
     // isCalculating, read under the lock.
     [[nodiscard]] bool IsCalculating() const;
@@ -114,18 +114,14 @@ private:
     // The hand's x, reference pixels from the centre of the player's rect; y is kept.
     void PlaceHand(float x) const;
     [[nodiscard]] float HandX() const;
-    // Makes the scratch grid a copy of the game's grid again (only the columns the last simulated move
-    // changed, after the first) and gives it to boardLogic.
-    void PrepareScratch(const std::shared_ptr<Grid>& game);
-    // Notes the columns of the tiles a simulated step moved or removed.
-    void MarkChanged(const TileList& tiles);
+    // Loads grid into the simulator unless it holds that grid's colours already.
+    void LoadSimulator(const std::shared_ptr<Grid>& grid);
 
-    mutable std::mutex _lock;           // guards isCalculating
-    std::shared_ptr<Grid> _scratch;     // reused for every simulated move: one grid, not one per pair
-    std::vector<bool> _changedColumns;  // columns of _scratch that differ from the game's grid
-    bool _scratchStale = true;          // _scratch holds no copy of the current grid yet
-    // The grid _scratch was last copied from; held weakly, so no other grid can take its place unnoticed.
-    std::weak_ptr<Grid> _scratchSource;
+    mutable std::mutex _lock;      // guards isCalculating
+    TurnSimulator _simulator;      // plays every pair the search weighs
+    bool _simulatorStale = true;   // _simulator holds no copy of the current grid yet
+    // The grid _simulator was last loaded from; held weakly, so no other grid can take its place unnoticed.
+    std::weak_ptr<Grid> _simulatorSource;
 };
 
 }  // namespace Stackrise
