@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <httplib.h>
 #include <netdb.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -52,12 +53,27 @@ Target Split(const std::string& url) {
     return target;
 }
 
+// cpp-httplib writes with plain send(): a write after the peer closed, or after the guard below shut
+// the socket down while the request was still going out (a cancelled fetch), raises SIGPIPE, whose
+// default action ends the whole game. With it ignored the write fails with EPIPE and the request
+// reports an error like any other network failure. A handler the program installed itself is kept.
+void IgnoreBrokenPipes() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        struct sigaction current {};
+        if (sigaction(SIGPIPE, nullptr, &current) == 0 && current.sa_handler == SIG_DFL) {
+            signal(SIGPIPE, SIG_IGN);
+        }
+    });
+}
+
 // A client for the URL's origin, or the reason there is none.
 std::optional<httplib::Client> MakeClient(const Target& target, HttpResult& result) {
     if (target.host.empty()) {
         result.error = "no host in URL";
         return std::nullopt;
     }
+    IgnoreBrokenPipes();
     std::optional<httplib::Client> client(std::in_place, target.origin);
     if (!client->is_valid()) {
         result.error = "unusable URL";
@@ -213,6 +229,7 @@ Attempt GetFrom(const Target& target, const std::string& address, std::size_t ma
                 Clock::time_point deadline, Exchange& exchange) {
     Attempt attempt;
     auto& result = attempt.result;
+    IgnoreBrokenPipes();
     httplib::Client client(target.origin);
     if (!client.is_valid()) {
         result.error = "unusable URL";
