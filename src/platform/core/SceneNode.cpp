@@ -2,6 +2,7 @@
 #include "platform/core/SceneNode.h"
 
 #include <algorithm>
+#include <optional>
 #include <stdexcept>
 
 #include "platform/core/Scene.h"
@@ -100,18 +101,25 @@ void SceneNode::SetParent(SceneNode* newParent, bool worldPositionStays) {
     if (_dead || (newParent != nullptr && newParent->_dead)) {
         throw std::logic_error("SceneNode::SetParent: '" + _name + "' or its new parent was destroyed");
     }
-    const Vector3 worldPosition = _transform.Position();
-    const Quaternion worldRotation = _transform.Rotation();
-    const Vector3 worldScale = _transform.LossyScale();
+    // The world pose under the old parent, worked out only when it is to be kept: each value walks up
+    // the parents, and the board moves every tile it takes from the pool with worldPositionStays false.
+    struct WorldPose {
+        Vector3 position;
+        Quaternion rotation;
+        Vector3 scale;
+    };
+    std::optional<WorldPose> kept;
+    if (worldPositionStays) kept = WorldPose{_transform.Position(), _transform.Rotation(), _transform.LossyScale()};
 
     std::unique_ptr<SceneNode> owned = _scene.Detach(*this);
     _parent = newParent;
     (newParent != nullptr ? newParent->_children : _scene._roots).push_back(std::move(owned));
     MarkChanged();  // under its new parent: it and its ancestors
 
-    if (worldPositionStays) {
-        _transform.SetPosition(worldPosition);
-        _transform.SetRotation(worldRotation);
+    if (kept) {
+        const Vector3 worldScale = kept->scale;
+        _transform.SetPosition(kept->position);
+        _transform.SetRotation(kept->rotation);
         const Vector3 parentScale =
             newParent != nullptr ? newParent->_transform.LossyScale() : Vector3::One();
         auto divide = [](float value, float by, float fallback) {
