@@ -2,15 +2,12 @@
 // up to row 12, the fullest a board is when a turn starts — and the 84 simulated turns that bound it
 // (every pair twice, as when the removal pass finds nothing and the fallback pass looks at every pair),
 // and a mid-game board. Every search bench reports its heap allocations per search ("allocs"), counted
-// by the replaced global operator new below: the search runs inside one frame and must allocate nothing
-// once warmed up.
+// by the counting operator new of support/CountingNew.h: the search runs inside one frame and must
+// allocate nothing once warmed up.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <atomic>
-#include <cstdlib>
 #include <memory>
-#include <new>
 
 #include "board/BoardLogic.h"
 #include "board/Grid.h"
@@ -20,28 +17,7 @@
 #include "input/BoardInputAI.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
-
-namespace {
-
-std::atomic<int64_t> allocations{0};  // heap allocations made through operator new since the start
-
-}  // namespace
-
-// Counting replacements of the global allocation functions (the aligned and nothrow forms route here
-// through the standard library's defaults, which call these). They pair malloc with free, which the
-// compiler cannot see through inlined new-expressions.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t bytes) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* block = std::malloc(bytes == 0 ? 1 : bytes)) return block;
-    throw std::bad_alloc();
-}
-void operator delete(void* block) noexcept {
-    std::free(block);
-}
-void operator delete(void* block, std::size_t) noexcept {
-    std::free(block);
-}
+#include "support/CountingNew.h"
 
 namespace {
 
@@ -108,13 +84,15 @@ private:
 void Search(benchmark::State& state, std::shared_ptr<Grid> grid) {
     SearchScene scene(std::move(grid));
     scene.player->FindBestMove();  // warm-up: buffers sized for the grid
-    const int64_t before = allocations.load();
+    const long before = CountingNew::Allocations();
     for (auto _ : state) {
         scene.player->FindBestMove();
         benchmark::DoNotOptimize(scene.player->sourceColumn);
     }
-    state.counters["allocs"] =
-        double(allocations.load() - before) / double(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    if (CountingNew::Counts) {
+        state.counters["allocs"] = double(CountingNew::Allocations() - before) /
+                                   double(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    }
     state.counters["source"] = scene.player->sourceColumn;
     state.counters["dest"] = scene.player->destColumn;
 }

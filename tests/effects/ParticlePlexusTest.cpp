@@ -4,10 +4,6 @@
 // program's global operator new).
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "effects/ComboVFX.h"
 #include "effects/EffectsFixture.h"
 #include "effects/EffectsSceneBuilder.h"
@@ -18,32 +14,7 @@
 #include "platform/core/BuildScope.h"
 #include "platform/core/render/LineRenderer.h"
 #include "platform/core/render/ParticleSystem.h"
-
-namespace {
-std::atomic<long> allocations{0};
-}  // namespace
-
-// The address sanitizer owns operator new in its builds; there the counter stays at 0 and the web is
-// checked through its buffers and line list only.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kCountsAllocations = false;
-#else
-constexpr bool kCountsAllocations = true;
-// Every allocation of this test program is counted; the counter is read around the web's rebuild only.
-// The replacements pair malloc with free, which the compiler cannot see through inlined new-expressions.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
-    throw std::bad_alloc();
-}
-void operator delete(void* memory) noexcept {
-    std::free(memory);
-}
-void operator delete(void* memory, std::size_t) noexcept {
-    std::free(memory);
-}
-#endif
+#include "support/CountingNew.h"
 
 namespace EffectsTests {
 namespace {
@@ -180,10 +151,10 @@ TEST_F(ParticlePlexusTest, AWarmedUpWebAllocatesNothingPerFrame) {
     std::size_t most = 0;
     for (int frame = 0; frame < 120; ++frame) {
         engine.RunFrames(1);  // the particles move on; the web below is rebuilt from them
-        const long before = allocations.load();
+        const long before = CountingNew::Allocations();
         slow.RebuildWeb();
         fast.RebuildWeb();
-        during += allocations.load() - before;
+        during += CountingNew::Allocations() - before;
         most = std::max(most, slow.lineRenderers.size());
     }
     // Lines are only made when the web needs more than ever before: at a budget of 30 that is at most
@@ -194,7 +165,7 @@ TEST_F(ParticlePlexusTest, AWarmedUpWebAllocatesNothingPerFrame) {
         EXPECT_EQ(slow.lineRenderers.capacity(), lineCapacity);
     }
     EXPECT_EQ(during, 0) << "allocations while rebuilding warmed-up webs";
-    if (!kCountsAllocations) GTEST_LOG_(INFO) << "allocation count not available in this build";
+    if (!CountingNew::Counts) GTEST_LOG_(INFO) << "allocation count not available in this build";
 }
 
 }  // namespace

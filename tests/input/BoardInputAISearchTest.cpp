@@ -4,41 +4,14 @@
 // warmed-up search allocates nothing (counted through this program's global operator new).
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <random>
 #include <utility>
 
 #include "AIBoardFixture.h"
 #include "board/BoardLogic.h"
 #include "game/DataCenter.h"
-
-namespace {
-std::atomic<long> allocations{0};
-}  // namespace
-
-// The address sanitizer owns operator new in its builds; there the counter stays at 0 and only the
-// choices are checked.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kCountsAllocations = false;
-#else
-constexpr bool kCountsAllocations = true;
-// The replacements pair malloc with free, which the compiler cannot see through inlined new-expressions.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
-    throw std::bad_alloc();
-}
-void operator delete(void* memory) noexcept {
-    std::free(memory);
-}
-void operator delete(void* memory, std::size_t) noexcept {
-    std::free(memory);
-}
-#endif
+#include "support/CountingNew.h"
 
 namespace InputTests {
 namespace {
@@ -167,16 +140,16 @@ TEST_F(AIBoardTest, TheSearchChoosesWhatAFreshBoardLogicPerPairChooses) {
 }
 
 TEST_F(AIBoardTest, AWarmedUpSearchAllocatesNothing) {
-    if (!kCountsAllocations) GTEST_SKIP() << "the address sanitizer owns operator new";
+    if (!CountingNew::Counts) GTEST_SKIP() << "the address sanitizer owns operator new";
     for (const int32_t seed : {1, 2, 3, 7, 11}) {
         auto game = std::make_shared<Stackrise::GameData>();
         game->seed = seed;
         game->grid = SeededPosition(seed);
         Stackrise::DataCenter::SetGameData(game);
         ai->FindBestMove();  // buffers sized for the grid
-        const long before = allocations.load();
+        const long before = CountingNew::Allocations();
         for (int i = 0; i < 10; ++i) ai->FindBestMove();
-        EXPECT_EQ(allocations.load() - before, 0) << "seed " << seed;
+        EXPECT_EQ(CountingNew::Allocations() - before, 0) << "seed " << seed;
     }
 }
 
