@@ -116,8 +116,8 @@ void BM_FindBestMoveFullBoardNoRemoval(benchmark::State& state) {
 }
 BENCHMARK(BM_FindBestMoveFullBoardNoRemoval)->Unit(benchmark::kMicrosecond);
 
-// The bound of one search: 84 simulated turns (42 pairs, twice), each on the scratch grid put back to
-// the game's grid, as FindBestMove does them.
+// The bound of one search: 84 simulated turns (42 pairs, twice), each played by the turn simulator on
+// the game's colours put back after the previous pair, as FindBestMove plays them.
 void BM_84SimulatedTurnsFullBoard(benchmark::State& state) {
     const std::shared_ptr<Grid> game = FullBoardOfLines();
     SearchScene scene(game);
@@ -137,7 +137,8 @@ void BM_84SimulatedTurnsFullBoard(benchmark::State& state) {
 }
 BENCHMARK(BM_84SimulatedTurnsFullBoard)->Unit(benchmark::kMicrosecond);
 
-// The same 84 turns with a new copy of the grid for every pair: the cost the scratch grid removes.
+// The same 84 turns played by the board rules on a new copy of the grid for every pair, as a literal
+// search would play them: the cost the turn simulator removes.
 void BM_84SimulatedTurnsGridCopyPerPair(benchmark::State& state) {
     const std::shared_ptr<Grid> game = FullBoardOfLines();
     SearchScene scene(game);

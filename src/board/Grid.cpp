@@ -36,37 +36,6 @@ Grid::Grid(const Grid& grid) : width(grid.width), height(grid.height), _tiles(gr
     }
 }
 
-void Grid::CheckSameSize(const Grid& source) const {
-    if (source.width != width || source.height != height) {
-        throw std::invalid_argument("Grid::CopyFrom: a " + SizeText(source.width, source.height) +
-                                    " grid cannot be copied into a " + SizeText(width, height) + " grid");
-    }
-}
-
-void Grid::CopyFrom(const Grid& source) {
-    CheckSameSize(source);
-    for (int32_t x = 0; x < width; ++x) CopyColumnFrom(source, x);
-}
-
-void Grid::CopyColumnFrom(const Grid& source, int32_t column) {
-    CheckSameSize(source);
-    CheckColumn(column);
-    for (int32_t y = 0; y < height; ++y) {
-        const TilePtr& from = source.Cell(column, y);
-        TilePtr& cell = Cell(column, y);
-        if (!HasTile(from)) {
-            cell.reset();
-        } else if (cell && cell.use_count() == 1) {
-            // Only this cell holds the tile, so changing it in place changes nothing else.
-            cell->type = from->type;
-            cell->position = IntVector2(column, y);
-        } else {
-            cell = CopyTile(*from);
-            cell->position = IntVector2(column, y);
-        }
-    }
-}
-
 std::size_t Grid::IndexOf(int32_t x, int32_t y) const {
     if (!Contains(x, y)) {
         throw std::out_of_range("Grid: cell " + IntVector2(x, y).ToString() + " is outside the " +

@@ -23,14 +23,6 @@ public:
     // Deep copy: every present tile of the source is copied into the same cell.
     Grid(const Grid& grid);
     Grid& operator=(const Grid&) = delete;
-    // Makes this grid a deep copy of source again, reusing the tile objects of its own that nothing else
-    // holds (a search restoring one scratch grid for every move it weighs allocates almost nothing).
-    // Throws std::invalid_argument when the sizes differ.
-    void CopyFrom(const Grid& source);
-    // The same for one column only (a search that knows which columns a simulated move changed puts
-    // back just those). Throws std::invalid_argument when the sizes differ, std::out_of_range for a
-    // column outside the grid.
-    void CopyColumnFrom(const Grid& source, int32_t column);
 
     // The tile in cell (x, y), or an empty reference. Throws std::out_of_range outside the grid.
     [[nodiscard]] const TilePtr& Item(int32_t x, int32_t y) const;
@@ -90,8 +82,6 @@ private:
     [[nodiscard]] const TilePtr& Cell(int32_t x, int32_t y) const {
         return _tiles[std::size_t(x) + std::size_t(y) * std::size_t(width)];
     }
-    // Throws std::invalid_argument unless source has this grid's size.
-    void CheckSameSize(const Grid& source) const;
     // Checks every tile of a list before a bulk operation touches the grid, so it fails whole.
     void CheckPositions(const TileList& tiles, const char* operation) const;
 

@@ -96,29 +96,6 @@ TEST(Grid, DeepCopySharesNoTile) {
     EXPECT_EQ(source->Item(2, 0)->type, 2);
 }
 
-// A scratch grid copied into again and again (the automatic player's search): it becomes equal to the
-// source, shares no tile with it, and never changes a tile something else still holds.
-TEST(Grid, CopyFromRestoresADeepCopyWithoutTouchingHeldTiles) {
-    const auto source = MakeGrid({"1......", "0.2...3"});
-    Grid scratch(7, 20);
-    scratch.CopyFrom(*source);
-    EXPECT_EQ(Rows(scratch), Rows(*source));
-
-    const TilePtr held = scratch.Item(0, 1);  // a command or a list still holds this one
-    scratch.SetItem(0, 1, nullptr);
-    scratch.SetItem(0, 4, held);
-    scratch.SetItem(6, 6, Stackrise::MakeTile(2, 6, 6));
-    scratch.Item(2, 0)->type = 0;
-    scratch.CopyFrom(*source);
-    EXPECT_EQ(Rows(scratch), Rows(*source));
-    EXPECT_TRUE(BoardTest::NoneInGrid(*source, scratch.GetAllTiles()));
-    EXPECT_EQ(held->position, (IntVector2{0, 4})) << "a held tile is replaced, not changed";
-    for (const TilePtr& tile : scratch.GetAllTiles()) EXPECT_TRUE(BoardTest::AllInGrid(scratch, {tile}));
-
-    Grid narrow(6, 20);
-    EXPECT_THROW(narrow.CopyFrom(*source), std::invalid_argument);
-}
-
 TEST(Grid, InsertTilePushesTheColumnUpAndStoresACopy) {
     auto grid = MakeGrid({"2.", "1.", "0."}, 2, 4);
     const TilePtr formerBottom = grid->Item(0, 0);
