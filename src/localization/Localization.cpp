@@ -4,6 +4,7 @@
 #include "localization/culture/CultureResolver.h"
 #include "localization/culture/CultureUtils.h"
 #include "localization/data/Constants.h"
+#include "localization/utils/StartupPath.h"
 
 namespace Nuvik::Localization {
 
@@ -18,13 +19,13 @@ struct Forwarding {
     LocFilesManagerPtr manager;
 };
 
-Forwarding& State() {
+NUVIK_STARTUP_PATH Forwarding& State() {
     static Forwarding state;
     return state;
 }
 
 // The manager's events raise the facade's, after the manager's own handlers.
-void InitManager(Forwarding& state) {
+NUVIK_STARTUP_PATH void InitManager(Forwarding& state) {
     if (!state.manager) return;
     Data::LocFilesManager& m = *state.manager;
     m.EntriesChanged.ForwardTo(&Localization::EntriesChanged);
@@ -44,13 +45,13 @@ void DeInitManager(Forwarding& state) {
 
 }  // namespace
 
-LocFilesManagerPtr Localization::LocFilesManager() {
+NUVIK_STARTUP_PATH LocFilesManagerPtr Localization::LocFilesManager() {
     Forwarding& state = State();
     if (!state.manager) SetLocFilesManager(std::make_shared<Data::LocFilesManager>());
     return state.manager;
 }
 
-void Localization::SetLocFilesManager(LocFilesManagerPtr value) {
+NUVIK_STARTUP_PATH void Localization::SetLocFilesManager(LocFilesManagerPtr value) {
     Forwarding& state = State();
     if (value == state.manager) return;
     DeInitManager(state);
@@ -60,19 +61,22 @@ void Localization::SetLocFilesManager(LocFilesManagerPtr value) {
 
 std::optional<CultureDefinition> Localization::Culture() { return LocFilesManager()->Culture(); }
 
-void Localization::SetCulture(const std::optional<CultureDefinition>& culture) { LocFilesManager()->SetCulture(culture); }
+NUVIK_STARTUP_PATH void Localization::SetCulture(const std::optional<CultureDefinition>& culture) { LocFilesManager()->SetCulture(culture); }
 
 void Localization::Load(const std::string& path) { Load(path, path); }
 
-void Localization::Load(const std::string& path, const std::string& id) {
-    Load([path] { return Data::LocFileUtils::ReadFrom(path); }, id);
+NUVIK_STARTUP_PATH void Localization::Load(const std::string& path, const std::string& id) {
+    // As Load(factory, id) does, without the factory's copy of the path on the start-up path.
+    const LocFilesManagerPtr manager = LocFilesManager();
+    if (manager->IsRegistered(id)) return;
+    manager->Register(Data::LocFileUtils::ReadFrom(path), id);
 }
 
 void Localization::Load(Data::SharedBytes bytes, const std::string& id) {
     Load([bytes] { return Data::LocFileUtils::ReadFrom(bytes); }, id);
 }
 
-void Localization::Load(const Data::LocFileFactory& locFactory, const std::string& id) {
+NUVIK_STARTUP_PATH void Localization::Load(const Data::LocFileFactory& locFactory, const std::string& id) {
     const LocFilesManagerPtr manager = LocFilesManager();
     if (manager->IsRegistered(id)) return;
     std::shared_ptr<Data::LocFile> file = locFactory();
@@ -83,7 +87,7 @@ void Localization::Unload(const std::string& id) { LocFilesManager()->Unregister
 
 void Localization::UnloadAll() { LocFilesManager()->UnregisterAll(); }
 
-std::string Localization::GetString(std::string_view key) {
+NUVIK_STARTUP_PATH std::string Localization::GetString(std::string_view key) {
     if (key.empty()) return {};
     // The hot path: no shared_ptr copy (two atomic operations) per lookup.
     Forwarding& state = State();
@@ -108,7 +112,7 @@ std::vector<std::pair<std::string, std::string>> Localization::GetAllEntries(std
 
 std::vector<std::string> Localization::GetAllFileIds() { return LocFilesManager()->GetAllRegisteredFileIds(); }
 
-std::vector<CultureDefinition> Localization::GetAllCultureDefinitions() {
+NUVIK_STARTUP_PATH std::vector<CultureDefinition> Localization::GetAllCultureDefinitions() {
     return LocFilesManager()->GetAllRegisteredCultureDefinitions();
 }
 
@@ -130,7 +134,7 @@ std::string Localization::GetLocale() {
     return culture ? culture->Name() : std::string();
 }
 
-CultureDefinition Localization::ResolveDeviceCulture() {
+NUVIK_STARTUP_PATH CultureDefinition Localization::ResolveDeviceCulture() {
     Culture::DefaultCountryCodeResolver resolver(Culture::LanguageCode::en, false);
     for (const CultureDefinition& culture : GetAllCultureDefinitions()) resolver.AddSupportedCulture(culture);
     return Culture::CultureUtils::GetDeviceCulture(&resolver);
@@ -141,7 +145,7 @@ void Localization::Startup(Data::SharedBytes builtInLocFile) {
     SetCulture(ResolveDeviceCulture());
 }
 
-void Localization::Startup(const std::string& path) {
+NUVIK_STARTUP_PATH void Localization::Startup(const std::string& path) {
     Load(path, "default");
     SetCulture(ResolveDeviceCulture());
 }

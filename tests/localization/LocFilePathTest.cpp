@@ -149,3 +149,43 @@ TEST(LocFileFromPath, TablesOutliveTheirFileAndAFileReplacedByRenaming) {
     reopened->LoadLocale("en-US", true);
     EXPECT_EQ(reopened->GetString("hi"), "Howdy");
 }
+
+namespace {
+
+std::size_t OpenDescriptors() {
+    std::size_t count = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator("/proc/self/fd")) ++count;
+    return count;
+}
+
+}  // namespace
+
+TEST(LocFileFromPath, TheFileStaysOpenExactlyAsLongAsItsBytesAreMapped) {
+    if (!fs::exists("/proc/self/fd")) GTEST_SKIP() << "no /proc/self/fd to count descriptors in";
+    const fs::path folder = LocTest::TempFolder("path-descriptors");
+    const fs::path path = folder / "file.bytes";
+    WriteBytes(path, LocTest::WorkedExample());
+    WriteBytes(folder / "empty.bytes", {});
+    const fs::path fifo = folder / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::size_t before = OpenDescriptors();
+
+    auto file = LocFileUtils::ReadFrom(path.string());
+    file->LoadLocale("en-US", true);
+    EXPECT_EQ(OpenDescriptors(), before + 1);
+    std::unique_ptr<LocaleData> table = file->CurrentLocale()->TakeData();
+    file.reset();
+    EXPECT_EQ(OpenDescriptors(), before + 1) << "the table still maps the file";
+    EXPECT_EQ(table->GetString("hi"), "Hello");
+    table.reset();
+    EXPECT_EQ(OpenDescriptors(), before);
+
+    // Nothing is kept open by a file that does not open, nor by an empty one (nothing mapped).
+    for (const fs::path& failing : {folder / "none", folder, fifo, folder / "empty.bytes"}) {
+        try {
+            (void)LocFileUtils::ReadFrom(failing.string());
+        } catch (const std::exception&) {
+        }
+        EXPECT_EQ(OpenDescriptors(), before) << failing;
+    }
+}

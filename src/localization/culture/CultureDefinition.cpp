@@ -10,7 +10,7 @@
 
 namespace Nuvik::Localization::Culture {
 
-CultureDefinition::CultureDefinition(Culture::LanguageCode languageCode, Culture::CountryCode countryCode)
+NUVIK_STARTUP_PATH CultureDefinition::CultureDefinition(Culture::LanguageCode languageCode, Culture::CountryCode countryCode)
     : _languageCode(languageCode), _countryCode(countryCode) {}
 
 namespace {
@@ -52,7 +52,7 @@ std::string CultureDefinition::GetName(Culture::LanguageCode languageCode, Cultu
     return LanguageCodeEngineExtensions::ToISOString(languageCode) + "-" + Culture::ToString(countryCode);
 }
 
-std::string CultureDefinition::FilterCultureOutOfString(std::string_view str,
+NUVIK_STARTUP_PATH std::string CultureDefinition::FilterCultureOutOfString(std::string_view str,
                                                         Culture::LanguageCode& filteredLanguageCode,
                                                         Culture::CountryCode& filteredCountryCode) {
     filteredLanguageCode = Culture::LanguageCode::und;

@@ -4,15 +4,16 @@
 #include "localization/culture/CountryCodeUtils.h"
 #include "localization/culture/LanguageCodeUtils.h"
 #include "localization/culture/platform/DeviceLocale.h"
+#include "localization/utils/StartupPath.h"
 
 namespace Nuvik::Localization::Culture {
 
-std::string CultureUtils::GetNativeLanguageString() { return Platform::DeviceLocale::GetDeviceLanguage(); }
-std::string CultureUtils::GetNativeCountryString() { return Platform::DeviceLocale::GetDeviceCountry(); }
-LanguageCode CultureUtils::GetLanguageCode() { return LanguageCodeUtils::FromString(GetNativeLanguageString()); }
-CountryCode CultureUtils::GetCountryCode() { return CountryCodeUtils::FromString(GetNativeCountryString()); }
+NUVIK_STARTUP_PATH std::string CultureUtils::GetNativeLanguageString() { return Platform::DeviceLocale::GetDeviceLanguage(); }
+NUVIK_STARTUP_PATH std::string CultureUtils::GetNativeCountryString() { return Platform::DeviceLocale::GetDeviceCountry(); }
+NUVIK_STARTUP_PATH LanguageCode CultureUtils::GetLanguageCode() { return LanguageCodeUtils::FromString(GetNativeLanguageString()); }
+NUVIK_STARTUP_PATH CountryCode CultureUtils::GetCountryCode() { return CountryCodeUtils::FromString(GetNativeCountryString()); }
 
-CultureDefinition CultureUtils::GetDeviceCulture(const CultureResolver* cultureResolver) {
+NUVIK_STARTUP_PATH CultureDefinition CultureUtils::GetDeviceCulture(const CultureResolver* cultureResolver) {
     CultureDefinition device(GetLanguageCode(), GetCountryCode());
     return cultureResolver ? cultureResolver->ResolveCulture(device) : device;
 }

@@ -5,13 +5,14 @@
 #include "localization/culture/CountryCodeUtils.h"
 #include "localization/culture/CultureResolver.h"
 #include "localization/culture/LanguageCodeUtils.h"
+#include "localization/utils/StartupPath.h"
 
 namespace Nuvik::Localization::Culture {
 
 CountryCodeResolver::CountryCodeResolver(Culture::CountryCode supportedCountryCode)
     : CountryCodeResolver(supportedCountryCode, supportedCountryCode) {}
 
-CountryCodeResolver::CountryCodeResolver(Culture::CountryCode supportedCountryCode,
+NUVIK_STARTUP_PATH CountryCodeResolver::CountryCodeResolver(Culture::CountryCode supportedCountryCode,
                                          Culture::CountryCode supportedEuropeanCountryCode)
     : _defaultCountryCode(supportedCountryCode),
       _europeanFallbackCountryCode(supportedEuropeanCountryCode),
@@ -24,7 +25,7 @@ CountryCodeResolver::CountryCodeResolver(Culture::CountryCode defaultCountryCode
       _europeanFallbackCountryCode(europeanFallbackCountryCode),
       _supportedCountryCodes(std::move(supportedCountryCodes)) {}
 
-void CountryCodeResolver::AddSupportedCountryCode(Culture::CountryCode code) {
+NUVIK_STARTUP_PATH void CountryCodeResolver::AddSupportedCountryCode(Culture::CountryCode code) {
     auto& codes = _supportedCountryCodes;
     if (std::find(codes.begin(), codes.end(), code) == codes.end()) codes.push_back(code);
 }
@@ -35,7 +36,7 @@ void CountryCodeResolver::RemoveSupportedCountryCode(Culture::CountryCode code) 
     if (it != codes.end()) codes.erase(it);
 }
 
-Culture::CountryCode CountryCodeResolver::ResolveCountryCode(Culture::CountryCode requested) const {
+NUVIK_STARTUP_PATH Culture::CountryCode CountryCodeResolver::ResolveCountryCode(Culture::CountryCode requested) const {
     const auto& codes = SupportedCountryCodes();
     if (std::find(codes.begin(), codes.end(), requested) != codes.end()) return requested;
     if (CountryCodeExtensions::IsEuropean(requested)) return EuropeanFallbackCountryCode();
@@ -57,7 +58,7 @@ void CultureResolver::AddSupportedCulture(LanguageCode languageCode, CountryCode
     AddSupportedCulture(CultureDefinition(languageCode, countryCode));
 }
 
-void CultureResolver::AddSupportedCulture(const CultureDefinition& culture) {
+NUVIK_STARTUP_PATH void CultureResolver::AddSupportedCulture(const CultureDefinition& culture) {
     auto& map = MutableMap();
     const auto it = map.find(culture.LanguageCode());
     if (it != map.end() && it->second) {
@@ -79,14 +80,14 @@ void CultureResolver::RemoveSupportedCulture(const CultureDefinition& culture) {
     map.erase(it);
 }
 
-CultureDefinition CultureResolver::ResolveCulture(const CultureDefinition& preferred) const {
+NUVIK_STARTUP_PATH CultureDefinition CultureResolver::ResolveCulture(const CultureDefinition& preferred) const {
     const auto& map = SupportedCulturesMap();
     const auto it = map.find(preferred.LanguageCode());
     if (it == map.end() || !it->second) return CultureDefinition::UnknownCulture();
     return CultureDefinition(preferred.LanguageCode(), it->second->ResolveCountryCode(preferred.CountryCode()));
 }
 
-DefaultCountryCodeResolver::DefaultCountryCodeResolver(LanguageCode supportedLanguage, bool supportsEuropeanVariant)
+NUVIK_STARTUP_PATH DefaultCountryCodeResolver::DefaultCountryCodeResolver(LanguageCode supportedLanguage, bool supportsEuropeanVariant)
     : DefaultCountryCodeResolver(
           supportedLanguage,
           std::make_shared<CountryCodeResolver>(
@@ -97,7 +98,7 @@ DefaultCountryCodeResolver::DefaultCountryCodeResolver(LanguageCode supportedLan
                                                        std::shared_ptr<CountryCodeResolver> countryCodeResolver)
     : CultureResolver({{supportedLanguage, std::move(countryCodeResolver)}}), _defaultLanguage(supportedLanguage) {}
 
-DefaultCountryCodeResolver::DefaultCountryCodeResolver(LanguageCode defaultLanguage,
+NUVIK_STARTUP_PATH DefaultCountryCodeResolver::DefaultCountryCodeResolver(LanguageCode defaultLanguage,
                                                        CultureResolverMap supportedCulturesMap)
     : CultureResolver(std::move(supportedCulturesMap)), _defaultLanguage(defaultLanguage) {
     if (!SupportedCulturesMap().contains(defaultLanguage))
@@ -105,7 +106,7 @@ DefaultCountryCodeResolver::DefaultCountryCodeResolver(LanguageCode defaultLangu
                                     ToString(defaultLanguage));
 }
 
-CultureDefinition DefaultCountryCodeResolver::ResolveCulture(const CultureDefinition& preferred) const {
+NUVIK_STARTUP_PATH CultureDefinition DefaultCountryCodeResolver::ResolveCulture(const CultureDefinition& preferred) const {
     CultureDefinition resolved = CultureResolver::ResolveCulture(preferred);
     if (!(resolved == CultureDefinition::UnknownCulture())) return resolved;
     const auto& map = SupportedCulturesMap();

@@ -35,7 +35,7 @@ ByteReader::ByteReader(const std::string& path) {
     _file->seekg(0, std::ios::beg);
 }
 
-ByteReader::~ByteReader() = default;
+NUVIK_STARTUP_PATH ByteReader::~ByteReader() = default;
 
 NUVIK_STARTUP_PATH void ByteReader::Seek(std::int64_t position) {
     if (position < 0) throw LocalizationError("An attempt was made to move the position before the beginning of the stream.");

@@ -29,7 +29,7 @@ std::string WrittenCode(const std::string& code, const CultureDefinition& cultur
 
 }  // namespace
 
-LocFile::LocFile() = default;
+NUVIK_STARTUP_PATH LocFile::LocFile() = default;
 
 LocFile::~LocFile() {
     if (_currentLocale) _currentLocale->UnloadData();
@@ -51,7 +51,7 @@ Locale& LocFile::GetOrCreateLocale(const CultureDefinition& culture) {
 
 Locale& LocFile::CreateAndAddNewLocale(std::string_view code) { return GetOrCreateLocale(CultureDefinition(code)); }
 
-void LocFile::LoadLocale(std::string_view formattedLocaleCode, bool unloadPrevious) {
+NUVIK_STARTUP_PATH void LocFile::LoadLocale(std::string_view formattedLocaleCode, bool unloadPrevious) {
     LoadLocale(std::optional<CultureDefinition>(CultureDefinition(formattedLocaleCode)), unloadPrevious);
 }
 
@@ -117,7 +117,7 @@ void LocFile::Dispose() {
     _currentLocale = nullptr;
 }
 
-std::string LocFile::GetString(std::string_view key) const {
+NUVIK_STARTUP_PATH std::string LocFile::GetString(std::string_view key) const {
     if (_currentLocale && _currentLocale->Data()) return _currentLocale->Data()->GetString(key);
     return std::string(key);
 }

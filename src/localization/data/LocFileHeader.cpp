@@ -8,7 +8,7 @@ namespace Nuvik::Localization::Data {
 
 namespace {
 
-std::string ReadFixedText(ByteReader& reader, int size) {
+NUVIK_STARTUP_PATH std::string ReadFixedText(ByteReader& reader, int size) {
     std::uint8_t bytes[LocFileHeader::MarshalledVersionTagLenght];
     reader.ReadBytes(static_cast<std::size_t>(size), bytes);
     return StringBytesArrayUtils::FromBytes(std::span<const std::uint8_t>(bytes, static_cast<std::size_t>(size)));
@@ -16,7 +16,7 @@ std::string ReadFixedText(ByteReader& reader, int size) {
 
 }  // namespace
 
-int LocFileHeader::GetVersionTagLenght(std::int16_t version) {
+NUVIK_STARTUP_PATH int LocFileHeader::GetVersionTagLenght(std::int16_t version) {
     return version == 1 ? MarshalledVersionTagLenght : CurrentVersionTagLenght;
 }
 
@@ -36,9 +36,9 @@ void LocFileHeader::Write(ByteWriter& writer) const {
     writer.WriteInt16(LocalesCount);
 }
 
-int LocaleDefinition::GetCodeLength(std::int16_t version) { return version == 1 ? V1CodeLength : CurrentCodeLength; }
+NUVIK_STARTUP_PATH int LocaleDefinition::GetCodeLength(std::int16_t version) { return version == 1 ? V1CodeLength : CurrentCodeLength; }
 
-int LocaleDefinition::GetCodePaddingLength(std::int16_t version) {
+NUVIK_STARTUP_PATH int LocaleDefinition::GetCodePaddingLength(std::int16_t version) {
     return version == 1 ? V1CodePaddingLength : CurrentCodePadding;
 }
 

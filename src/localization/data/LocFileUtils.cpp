@@ -22,45 +22,59 @@ constexpr std::uint64_t MinEntrySize = 1 + 8 + 4;  // bytes
 
 bool LocFileUtils::IsVersionSupported(std::int16_t version, const std::optional<std::string>&) { return version > 0; }
 
-NUVIK_STARTUP_PATH std::unique_ptr<LocFile> LocFileUtils::ReadFrom(const std::string& path) {
-    std::shared_ptr<const MappedFile> mapped = MappedFile::Open(path);
-    ByteReader reader(mapped->Bytes());
-    return ReadFrom(reader, [&] {
-        auto file = std::make_unique<LocFile>();
-        file->SetFilePath(path);
-        file->SetMappedFile(std::move(mapped));
-        return file;
-    });
-}
+namespace {
 
-std::unique_ptr<LocFile> LocFileUtils::ReadFrom(SharedBytes bytes) {
-    if (!bytes) throw ArgumentNullError("bytes");
-    if (bytes->empty()) throw ArgumentError("Buffer lenght must not be 0");
-    ByteReader reader(*bytes);
-    return ReadFrom(reader, [&bytes] {
-        auto file = std::make_unique<LocFile>();
-        file->SetBytes(bytes);
-        return file;
-    });
-}
-
-NUVIK_STARTUP_PATH std::unique_ptr<LocFile> LocFileUtils::ReadFrom(ByteReader& stream, const LocFileFactory& locFactoryFunction) {
-    std::unique_ptr<LocFile> file = locFactoryFunction();
-    file->SetHeader(LocFileHeader::FromReader(stream));
-    const LocFileHeader& header = file->Header();
-    if (!IsVersionSupported(header.Version, header.VersionTag))
+// Reads the header and the locale directory into `file`; no locale block is read.
+NUVIK_STARTUP_PATH void ReadDirectory(ByteReader& stream, LocFile& file) {
+    file.SetHeader(LocFileHeader::FromReader(stream));
+    const LocFileHeader& header = file.Header();
+    if (!LocFileUtils::IsVersionSupported(header.Version, header.VersionTag))
         throw LocalizationError("Loc file version " + std::to_string(header.Version) + " " +
                                 header.VersionTag.value_or("") + " is not supported. Please re-import.");
     // A negative count would open as a file of no locales, and saving it would drop every translation.
     if (header.LocalesCount < 0)
         throw LocalizationError("Invalid LocFileHeader. Locales count " + std::to_string(header.LocalesCount) +
                                 " is negative");
+    // Room for the entries the bytes left can hold, so that the map is not regrown entry by entry and a
+    // count no file could hold reserves nothing of its size.
+    const auto entrySize = static_cast<std::uint64_t>(LocaleDefinition::GetCodeLength(header.Version) +
+                                                      LocaleDefinition::GetCodePaddingLength(header.Version) + 8);
+    file.GetLocaleMap().Reserve(static_cast<std::size_t>(
+        std::min<std::uint64_t>(static_cast<std::uint64_t>(header.LocalesCount), stream.Remaining() / entrySize)));
     for (int i = 0; i < header.LocalesCount; ++i) {
         auto locale = std::make_unique<Locale>();
         locale->SetDefinition(LocaleDefinition::FromReader(stream, header.Version));
         const CultureDefinition culture = locale->Culture();
-        file->GetLocaleMap().InsertOrAssign(culture, std::move(locale));
+        file.GetLocaleMap().InsertOrAssign(culture, std::move(locale));
     }
+}
+
+}  // namespace
+
+// The readers below make the file themselves and fill it (no factory call on the start-up path).
+NUVIK_STARTUP_PATH std::unique_ptr<LocFile> LocFileUtils::ReadFrom(const std::string& path) {
+    std::shared_ptr<const MappedFile> mapped = MappedFile::Open(path);
+    ByteReader reader(mapped->Bytes());
+    auto file = std::make_unique<LocFile>();
+    file->SetFilePath(path);
+    file->SetMappedFile(std::move(mapped));
+    ReadDirectory(reader, *file);
+    return file;
+}
+
+std::unique_ptr<LocFile> LocFileUtils::ReadFrom(SharedBytes bytes) {
+    if (!bytes) throw ArgumentNullError("bytes");
+    if (bytes->empty()) throw ArgumentError("Buffer lenght must not be 0");
+    ByteReader reader(*bytes);
+    auto file = std::make_unique<LocFile>();
+    file->SetBytes(std::move(bytes));
+    ReadDirectory(reader, *file);
+    return file;
+}
+
+std::unique_ptr<LocFile> LocFileUtils::ReadFrom(ByteReader& stream, const LocFileFactory& locFactoryFunction) {
+    std::unique_ptr<LocFile> file = locFactoryFunction();
+    ReadDirectory(stream, *file);
     return file;
 }
 

@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "localization/data/Errors.h"
+#include "localization/utils/StartupPath.h"
 
 namespace Nuvik::Localization::Data {
 
@@ -15,14 +16,14 @@ std::vector<std::string> Copies(const std::vector<std::string_view>& keys) { ret
 
 }  // namespace
 
-void LocFilesManager::SetCulture(const std::optional<CultureDefinition>& value) {
+NUVIK_STARTUP_PATH void LocFilesManager::SetCulture(const std::optional<CultureDefinition>& value) {
     if (value == _culture) return;
     _culture = value;
     ApplyCulturesToAllRegisteredFiles();
     if (_culture) LocaleChanged.Raise(*_culture);
 }
 
-const LocaleData* LocFilesManager::MappedTable(const Holder& holder) {
+NUVIK_STARTUP_PATH const LocaleData* LocFilesManager::MappedTable(const Holder& holder) {
     const Locale* locale = holder.file->CurrentLocale();
     return holder.table && locale && locale->Data() == holder.table ? holder.table : nullptr;
 }
@@ -32,7 +33,7 @@ bool LocFilesManager::Maps(const Holder& holder, std::string_view key) {
     return table && !key.empty() && table->Contains(key) && !(holder.unmapped && holder.unmapped->contains(key));
 }
 
-std::string LocFilesManager::GetString(std::string_view key) const {
+NUVIK_STARTUP_PATH std::string LocFilesManager::GetString(std::string_view key) const {
     if (key.empty()) return std::string();
     if (!_sharedKeys.empty())
         if (const std::vector<LocFile*>* files = _sharedKeys.Find(key)) return files->front()->GetString(key);
@@ -46,14 +47,14 @@ std::string LocFilesManager::GetString(std::string_view key) const {
     return std::string(key);
 }
 
-void LocFilesManager::Register(std::shared_ptr<LocFile> locFile, const std::string& id) {
+NUVIK_STARTUP_PATH void LocFilesManager::Register(std::shared_ptr<LocFile> locFile, const std::string& id) {
     if (!locFile || id.empty() || IsRegistered(id)) return;
     if (HolderOf(locFile.get())) throw ArgumentError("Registering the same Loc file under different ids is not supported");
     DoRegister(std::move(locFile), id);
     FileRegistered.Raise(id);
 }
 
-bool LocFilesManager::IsRegistered(std::string_view id) const {
+NUVIK_STARTUP_PATH bool LocFilesManager::IsRegistered(std::string_view id) const {
     return !id.empty() && _registeredFilesById.Contains(id);
 }
 
@@ -107,11 +108,19 @@ std::vector<std::pair<std::string, std::string>> LocFilesManager::GetAllRegister
 
 std::vector<std::string> LocFilesManager::GetAllRegisteredFileIds() const { return _registeredFilesById.Keys(); }
 
-std::vector<CultureDefinition> LocFilesManager::GetAllRegisteredCultureDefinitions() const {
+NUVIK_STARTUP_PATH std::vector<CultureDefinition> LocFilesManager::GetAllRegisteredCultureDefinitions() const {
+    // A few cultures (the start-up's case) are told apart by a search of the list; a set is made once
+    // the list is long enough for that to cost more.
+    constexpr std::size_t SearchedCultures = 16;
     std::vector<CultureDefinition> cultures;
     std::unordered_set<CultureDefinition> seen;
     _registeredFilesById.ForEach([&](const std::string&, const std::shared_ptr<LocFile>& file) {
         file->GetLocaleMap().ForEach([&](const CultureDefinition& culture, const std::unique_ptr<Locale>&) {
+            if (seen.empty() && cultures.size() < SearchedCultures) {
+                if (std::find(cultures.begin(), cultures.end(), culture) == cultures.end()) cultures.push_back(culture);
+                return;
+            }
+            if (seen.empty()) seen.insert(cultures.begin(), cultures.end());
             if (seen.insert(culture).second) cultures.push_back(culture);
         });
     });
@@ -128,7 +137,7 @@ std::shared_ptr<LocFile> LocFilesManager::GetFile(std::string_view id) const {
     return file ? *file : nullptr;
 }
 
-LocFilesManager::Holder* LocFilesManager::HolderOf(const LocFile* file) {
+NUVIK_STARTUP_PATH LocFilesManager::Holder* LocFilesManager::HolderOf(const LocFile* file) {
     const auto found = std::find_if(_holders.begin(), _holders.end(), [&](const Holder& h) { return h.file == file; });
     return found == _holders.end() ? nullptr : &*found;
 }
@@ -139,12 +148,12 @@ LocFile* LocFilesManager::OtherHolder(const LocFile* except, std::string_view ke
     return nullptr;
 }
 
-bool LocFilesManager::AnyOtherHolderMaps(const LocFile* except) const {
+NUVIK_STARTUP_PATH bool LocFilesManager::AnyOtherHolderMaps(const LocFile* except) const {
     return std::any_of(_holders.begin(), _holders.end(),
                        [&](const Holder& holder) { return holder.file != except && MappedTable(holder); });
 }
 
-bool LocFilesManager::ApplyCultureToFile(LocFile& locFile) {
+NUVIK_STARTUP_PATH bool LocFilesManager::ApplyCultureToFile(LocFile& locFile) {
     if (locFile.CurrentLocale() && _culture && locFile.CurrentCulture() == *_culture) return false;
     Holder& holder = *HolderOf(&locFile);
     // The previous table is taken out of its locale and kept until the keys are synchronised, so the
@@ -166,14 +175,14 @@ bool LocFilesManager::ApplyCultureToFile(LocFile& locFile) {
     return true;
 }
 
-void LocFilesManager::ApplyCulturesToAllRegisteredFiles() {
+NUVIK_STARTUP_PATH void LocFilesManager::ApplyCulturesToAllRegisteredFiles() {
     std::vector<LocFile*> files;
     _registeredFilesById.ForEach(
         [&](const std::string&, const std::shared_ptr<LocFile>& file) { files.push_back(file.get()); });
     for (LocFile* file : files) ApplyCultureToFile(*file);
 }
 
-void LocFilesManager::SynchKeys(Holder& holder, const LocaleData* previous, const LocaleData* current) {
+NUVIK_STARTUP_PATH void LocFilesManager::SynchKeys(Holder& holder, const LocaleData* previous, const LocaleData* current) {
     // What the file mapped of `previous`: every key but its unmapped ones when `previous` is the table it
     // mapped, nothing otherwise (a locale already current at registration).
     const bool previousMapped = previous && previous == holder.table;
@@ -237,7 +246,7 @@ void LocFilesManager::MapKeys(Holder& holder, const std::vector<std::string_view
     if (!keys.empty() && EntriesChanged.HasHandlers()) EntriesChanged.Raise(Copies(keys));
 }
 
-void LocFilesManager::DoRegister(std::shared_ptr<LocFile> locFile, const std::string& id) {
+NUVIK_STARTUP_PATH void LocFilesManager::DoRegister(std::shared_ptr<LocFile> locFile, const std::string& id) {
     LocFile& file = *locFile;
     Holder holder;
     holder.file = locFile.get();

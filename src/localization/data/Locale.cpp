@@ -12,7 +12,7 @@ NUVIK_STARTUP_PATH void Locale::SetDefinition(LocaleDefinition definition) {
     _definition = std::move(definition);
 }
 
-void Locale::SetData(std::unique_ptr<LocaleData> data) {
+NUVIK_STARTUP_PATH void Locale::SetData(std::unique_ptr<LocaleData> data) {
     if (data.get() == _data.get()) return;
     if (_data) _data->Dispose();
     _data = std::move(data);

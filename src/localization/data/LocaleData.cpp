@@ -549,7 +549,7 @@ bool LocaleData::Add(std::string_view key, std::string_view value) {
     return true;
 }
 
-bool LocaleData::TryGetString(std::string_view key, std::string& out) const {
+NUVIK_STARTUP_PATH bool LocaleData::TryGetString(std::string_view key, std::string& out) const {
     const std::optional<std::string_view> text = FindText(key);
     if (!text) return false;
     out.clear();

@@ -46,20 +46,26 @@ NUVIK_STARTUP_PATH std::shared_ptr<const MappedFile> MappedFile::Open(const std:
     file->_size = regular ? static_cast<std::size_t>(status.st_size) : 0;
     void* data = MAP_FAILED;
     if (file->_size > 0) data = ::mmap(nullptr, file->_size, PROT_READ, MAP_PRIVATE, fd, 0);
-    ::close(fd);  // the mapping holds the file by itself
+    if (data == MAP_FAILED) ::close(fd);
     if (!regular) {
         ExpectFile(path);
         throw LocalizationError("Could not read file '" + path + "'.");
     }
     if (file->_size == 0) return file;
     if (data == MAP_FAILED) throw LocalizationError("Could not read file '" + path + "'.");
+    // The mapping holds the file by itself; the descriptor is closed with the mapping instead of now,
+    // which takes a system call (several microseconds here) off the opening, as the game keeps its file
+    // open for the whole session.
+    file->_descriptor = fd;
     file->_data = static_cast<const std::uint8_t*>(data);
     file->_mapped = true;
     return file;
 }
 
 MappedFile::~MappedFile() {
-    if (_mapped) ::munmap(const_cast<std::uint8_t*>(_data), _size);
+    if (!_mapped) return;
+    ::munmap(const_cast<std::uint8_t*>(_data), _size);
+    ::close(_descriptor);
 }
 
 #else

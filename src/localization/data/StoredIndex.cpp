@@ -9,6 +9,10 @@
 #include <set>
 #include <string>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "localization/data/BinaryStream.h"
 #include "localization/data/Errors.h"
 #include "localization/data/LocFileUtils.h"
@@ -66,8 +70,26 @@ NUVIK_STARTUP_PATH std::uint32_t Checksum(std::span<const std::uint8_t> bytes, s
     std::uint64_t sums[4] = {seed, 0, 0, 0}, sumsOfSums[4] = {0, 0, 0, 0};
     const std::uint8_t* p = bytes.data();
     std::size_t left = bytes.size();
+#if defined(__SSE2__)
+    // The same sums two lanes to a register: a load and two adds per 16 bytes instead of per word, for
+    // the tens of KiB of slots checked when a locale is loaded.
+    __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(sums));
+    __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(sums + 2));
+    __m128i lowOfSums = _mm_setzero_si128(), highOfSums = _mm_setzero_si128();
+    for (; left >= 32; p += 32, left -= 32) {
+        low = _mm_add_epi64(low, _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+        high = _mm_add_epi64(high, _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16)));
+        lowOfSums = _mm_add_epi64(lowOfSums, low);
+        highOfSums = _mm_add_epi64(highOfSums, high);
+    }
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(sums), low);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(sums + 2), high);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(sumsOfSums), lowOfSums);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(sumsOfSums + 2), highOfSums);
+#else
     for (; left >= 32; p += 32, left -= 32)
         for (int i = 0; i < 4; ++i) sumsOfSums[i] += sums[i] += Load<std::uint64_t>(p + 8 * i);
+#endif
     for (int i = 0; left > 0; ++i) {  // the last words, the very last padded with zero bytes
         std::uint64_t word = 0;
         const std::size_t n = std::min<std::size_t>(left, 8);

@@ -8,6 +8,7 @@
 #include "localization/culture/platform/DeviceLocale.h"
 #include "localization/data/Constants.h"
 #include "localization/logging/EngineLogger.h"
+#include "localization/utils/StartupPath.h"
 #include "platform/core/DeviceLocale.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
@@ -50,7 +51,7 @@ struct LoadHandoff {
     if (handoff->file) LocFilesManager()->Register(handoff->file, id);
 }
 
-void Localization::OnAppLoad() {
+NUVIK_STARTUP_PATH void Localization::OnAppLoad() {
     Logging::EngineLogger::SetSink([](Logging::LogLevel level, std::string_view line) {
         const std::string text = "LOCALIZATION: " + std::string(line);
         switch (level) {

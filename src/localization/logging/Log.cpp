@@ -7,6 +7,7 @@
 
 #include "localization/LocalizationUtils.h"
 #include "localization/logging/EngineLogger.h"
+#include "localization/utils/StartupPath.h"
 
 namespace Nuvik::Localization::Logging {
 
@@ -17,12 +18,12 @@ std::mutex& StateMutex() {
     return mutex;
 }
 
-std::shared_ptr<AbstractLogger>& CurrentLogger() {
+NUVIK_STARTUP_PATH std::shared_ptr<AbstractLogger>& CurrentLogger() {
     static std::shared_ptr<AbstractLogger> logger;
     return logger;
 }
 
-EngineLogger::Sink& CurrentSink() {
+NUVIK_STARTUP_PATH EngineLogger::Sink& CurrentSink() {
     static EngineLogger::Sink sink;
     return sink;
 }
@@ -64,7 +65,7 @@ std::shared_ptr<AbstractLogger> Log::LoggerImpl() {
     return CurrentLogger();
 }
 
-void Log::SetLoggerImpl(std::shared_ptr<AbstractLogger> logger) {
+NUVIK_STARTUP_PATH void Log::SetLoggerImpl(std::shared_ptr<AbstractLogger> logger) {
     std::lock_guard lock(StateMutex());
     CurrentLogger() = std::move(logger);
 }
@@ -86,12 +87,12 @@ void Log::AssertFormat(bool c, std::string_view m, std::initializer_list<std::st
     Forward([&](AbstractLogger& l) { l.AssertFormat(c, m, std::span<const std::string>(a.begin(), a.size())); });
 }
 
-void EngineLogger::SetSink(Sink sink) {
+NUVIK_STARTUP_PATH void EngineLogger::SetSink(Sink sink) {
     std::lock_guard lock(StateMutex());
     CurrentSink() = std::move(sink);
 }
 
-void EngineLogger::Register() { Log::SetLoggerImpl(std::make_shared<EngineLogger>()); }
+NUVIK_STARTUP_PATH void EngineLogger::Register() { Log::SetLoggerImpl(std::make_shared<EngineLogger>()); }
 
 void EngineLogger::Info(std::string_view m) { Emit(LogLevel::Info, m); }
 void EngineLogger::InfoFormat(std::string_view m, std::span<const std::string> a) { Emit(LogLevel::Info, Formatted(m, a)); }

@@ -4,6 +4,7 @@
 // is one hash and, usually, one probe. String keys can be looked up by std::string_view.
 #pragma once
 
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "localization/utils/FastHash.h"
+#include "localization/utils/StartupPath.h"
 
 namespace Nuvik::Localization::Utils {
 
@@ -52,7 +54,7 @@ public:
     }
 
     // Inserts at the end, or replaces the value in place; returns the stored value.
-    V& InsertOrAssign(K key, V value) {
+    NUVIK_STARTUP_PATH V& InsertOrAssign(K key, V value) {
         if (V* found = Find(key)) {
             *found = std::move(value);
             return *found;
@@ -93,6 +95,14 @@ public:
         return true;
     }
 
+    // Room for `count` entries in all, without regrowing the entries or the index on the way.
+    NUVIK_STARTUP_PATH void Reserve(std::size_t count) {
+        if (count == 0) return;
+        _slots.reserve(count);
+        const std::size_t tableSize = std::max(MinTable, std::bit_ceil(count * 2));
+        if (tableSize > _table.size()) Rebuild(tableSize);
+    }
+
     void Clear() {
         _slots.clear();
         _table.clear();
@@ -127,7 +137,7 @@ private:
     }
 
     template <typename Key>
-    [[nodiscard]] std::size_t Position(const Key& key) const {
+    NUVIK_STARTUP_PATH [[nodiscard]] std::size_t Position(const Key& key) const {
         if (_table.empty()) return NotFound;
         const std::uint32_t hash = OrderedMapHash<K>{}(key);
         const std::size_t mask = _table.size() - 1;
@@ -139,7 +149,7 @@ private:
         }
     }
 
-    V& Append(K key, V value) {
+    NUVIK_STARTUP_PATH V& Append(K key, V value) {
         if ((_count + 1) * 2 > _table.size()) Rebuild(std::max(MinTable, std::bit_ceil((_count + 1) * 2)));
         const std::uint32_t hash = OrderedMapHash<K>{}(key);
         _slots.emplace_back(std::in_place, std::move(key), std::move(value));
@@ -148,14 +158,14 @@ private:
         return _slots.back()->second;
     }
 
-    void Place(std::uint32_t hash, std::size_t slot) {
+    NUVIK_STARTUP_PATH void Place(std::uint32_t hash, std::size_t slot) {
         const std::size_t mask = _table.size() - 1;
         std::size_t i = hash & mask;
         while (_table[i] != 0) i = (i + 1) & mask;
         _table[i] = (static_cast<std::uint64_t>(hash) << 32) | (slot + 1);
     }
 
-    void Rebuild(std::size_t tableSize) {
+    NUVIK_STARTUP_PATH void Rebuild(std::size_t tableSize) {
         _table.assign(tableSize, 0);
         for (std::size_t s = 0; s < _slots.size(); ++s)
             if (_slots[s]) Place(OrderedMapHash<K>{}(_slots[s]->first), s);

@@ -1,5 +1,6 @@
 // The device-culture provider seam.
 #include "localization/culture/platform/DeviceLocale.h"
+#include "localization/utils/StartupPath.h"
 
 #include <mutex>
 
@@ -13,12 +14,12 @@ struct Providers {
     DeviceLocale::TextProvider country;
 };
 
-Providers& Current() {
+NUVIK_STARTUP_PATH Providers& Current() {
     static Providers providers;
     return providers;
 }
 
-std::string Ask(DeviceLocale::TextProvider Providers::*which) {
+NUVIK_STARTUP_PATH std::string Ask(DeviceLocale::TextProvider Providers::*which) {
     DeviceLocale::TextProvider provider;
     {
         std::lock_guard lock(Current().mutex);
@@ -29,13 +30,13 @@ std::string Ask(DeviceLocale::TextProvider Providers::*which) {
 
 }  // namespace
 
-void DeviceLocale::SetProvider(TextProvider language, TextProvider country) {
+NUVIK_STARTUP_PATH void DeviceLocale::SetProvider(TextProvider language, TextProvider country) {
     std::lock_guard lock(Current().mutex);
     Current().language = std::move(language);
     Current().country = std::move(country);
 }
 
-std::string DeviceLocale::GetDeviceLanguage() { return Ask(&Providers::language); }
-std::string DeviceLocale::GetDeviceCountry() { return Ask(&Providers::country); }
+NUVIK_STARTUP_PATH std::string DeviceLocale::GetDeviceLanguage() { return Ask(&Providers::language); }
+NUVIK_STARTUP_PATH std::string DeviceLocale::GetDeviceCountry() { return Ask(&Providers::country); }
 
 }  // namespace Nuvik::Localization::Culture::Platform
