@@ -1,6 +1,8 @@
 // The facade's plain part: manager ownership, event forwarding, loading and lookups.
 #include "localization/Localization.h"
 
+#include <algorithm>
+
 #include "localization/culture/CultureResolver.h"
 #include "localization/culture/CultureUtils.h"
 #include "localization/data/Constants.h"
@@ -135,9 +137,15 @@ std::string Localization::GetLocale() {
 }
 
 NUVIK_STARTUP_PATH CultureDefinition Localization::ResolveDeviceCulture() {
+    const std::vector<CultureDefinition> cultures = GetAllCultureDefinitions();
+    const CultureDefinition device = Culture::CultureUtils::GetDeviceCulture(nullptr);
+    // A device culture that a file holds resolves to itself (its language's resolver supports its
+    // country), so the resolver is built only for the others.
+    if (!(device == CultureDefinition::UnknownCulture()) && std::find(cultures.begin(), cultures.end(), device) != cultures.end())
+        return device;
     Culture::DefaultCountryCodeResolver resolver(Culture::LanguageCode::en, false);
-    for (const CultureDefinition& culture : GetAllCultureDefinitions()) resolver.AddSupportedCulture(culture);
-    return Culture::CultureUtils::GetDeviceCulture(&resolver);
+    for (const CultureDefinition& culture : cultures) resolver.AddSupportedCulture(culture);
+    return resolver.ResolveCulture(device);
 }
 
 void Localization::Startup(Data::SharedBytes builtInLocFile) {

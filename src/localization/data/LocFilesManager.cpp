@@ -113,6 +113,10 @@ NUVIK_STARTUP_PATH std::vector<CultureDefinition> LocFilesManager::GetAllRegiste
     // the list is long enough for that to cost more.
     constexpr std::size_t SearchedCultures = 16;
     std::vector<CultureDefinition> cultures;
+    std::size_t locales = 0;
+    _registeredFilesById.ForEach(
+        [&](const std::string&, const std::shared_ptr<LocFile>& file) { locales += file->GetLocaleMap().size(); });
+    cultures.reserve(locales);
     std::unordered_set<CultureDefinition> seen;
     _registeredFilesById.ForEach([&](const std::string&, const std::shared_ptr<LocFile>& file) {
         file->GetLocaleMap().ForEach([&](const CultureDefinition& culture, const std::unique_ptr<Locale>&) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "localization/culture/CultureDefinition.h"
+#include "localization/utils/StartupPath.h"
 
 namespace Nuvik::Localization {
 
@@ -38,18 +39,18 @@ public:
         Replace([&](List& list) { std::erase_if(list, [id](const auto& entry) { return entry.first == id; }); });
     }
     // Calls every handler, then those of the event forwarded to.
-    void Raise(Args... args) const {
+    NUVIK_STARTUP_PATH void Raise(Args... args) const {
         const std::shared_ptr<const List> snapshot = _handlers.load();
         for (const auto& entry : *snapshot) entry.second(args...);
         if (const LocalizationEvent* target = _forwardTo.load()) target->Raise(args...);
     }
     // This event's own handlers.
-    [[nodiscard]] std::size_t Count() const { return _handlers.load()->size(); }
+    NUVIK_STARTUP_PATH [[nodiscard]] std::size_t Count() const { return _handlers.load()->size(); }
     // Raising this event raises `target` too, after this event's own handlers (null: no longer).
-    void ForwardTo(const LocalizationEvent* target) { _forwardTo.store(target); }
+    NUVIK_STARTUP_PATH void ForwardTo(const LocalizationEvent* target) { _forwardTo.store(target); }
     // True when raising would call any handler, this event's or one it forwards to: a raiser can skip
     // building arguments nobody receives.
-    [[nodiscard]] bool HasHandlers() const {
+    NUVIK_STARTUP_PATH [[nodiscard]] bool HasHandlers() const {
         const LocalizationEvent* target = _forwardTo.load();
         return Count() != 0 || (target && target->HasHandlers());
     }

@@ -90,7 +90,7 @@ std::optional<std::string> Resources::FileName(std::string_view name) {
     {
         auto& state = State();
         std::lock_guard lock(state.mutex);
-        if (state.registered.contains(name)) return std::nullopt;
+        if (!state.registered.empty() && state.registered.contains(name)) return std::nullopt;
     }
     std::string file = RootName();
     if (!file.empty() && file.back() != '/') file += '/';
