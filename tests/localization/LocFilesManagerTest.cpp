@@ -213,3 +213,23 @@ TEST(LocalizationEvent, HandlersMayUnsubscribeWhileRaised) {
     EXPECT_EQ(calls, 3);
     EXPECT_EQ(event.Count(), 1u);
 }
+
+TEST(LocFilesManager, ListsEachRegisteredCultureOnceInTheOrderFirstSeen) {
+    // Short lists and lists long enough for the manager to switch to a set part way.
+    for (const std::size_t count : {3u, 16u, 17u, 40u}) {
+        Lines names;  // count + 1 distinct cultures
+        for (const std::string_view language : Culture::LanguageCodeNames())
+            if (language.size() == 2 && names.size() <= count) names.push_back(std::string(language) + "-US");
+        ASSERT_EQ(names.size(), count + 1);
+        KeyValueByLocale first, second;
+        for (std::size_t i = 0; i < count; ++i) first.push_back({names[i], {}});
+        for (std::size_t i = count / 2; i <= count; ++i) second.push_back({names[i], {}});  // half again, one new
+
+        LocFilesManager manager;
+        manager.Register(FileOf(first), "A");
+        manager.Register(FileOf(second), "B");
+        Lines listed;
+        for (const CultureDefinition& culture : manager.GetAllRegisteredCultureDefinitions()) listed.push_back(culture.Name());
+        EXPECT_EQ(listed, names) << count;
+    }
+}

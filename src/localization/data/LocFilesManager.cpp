@@ -2,6 +2,7 @@
 #include "localization/data/LocFilesManager.h"
 
 #include <algorithm>
+#include <optional>
 #include <unordered_set>
 
 #include "localization/data/Errors.h"
@@ -117,15 +118,15 @@ NUVIK_STARTUP_PATH std::vector<CultureDefinition> LocFilesManager::GetAllRegiste
     _registeredFilesById.ForEach(
         [&](const std::string&, const std::shared_ptr<LocFile>& file) { locales += file->GetLocaleMap().size(); });
     cultures.reserve(locales);
-    std::unordered_set<CultureDefinition> seen;
+    std::optional<std::unordered_set<CultureDefinition>> seen;  // made only for a long list (its code stays cold)
     _registeredFilesById.ForEach([&](const std::string&, const std::shared_ptr<LocFile>& file) {
         file->GetLocaleMap().ForEach([&](const CultureDefinition& culture, const std::unique_ptr<Locale>&) {
-            if (seen.empty() && cultures.size() < SearchedCultures) {
+            if (!seen && cultures.size() < SearchedCultures) {
                 if (std::find(cultures.begin(), cultures.end(), culture) == cultures.end()) cultures.push_back(culture);
                 return;
             }
-            if (seen.empty()) seen.insert(cultures.begin(), cultures.end());
-            if (seen.insert(culture).second) cultures.push_back(culture);
+            if (!seen) seen.emplace(cultures.begin(), cultures.end());
+            if (seen->insert(culture).second) cultures.push_back(culture);
         });
     });
     return cultures;
