@@ -63,7 +63,9 @@ NUVIK_STARTUP_PATH void Localization::SetLocFilesManager(LocFilesManagerPtr valu
 
 std::optional<CultureDefinition> Localization::Culture() { return LocFilesManager()->Culture(); }
 
-NUVIK_STARTUP_PATH void Localization::SetCulture(const std::optional<CultureDefinition>& culture) { LocFilesManager()->SetCulture(culture); }
+NUVIK_STARTUP_PATH void Localization::SetCulture(const std::optional<CultureDefinition>& culture) {
+    LocFilesManager()->SetCulture(culture);
+}
 
 void Localization::Load(const std::string& path) { Load(path, path); }
 
@@ -141,7 +143,8 @@ NUVIK_STARTUP_PATH CultureDefinition Localization::ResolveDeviceCulture() {
     const CultureDefinition device = Culture::CultureUtils::GetDeviceCulture(nullptr);
     // A device culture that a file holds resolves to itself (its language's resolver supports its
     // country), so the resolver is built only for the others.
-    if (!(device == CultureDefinition::UnknownCulture()) && std::find(cultures.begin(), cultures.end(), device) != cultures.end())
+    if (!(device == CultureDefinition::UnknownCulture()) &&
+        std::find(cultures.begin(), cultures.end(), device) != cultures.end())
         return device;
     Culture::DefaultCountryCodeResolver resolver(Culture::LanguageCode::en, false);
     for (const CultureDefinition& culture : cultures) resolver.AddSupportedCulture(culture);

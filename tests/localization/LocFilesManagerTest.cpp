@@ -223,13 +223,15 @@ TEST(LocFilesManager, ListsEachRegisteredCultureOnceInTheOrderFirstSeen) {
         ASSERT_EQ(names.size(), count + 1);
         KeyValueByLocale first, second;
         for (std::size_t i = 0; i < count; ++i) first.push_back({names[i], {}});
-        for (std::size_t i = count / 2; i <= count; ++i) second.push_back({names[i], {}});  // half again, one new
+        for (std::size_t i = count / 2; i <= count; ++i)
+            second.push_back({names[i], {}});  // half again, one new
 
         LocFilesManager manager;
         manager.Register(FileOf(first), "A");
         manager.Register(FileOf(second), "B");
         Lines listed;
-        for (const CultureDefinition& culture : manager.GetAllRegisteredCultureDefinitions()) listed.push_back(culture.Name());
+        for (const CultureDefinition& culture : manager.GetAllRegisteredCultureDefinitions())
+            listed.push_back(culture.Name());
         EXPECT_EQ(listed, names) << count;
     }
 }

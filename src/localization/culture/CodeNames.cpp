@@ -84,7 +84,8 @@ static_assert(std::size(LanguageNames) <= 256 && std::size(CountryNames) <= 256,
 constexpr PairTable LanguagePairs = PairsOf(LanguageNames);
 constexpr PairTable CountryPairs = PairsOf(CountryNames);
 
-NUVIK_STARTUP_PATH std::size_t FindName(std::span<const std::string_view> names, const PairTable& pairs, std::string_view text) {
+NUVIK_STARTUP_PATH std::size_t FindName(std::span<const std::string_view> names, const PairTable& pairs,
+                                        std::string_view text) {
     if (text.size() == 2 && IsAsciiLetter(text[0]) && IsAsciiLetter(text[1])) return pairs[PairIndex(text[0], text[1])];
     return FindCodeName(names, text);
 }
@@ -110,8 +111,12 @@ std::size_t FindCodeName(std::span<const std::string_view> names, std::string_vi
     return 0;
 }
 
-NUVIK_STARTUP_PATH std::size_t FindLanguageName(std::string_view text) { return FindName(LanguageNames, LanguagePairs, text); }
-NUVIK_STARTUP_PATH std::size_t FindCountryName(std::string_view text) { return FindName(CountryNames, CountryPairs, text); }
+NUVIK_STARTUP_PATH std::size_t FindLanguageName(std::string_view text) {
+    return FindName(LanguageNames, LanguagePairs, text);
+}
+NUVIK_STARTUP_PATH std::size_t FindCountryName(std::string_view text) {
+    return FindName(CountryNames, CountryPairs, text);
+}
 
 std::span<const std::string_view> LanguageCodeNames() { return LanguageNames; }
 std::span<const std::string_view> CountryCodeNames() { return CountryNames; }

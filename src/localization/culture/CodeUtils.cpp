@@ -21,7 +21,8 @@ std::string LanguageCodeEngineExtensions::ToISOString(LanguageCode languageCode)
     return text;
 }
 
-NUVIK_STARTUP_PATH CountryCode LanguageCodeEngineExtensions::GetDefaultCountryCode(LanguageCode languageCode, bool isEuropean) {
+NUVIK_STARTUP_PATH CountryCode LanguageCodeEngineExtensions::GetDefaultCountryCode(LanguageCode languageCode,
+                                                                                   bool isEuropean) {
     using L = LanguageCode;
     using C = CountryCode;
     switch (languageCode) {

@@ -10,7 +10,8 @@
 
 namespace Nuvik::Localization::Culture {
 
-NUVIK_STARTUP_PATH CultureDefinition::CultureDefinition(Culture::LanguageCode languageCode, Culture::CountryCode countryCode)
+NUVIK_STARTUP_PATH CultureDefinition::CultureDefinition(Culture::LanguageCode languageCode,
+                                                        Culture::CountryCode countryCode)
     : _languageCode(languageCode), _countryCode(countryCode) {}
 
 namespace {
@@ -52,9 +53,9 @@ std::string CultureDefinition::GetName(Culture::LanguageCode languageCode, Cultu
     return LanguageCodeEngineExtensions::ToISOString(languageCode) + "-" + Culture::ToString(countryCode);
 }
 
-NUVIK_STARTUP_PATH std::string CultureDefinition::FilterCultureOutOfString(std::string_view str,
-                                                        Culture::LanguageCode& filteredLanguageCode,
-                                                        Culture::CountryCode& filteredCountryCode) {
+NUVIK_STARTUP_PATH std::string CultureDefinition::FilterCultureOutOfString(
+    std::string_view str, Culture::LanguageCode& filteredLanguageCode,
+    Culture::CountryCode& filteredCountryCode) {
     filteredLanguageCode = Culture::LanguageCode::und;
     filteredCountryCode = Culture::CountryCode::XX;
     if (str.empty() || ParseUsualForm(str, filteredLanguageCode, filteredCountryCode)) return {};

@@ -8,10 +8,18 @@
 
 namespace Nuvik::Localization::Culture {
 
-NUVIK_STARTUP_PATH std::string CultureUtils::GetNativeLanguageString() { return Platform::DeviceLocale::GetDeviceLanguage(); }
-NUVIK_STARTUP_PATH std::string CultureUtils::GetNativeCountryString() { return Platform::DeviceLocale::GetDeviceCountry(); }
-NUVIK_STARTUP_PATH LanguageCode CultureUtils::GetLanguageCode() { return LanguageCodeUtils::FromString(GetNativeLanguageString()); }
-NUVIK_STARTUP_PATH CountryCode CultureUtils::GetCountryCode() { return CountryCodeUtils::FromString(GetNativeCountryString()); }
+NUVIK_STARTUP_PATH std::string CultureUtils::GetNativeLanguageString() {
+    return Platform::DeviceLocale::GetDeviceLanguage();
+}
+NUVIK_STARTUP_PATH std::string CultureUtils::GetNativeCountryString() {
+    return Platform::DeviceLocale::GetDeviceCountry();
+}
+NUVIK_STARTUP_PATH LanguageCode CultureUtils::GetLanguageCode() {
+    return LanguageCodeUtils::FromString(GetNativeLanguageString());
+}
+NUVIK_STARTUP_PATH CountryCode CultureUtils::GetCountryCode() {
+    return CountryCodeUtils::FromString(GetNativeCountryString());
+}
 
 NUVIK_STARTUP_PATH CultureDefinition CultureUtils::GetDeviceCulture(const CultureResolver* cultureResolver) {
     CultureDefinition device(GetLanguageCode(), GetCountryCode());

@@ -13,7 +13,7 @@ CountryCodeResolver::CountryCodeResolver(Culture::CountryCode supportedCountryCo
     : CountryCodeResolver(supportedCountryCode, supportedCountryCode) {}
 
 NUVIK_STARTUP_PATH CountryCodeResolver::CountryCodeResolver(Culture::CountryCode supportedCountryCode,
-                                         Culture::CountryCode supportedEuropeanCountryCode)
+                                                            Culture::CountryCode supportedEuropeanCountryCode)
     : _defaultCountryCode(supportedCountryCode),
       _europeanFallbackCountryCode(supportedEuropeanCountryCode),
       _supportedCountryCodes{supportedCountryCode, supportedEuropeanCountryCode} {}
@@ -36,7 +36,8 @@ void CountryCodeResolver::RemoveSupportedCountryCode(Culture::CountryCode code) 
     if (it != codes.end()) codes.erase(it);
 }
 
-NUVIK_STARTUP_PATH Culture::CountryCode CountryCodeResolver::ResolveCountryCode(Culture::CountryCode requested) const {
+NUVIK_STARTUP_PATH Culture::CountryCode CountryCodeResolver::ResolveCountryCode(
+    Culture::CountryCode requested) const {
     const auto& codes = SupportedCountryCodes();
     if (std::find(codes.begin(), codes.end(), requested) != codes.end()) return requested;
     if (CountryCodeExtensions::IsEuropean(requested)) return EuropeanFallbackCountryCode();
@@ -80,33 +81,36 @@ void CultureResolver::RemoveSupportedCulture(const CultureDefinition& culture) {
     map.erase(it);
 }
 
-NUVIK_STARTUP_PATH CultureDefinition CultureResolver::ResolveCulture(const CultureDefinition& preferred) const {
+NUVIK_STARTUP_PATH CultureDefinition
+CultureResolver::ResolveCulture(const CultureDefinition& preferred) const {
     const auto& map = SupportedCulturesMap();
     const auto it = map.find(preferred.LanguageCode());
     if (it == map.end() || !it->second) return CultureDefinition::UnknownCulture();
     return CultureDefinition(preferred.LanguageCode(), it->second->ResolveCountryCode(preferred.CountryCode()));
 }
 
-NUVIK_STARTUP_PATH DefaultCountryCodeResolver::DefaultCountryCodeResolver(LanguageCode supportedLanguage, bool supportsEuropeanVariant)
-    : DefaultCountryCodeResolver(
-          supportedLanguage,
-          std::make_shared<CountryCodeResolver>(
-              LanguageCodeEngineExtensions::GetDefaultCountryCode(supportedLanguage, false),
-              LanguageCodeEngineExtensions::GetDefaultCountryCode(supportedLanguage, supportsEuropeanVariant))) {}
+NUVIK_STARTUP_PATH DefaultCountryCodeResolver::DefaultCountryCodeResolver(LanguageCode supportedLanguage,
+                                                                          bool supportsEuropeanVariant)
+    : DefaultCountryCodeResolver(supportedLanguage, std::make_shared<CountryCodeResolver>(
+                                                        LanguageCodeEngineExtensions::GetDefaultCountryCode(
+                                                            supportedLanguage, false),
+                                                        LanguageCodeEngineExtensions::GetDefaultCountryCode(
+                                                            supportedLanguage, supportsEuropeanVariant))) {}
 
 DefaultCountryCodeResolver::DefaultCountryCodeResolver(LanguageCode supportedLanguage,
                                                        std::shared_ptr<CountryCodeResolver> countryCodeResolver)
     : CultureResolver({{supportedLanguage, std::move(countryCodeResolver)}}), _defaultLanguage(supportedLanguage) {}
 
-NUVIK_STARTUP_PATH DefaultCountryCodeResolver::DefaultCountryCodeResolver(LanguageCode defaultLanguage,
-                                                       CultureResolverMap supportedCulturesMap)
+NUVIK_STARTUP_PATH DefaultCountryCodeResolver::DefaultCountryCodeResolver(
+    LanguageCode defaultLanguage, CultureResolverMap supportedCulturesMap)
     : CultureResolver(std::move(supportedCulturesMap)), _defaultLanguage(defaultLanguage) {
     if (!SupportedCulturesMap().contains(defaultLanguage))
         throw std::invalid_argument("The supported cultures must hold the default language " +
                                     ToString(defaultLanguage));
 }
 
-NUVIK_STARTUP_PATH CultureDefinition DefaultCountryCodeResolver::ResolveCulture(const CultureDefinition& preferred) const {
+NUVIK_STARTUP_PATH CultureDefinition
+DefaultCountryCodeResolver::ResolveCulture(const CultureDefinition& preferred) const {
     CultureDefinition resolved = CultureResolver::ResolveCulture(preferred);
     if (!(resolved == CultureDefinition::UnknownCulture())) return resolved;
     const auto& map = SupportedCulturesMap();

@@ -36,7 +36,9 @@ void LocFileHeader::Write(ByteWriter& writer) const {
     writer.WriteInt16(LocalesCount);
 }
 
-NUVIK_STARTUP_PATH int LocaleDefinition::GetCodeLength(std::int16_t version) { return version == 1 ? V1CodeLength : CurrentCodeLength; }
+NUVIK_STARTUP_PATH int LocaleDefinition::GetCodeLength(std::int16_t version) {
+    return version == 1 ? V1CodeLength : CurrentCodeLength;
+}
 
 NUVIK_STARTUP_PATH int LocaleDefinition::GetCodePaddingLength(std::int16_t version) {
     return version == 1 ? V1CodePaddingLength : CurrentCodePadding;

@@ -37,10 +37,11 @@ NUVIK_STARTUP_PATH void ReadDirectory(ByteReader& stream, LocFile& file) {
                                 " is negative");
     // Room for the entries the bytes left can hold, so that the map is not regrown entry by entry and a
     // count no file could hold reserves nothing of its size.
-    const auto entrySize = static_cast<std::uint64_t>(LocaleDefinition::GetCodeLength(header.Version) +
-                                                      LocaleDefinition::GetCodePaddingLength(header.Version) + 8);
-    file.GetLocaleMap().Reserve(static_cast<std::size_t>(
-        std::min<std::uint64_t>(static_cast<std::uint64_t>(header.LocalesCount), stream.Remaining() / entrySize)));
+    const auto entrySize =
+        static_cast<std::uint64_t>(LocaleDefinition::GetCodeLength(header.Version) +
+                                   LocaleDefinition::GetCodePaddingLength(header.Version) + 8);
+    file.GetLocaleMap().Reserve(static_cast<std::size_t>(std::min<std::uint64_t>(
+        static_cast<std::uint64_t>(header.LocalesCount), stream.Remaining() / entrySize)));
     for (int i = 0; i < header.LocalesCount; ++i) {
         auto locale = std::make_unique<Locale>();
         locale->SetDefinition(LocaleDefinition::FromReader(stream, header.Version));
@@ -72,7 +73,8 @@ std::unique_ptr<LocFile> LocFileUtils::ReadFrom(SharedBytes bytes) {
     return file;
 }
 
-std::unique_ptr<LocFile> LocFileUtils::ReadFrom(ByteReader& stream, const LocFileFactory& locFactoryFunction) {
+std::unique_ptr<LocFile> LocFileUtils::ReadFrom(ByteReader& stream,
+                                                const LocFileFactory& locFactoryFunction) {
     std::unique_ptr<LocFile> file = locFactoryFunction();
     ReadDirectory(stream, *file);
     return file;

@@ -109,20 +109,24 @@ std::vector<std::pair<std::string, std::string>> LocFilesManager::GetAllRegister
 
 std::vector<std::string> LocFilesManager::GetAllRegisteredFileIds() const { return _registeredFilesById.Keys(); }
 
-NUVIK_STARTUP_PATH std::vector<CultureDefinition> LocFilesManager::GetAllRegisteredCultureDefinitions() const {
+NUVIK_STARTUP_PATH std::vector<CultureDefinition> LocFilesManager::GetAllRegisteredCultureDefinitions()
+    const {
     // A few cultures (the start-up's case) are told apart by a search of the list; a set is made once
     // the list is long enough for that to cost more.
     constexpr std::size_t SearchedCultures = 16;
     std::vector<CultureDefinition> cultures;
     std::size_t locales = 0;
-    _registeredFilesById.ForEach(
-        [&](const std::string&, const std::shared_ptr<LocFile>& file) { locales += file->GetLocaleMap().size(); });
+    _registeredFilesById.ForEach([&](const std::string&, const std::shared_ptr<LocFile>& file) {
+        locales += file->GetLocaleMap().size();
+    });
     cultures.reserve(locales);
-    std::optional<std::unordered_set<CultureDefinition>> seen;  // made only for a long list (its code stays cold)
+    std::optional<std::unordered_set<CultureDefinition>>
+        seen;  // made only for a long list (its code stays cold)
     _registeredFilesById.ForEach([&](const std::string&, const std::shared_ptr<LocFile>& file) {
         file->GetLocaleMap().ForEach([&](const CultureDefinition& culture, const std::unique_ptr<Locale>&) {
             if (!seen && cultures.size() < SearchedCultures) {
-                if (std::find(cultures.begin(), cultures.end(), culture) == cultures.end()) cultures.push_back(culture);
+                if (std::find(cultures.begin(), cultures.end(), culture) == cultures.end())
+                    cultures.push_back(culture);
                 return;
             }
             if (!seen) seen.emplace(cultures.begin(), cultures.end());
@@ -187,7 +191,8 @@ NUVIK_STARTUP_PATH void LocFilesManager::ApplyCulturesToAllRegisteredFiles() {
     for (LocFile* file : files) ApplyCultureToFile(*file);
 }
 
-NUVIK_STARTUP_PATH void LocFilesManager::SynchKeys(Holder& holder, const LocaleData* previous, const LocaleData* current) {
+NUVIK_STARTUP_PATH void LocFilesManager::SynchKeys(Holder& holder, const LocaleData* previous,
+                                                   const LocaleData* current) {
     // What the file mapped of `previous`: every key but its unmapped ones when `previous` is the table it
     // mapped, nothing otherwise (a locale already current at registration).
     const bool previousMapped = previous && previous == holder.table;

@@ -92,7 +92,9 @@ NUVIK_STARTUP_PATH void EngineLogger::SetSink(Sink sink) {
     CurrentSink() = std::move(sink);
 }
 
-NUVIK_STARTUP_PATH void EngineLogger::Register() { Log::SetLoggerImpl(std::make_shared<EngineLogger>()); }
+NUVIK_STARTUP_PATH void EngineLogger::Register() {
+    Log::SetLoggerImpl(std::make_shared<EngineLogger>());
+}
 
 void EngineLogger::Info(std::string_view m) { Emit(LogLevel::Info, m); }
 void EngineLogger::InfoFormat(std::string_view m, std::span<const std::string> a) { Emit(LogLevel::Info, Formatted(m, a)); }

@@ -113,7 +113,8 @@ NUVIK_STARTUP_PATH bool Utf8::IsValid(std::string_view bytes) {
     return true;
 }
 
-NUVIK_STARTUP_PATH void Utf8::DecodeAppend(std::string_view bytes, std::string& out, std::string_view replacement) {
+NUVIK_STARTUP_PATH void Utf8::DecodeAppend(std::string_view bytes, std::string& out,
+                                           std::string_view replacement) {
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const std::size_t size = bytes.size();
     std::size_t i = 0;

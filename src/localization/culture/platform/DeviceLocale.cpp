@@ -1,8 +1,9 @@
 // The device-culture provider seam.
 #include "localization/culture/platform/DeviceLocale.h"
-#include "localization/utils/StartupPath.h"
 
 #include <mutex>
+
+#include "localization/utils/StartupPath.h"
 
 namespace Nuvik::Localization::Culture::Platform {
 
@@ -36,7 +37,11 @@ NUVIK_STARTUP_PATH void DeviceLocale::SetProvider(TextProvider language, TextPro
     Current().country = std::move(country);
 }
 
-NUVIK_STARTUP_PATH std::string DeviceLocale::GetDeviceLanguage() { return Ask(&Providers::language); }
-NUVIK_STARTUP_PATH std::string DeviceLocale::GetDeviceCountry() { return Ask(&Providers::country); }
+NUVIK_STARTUP_PATH std::string DeviceLocale::GetDeviceLanguage() {
+    return Ask(&Providers::language);
+}
+NUVIK_STARTUP_PATH std::string DeviceLocale::GetDeviceCountry() {
+    return Ask(&Providers::country);
+}
 
 }  // namespace Nuvik::Localization::Culture::Platform
