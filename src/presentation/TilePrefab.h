@@ -77,6 +77,13 @@ public:
     static Platform::SceneNode& Build(Platform::SceneNode* parent);
 
 private:
+    friend class TilePool;
+    // Where the pool keeps the visual: the list it is on and its index there, so that taking it back
+    // needs no search.
+    enum class PoolList : std::uint8_t { None, Available, Grid, Used };
+    PoolList poolList = PoolList::None;
+    std::size_t poolIndex = 0;
+
     Stackrise::Tile tile;
     TilePrefabState state = TilePrefabState::Normal;
     bool lifted = false;
