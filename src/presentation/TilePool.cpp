@@ -64,10 +64,12 @@ TilePrefab* TilePool::AcquireTile(const Tile& t, bool isGrid) {
     visual->SetTile(t);
     visual->SetState(TilePrefabState::Normal);
     visual->SetLifted(false);
-    if (isGrid)
+    if (isGrid) {
+        _gridCells.push_back(visual->Tile().position);
         PutOn(gridTiles, TilePrefab::PoolList::Grid, visual);
-    else
+    } else {
         PutOn(usedTiles, TilePrefab::PoolList::Used, visual);
+    }
     return visual;
 }
 
@@ -92,6 +94,7 @@ std::vector<TilePrefab*>* TilePool::ListHolding(const TilePrefab& visual) {
 }
 
 void TilePool::PutOn(std::vector<TilePrefab*>& list, TilePrefab::PoolList which, TilePrefab* visual) {
+    visual->pool = this;
     visual->poolList = which;
     visual->poolIndex = list.size();
     list.push_back(visual);
@@ -112,6 +115,10 @@ void TilePool::ReleaseTile(TilePrefab* tilePrefab) {
     (*list)[tilePrefab->poolIndex] = last;
     last->poolIndex = tilePrefab->poolIndex;
     list->pop_back();
+    if (list == &gridTiles) {
+        _gridCells[tilePrefab->poolIndex] = _gridCells.back();
+        _gridCells.pop_back();
+    }
     Park(tilePrefab);
 }
 
@@ -121,11 +128,12 @@ void TilePool::ReleaseAllTiles() {
     for (TilePrefab* visual : gridTiles) Park(visual);
     usedTiles.clear();
     gridTiles.clear();
+    _gridCells.clear();
 }
 
 TilePrefab* TilePool::GetPrefabAt(IntVector2 position) const {
-    for (TilePrefab* visual : gridTiles) {
-        if (visual->Tile().position == position) return visual;
+    for (std::size_t i = 0; i < _gridCells.size(); ++i) {
+        if (_gridCells[i] == position) return gridTiles[i];
     }
     return nullptr;
 }

@@ -67,12 +67,16 @@ private:
     // The visual's list, or null for a visual this pool does not hold in use or free.
     [[nodiscard]] std::vector<TilePrefab*>* ListHolding(const TilePrefab& visual);
     // Appends the visual to a list and records where it stands.
-    static void PutOn(std::vector<TilePrefab*>& list, TilePrefab::PoolList which, TilePrefab* visual);
+    void PutOn(std::vector<TilePrefab*>& list, TilePrefab::PoolList which, TilePrefab* visual);
     // Back under root, inactive, on availableTiles (already off its list).
     void Park(TilePrefab* visual);
     // One more free visual from the template (a built-in visual when the template is missing).
     void MakeVisual();
 
+    friend class TilePrefab;
+    // The cell of each grid visual's tile, index for index with gridTiles (its visuals write theirs):
+    // GetPrefabAt reads one small array instead of every visual.
+    std::vector<IntVector2> _gridCells;
     int32_t _visualCount = 0;
     bool _exhaustionLogged = false;
     bool _missingTemplateLogged = false;

@@ -84,8 +84,9 @@ TEST_F(TilePoolTest, AcquireAndReleaseReuseTheLastReleasedVisual) {
 
 TEST_F(TilePoolTest, ReleasesInAnyOrderLeaveEveryVisualOnExactlyOneList) {
     // Each visual is taken back from its recorded place (the last of its list fills it): after every
-    // release, free and in-use visuals are each listed once, the rest are still found by cell, and
-    // visuals that are free or belong to another pool are refused.
+    // release, free and in-use visuals are each listed once, the rest are still found by cell (also
+    // after one of them moved to another cell), and visuals that are free or belong to another pool
+    // are refused.
     TilePool& pool = MakePool(12);
     TilePool& other = MakePool(1);
     TilePrefab* stranger = other.AcquireTile(Tile(0, 6, 6), true);
@@ -99,8 +100,10 @@ TEST_F(TilePoolTest, ReleasesInAnyOrderLeaveEveryVisualOnExactlyOneList) {
     const std::vector<TilePrefab*> releases = {grid[0], markers[2], grid[7], grid[3], grid[3],
                                                markers[0], stranger,  grid[5], grid[1]};
     std::vector<TilePrefab*> released;
+    int32_t step = 0;
     for (TilePrefab* visual : releases) {
         pool.ReleaseTile(visual);
+        grid[6]->SetTilePosition({6, 10 + step++});  // never released: moves to a new cell each time
         if (visual != stranger && std::find(released.begin(), released.end(), visual) == released.end())
             released.push_back(visual);
         std::map<TilePrefab*, int> listed;
