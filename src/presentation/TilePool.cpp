@@ -15,15 +15,6 @@ namespace Stackrise {
 using Nuvik::EventsService::EventDispatcher;
 using Nuvik::EventsService::SkinModifiedEvent;
 
-namespace {
-
-void Erase(std::vector<TilePrefab*>& list, TilePrefab* visual) {
-    const auto found = std::find(list.begin(), list.end(), visual);
-    if (found != list.end()) list.erase(found);
-}
-
-}  // namespace
-
 void TilePool::Awake() {
     root = &Node().OwnerScene().CreateNode(kRootName, &Node());
     availableTiles.reserve(static_cast<std::size_t>(std::max(poolSize, 0)));
@@ -52,7 +43,7 @@ void TilePool::MakeVisual() {
     }
     node->SetName(name);
     node->SetActive(false);
-    availableTiles.push_back(visual);
+    PutOn(availableTiles, TilePrefab::PoolList::Available, visual);
     ++_visualCount;
 }
 
@@ -67,34 +58,82 @@ TilePrefab* TilePool::AcquireTile(const Tile& t, bool isGrid) {
     }
     TilePrefab* visual = availableTiles.back();
     availableTiles.pop_back();
+    visual->poolList = TilePrefab::PoolList::None;
     visual->Node().SetActive(true);
     visual->SetPrefabPosition(t.position.x, t.position.y);
     visual->SetTile(t);
     visual->SetState(TilePrefabState::Normal);
     visual->SetLifted(false);
-    (isGrid ? gridTiles : usedTiles).push_back(visual);
+    if (isGrid) {
+        _gridCells.push_back(visual->Tile().position);
+        PutOn(gridTiles, TilePrefab::PoolList::Grid, visual);
+    } else {
+        PutOn(usedTiles, TilePrefab::PoolList::Used, visual);
+    }
     return visual;
+}
+
+std::vector<TilePrefab*>* TilePool::ListHolding(const TilePrefab& visual) {
+    std::vector<TilePrefab*>* list = nullptr;
+    switch (visual.poolList) {
+        case TilePrefab::PoolList::Available:
+            list = &availableTiles;
+            break;
+        case TilePrefab::PoolList::Grid:
+            list = &gridTiles;
+            break;
+        case TilePrefab::PoolList::Used:
+            list = &usedTiles;
+            break;
+        case TilePrefab::PoolList::None:
+            return nullptr;
+    }
+    // Another pool's visual records a place in that pool's lists.
+    const bool holds = visual.poolIndex < list->size() && (*list)[visual.poolIndex] == &visual;
+    return holds ? list : nullptr;
+}
+
+void TilePool::PutOn(std::vector<TilePrefab*>& list, TilePrefab::PoolList which, TilePrefab* visual) {
+    visual->pool = this;
+    visual->poolList = which;
+    visual->poolIndex = list.size();
+    list.push_back(visual);
+}
+
+void TilePool::Park(TilePrefab* visual) {
+    visual->Node().SetParent(root, false);
+    visual->Node().SetActive(false);
+    PutOn(availableTiles, TilePrefab::PoolList::Available, visual);
 }
 
 void TilePool::ReleaseTile(TilePrefab* tilePrefab) {
     if (tilePrefab == nullptr) return;
-    // A visual already free would be handed out twice.
-    if (std::find(availableTiles.begin(), availableTiles.end(), tilePrefab) != availableTiles.end()) return;
-    tilePrefab->Node().SetParent(root, false);
-    tilePrefab->Node().SetActive(false);
-    Erase(gridTiles, tilePrefab);
-    Erase(usedTiles, tilePrefab);
-    availableTiles.push_back(tilePrefab);
+    std::vector<TilePrefab*>* list = ListHolding(*tilePrefab);
+    // A visual already free would be handed out twice; one this pool never lent out is not its own.
+    if (list == nullptr || list == &availableTiles) return;
+    TilePrefab* last = list->back();
+    (*list)[tilePrefab->poolIndex] = last;
+    last->poolIndex = tilePrefab->poolIndex;
+    list->pop_back();
+    if (list == &gridTiles) {
+        _gridCells[tilePrefab->poolIndex] = _gridCells.back();
+        _gridCells.pop_back();
+    }
+    Park(tilePrefab);
 }
 
 void TilePool::ReleaseAllTiles() {
-    for (TilePrefab* visual : std::vector<TilePrefab*>(usedTiles)) ReleaseTile(visual);
-    for (TilePrefab* visual : std::vector<TilePrefab*>(gridTiles)) ReleaseTile(visual);
+    // Every visual in use goes back in list order, the lists emptied once at the end.
+    for (TilePrefab* visual : usedTiles) Park(visual);
+    for (TilePrefab* visual : gridTiles) Park(visual);
+    usedTiles.clear();
+    gridTiles.clear();
+    _gridCells.clear();
 }
 
 TilePrefab* TilePool::GetPrefabAt(IntVector2 position) const {
-    for (TilePrefab* visual : gridTiles) {
-        if (visual->Tile().position == position) return visual;
+    for (std::size_t i = 0; i < _gridCells.size(); ++i) {
+        if (_gridCells[i] == position) return gridTiles[i];
     }
     return nullptr;
 }

@@ -1,7 +1,8 @@
 // TilePool: every tile visual of the board, made once from a template and lent out. Visuals in use are
 // grid visuals (they stand for tiles of the running game's grid and are found by cell) or other visuals
 // (the ghost markers of a held run, never found by cell). A free visual is inactive, under root and on
-// availableTiles; a visual in use is active and in exactly one of gridTiles and usedTiles.
+// availableTiles; a visual in use is active and in exactly one of gridTiles and usedTiles. Each visual
+// knows its list and index, so taking one back is O(1): the last visual of its list fills its place.
 // When every visual is in use, AcquireTile makes one more from the template (the pool then keeps it) and
 // logs a warning once, so play never fails: a full board (91 tiles) with the markers of a held run of
 // ten needs 101 visuals. Settings: tilePrefab (template name), poolSize (visuals made up front).
@@ -34,13 +35,14 @@ public:
 
     std::vector<TilePrefab*> availableTiles;  // free visuals, inactive; the last is handed out next
     std::vector<TilePrefab*> usedTiles;       // visuals in use that are not grid visuals
-    std::vector<TilePrefab*> gridTiles;       // grid visuals in use, in the order they were handed out
+    std::vector<TilePrefab*> gridTiles;       // grid visuals in use (no particular order)
     Platform::SceneNode* root = nullptr;      // parent of every free visual
 
     // Hands out a free visual, active, at t's cell, showing a copy of t in state Normal, as a grid visual
     // (isGrid) or another one. Never fails: with none free, one more is made.
     TilePrefab* AcquireTile(const Tile& t, bool isGrid);
-    // Puts the visual back under root (local position kept as it is), inactive, out of both lists.
+    // Puts the visual back under root (local position kept as it is), inactive, out of both lists; the
+    // last visual of its list takes its place there.
     void ReleaseTile(TilePrefab* tilePrefab);
     // Releases every visual of usedTiles, then every one of gridTiles.
     void ReleaseAllTiles();
@@ -62,9 +64,19 @@ protected:
 
 private:
     void HandleSkinModifiedEvent();
+    // The visual's list, or null for a visual this pool does not hold in use or free.
+    [[nodiscard]] std::vector<TilePrefab*>* ListHolding(const TilePrefab& visual);
+    // Appends the visual to a list and records where it stands.
+    void PutOn(std::vector<TilePrefab*>& list, TilePrefab::PoolList which, TilePrefab* visual);
+    // Back under root, inactive, on availableTiles (already off its list).
+    void Park(TilePrefab* visual);
     // One more free visual from the template (a built-in visual when the template is missing).
     void MakeVisual();
 
+    friend class TilePrefab;
+    // The cell of each grid visual's tile, index for index with gridTiles (its visuals write theirs):
+    // GetPrefabAt reads one small array instead of every visual.
+    std::vector<IntVector2> _gridCells;
     int32_t _visualCount = 0;
     bool _exhaustionLogged = false;
     bool _missingTemplateLogged = false;

@@ -4,6 +4,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/core/render/SpriteRenderer.h"
+#include "presentation/TilePool.h"
 #include "skins/SkinsController.h"
 #include "skins/TileArt.h"
 
@@ -15,7 +16,17 @@ constexpr int kFrameSortingOffset = 1;  // sorting steps: the frame draws over t
 
 void TilePrefab::SetTile(const Stackrise::Tile& value) {
     tile = value;
+    TellPoolTheCell();
     if (spriteRenderer != nullptr) spriteRenderer->SetSprite(SkinsController::SkinTile(tile.type));
+}
+
+void TilePrefab::SetTilePosition(IntVector2 cell) {
+    tile.position = cell;
+    TellPoolTheCell();
+}
+
+void TilePrefab::TellPoolTheCell() const {
+    if (poolList == PoolList::Grid && pool != nullptr) pool->_gridCells[poolIndex] = tile.position;
 }
 
 void TilePrefab::SetState(TilePrefabState value) {

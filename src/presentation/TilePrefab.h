@@ -21,6 +21,8 @@ class SpriteRenderer;
 
 namespace Stackrise {
 
+class TilePool;
+
 // The looks of a tile visual.
 enum class TilePrefabState : int32_t {
     Normal = 0,   // the plain tile
@@ -48,7 +50,7 @@ public:
     void SetTile(const Stackrise::Tile& value);
     // Changes the cell of the visual's own tile only (the picture stays): the animations set the cell a
     // visual must reach first, so look-ups by cell find it there at once, and then move it.
-    void SetTilePosition(IntVector2 cell) { tile.position = cell; }
+    void SetTilePosition(IntVector2 cell);
 
     [[nodiscard]] TilePrefabState State() const { return state; }
     // Stores the state and applies its look (frame, picture, tint).
@@ -77,6 +79,15 @@ public:
     static Platform::SceneNode& Build(Platform::SceneNode* parent);
 
 private:
+    friend class TilePool;
+    // Where the pool keeps the visual: the list it is on and its index there, so that taking it back
+    // needs no search; a grid visual also tells the pool its tile's cell (TilePool::GetPrefabAt).
+    enum class PoolList : std::uint8_t { None, Available, Grid, Used };
+    TilePool* pool = nullptr;
+    PoolList poolList = PoolList::None;
+    std::size_t poolIndex = 0;
+    void TellPoolTheCell() const;
+
     Stackrise::Tile tile;
     TilePrefabState state = TilePrefabState::Normal;
     bool lifted = false;

@@ -2,6 +2,7 @@
 // states, skin changes, and a pool that runs out.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 #include "events/Events.h"
@@ -79,6 +80,56 @@ TEST_F(TilePoolTest, AcquireAndReleaseReuseTheLastReleasedVisual) {
 
     EXPECT_EQ(pool.AcquireTile(Tile(0, 0, 0), false), a);
     EXPECT_EQ(pool.usedTiles, std::vector<TilePrefab*>{a});
+}
+
+TEST_F(TilePoolTest, ReleasesInAnyOrderLeaveEveryVisualOnExactlyOneList) {
+    // Each visual is taken back from its recorded place (the last of its list fills it): after every
+    // release, free and in-use visuals are each listed once, the rest are still found by cell (also
+    // after one of them moved to another cell), and visuals that are free or belong to another pool
+    // are refused.
+    TilePool& pool = MakePool(12);
+    TilePool& other = MakePool(1);
+    TilePrefab* stranger = other.AcquireTile(Tile(0, 6, 6), true);
+    auto& board = engine.CreateNode("Board");
+    std::vector<TilePrefab*> grid;
+    std::vector<TilePrefab*> markers;
+    for (int32_t i = 0; i < 8; ++i) grid.push_back(pool.AcquireTile(Tile(i % 5, i % 7, i / 7), true));
+    for (int32_t i = 0; i < 3; ++i) markers.push_back(pool.AcquireTile(Tile(1, i, 9), false));
+    for (TilePrefab* visual : grid) visual->Node().SetParent(&board, false);
+
+    const std::vector<TilePrefab*> releases = {grid[0], markers[2], grid[7], grid[3], grid[3],
+                                               markers[0], stranger,  grid[5], grid[1]};
+    std::vector<TilePrefab*> released;
+    int32_t step = 0;
+    for (TilePrefab* visual : releases) {
+        pool.ReleaseTile(visual);
+        grid[6]->SetTilePosition({6, 10 + step++});  // never released: moves to a new cell each time
+        if (visual != stranger && std::find(released.begin(), released.end(), visual) == released.end())
+            released.push_back(visual);
+        std::map<TilePrefab*, int> listed;
+        for (TilePrefab* v : pool.availableTiles) ++listed[v];
+        for (TilePrefab* v : pool.gridTiles) ++listed[v];
+        for (TilePrefab* v : pool.usedTiles) ++listed[v];
+        EXPECT_EQ(listed.size(), 12u);
+        for (const auto& [v, times] : listed) EXPECT_EQ(times, 1) << v->Node().Name();
+        EXPECT_EQ(pool.availableTiles.size(), 1u + released.size());
+        for (TilePrefab* v : grid) {
+            const bool free = std::find(released.begin(), released.end(), v) != released.end();
+            EXPECT_EQ(pool.GetPrefabAt(v->Tile()), free ? nullptr : v) << v->Node().Name();
+            EXPECT_EQ(v->Node().ActiveSelf(), !free);
+            EXPECT_EQ(v->Node().Parent(), free ? pool.root : &board);
+        }
+    }
+    EXPECT_TRUE(stranger->Node().ActiveSelf());
+    EXPECT_EQ(other.gridTiles, std::vector<TilePrefab*>{stranger});
+
+    pool.ReleaseAllTiles();
+    EXPECT_TRUE(pool.GetAllPrefabs().empty());
+    EXPECT_EQ(pool.availableTiles.size(), 12u);
+    // Still consistent after the whole board went back: every visual can be lent and taken back again.
+    TilePrefab* again = pool.AcquireTile(Tile(2, 3, 4), true);
+    pool.ReleaseTile(again);
+    EXPECT_EQ(pool.availableTiles.size(), 12u);
 }
 
 TEST_F(TilePoolTest, FindsGridVisualsByTheirOwnTileCellOnly) {

@@ -38,6 +38,7 @@ std::shared_ptr<const Detail::LifeToken> Component::LifeToken() const {
 }
 
 void Component::MarkGone() {
+    if (!_gone) SceneNode::CountPlacementChange();
     _gone = true;
     if (_life != nullptr) _life->alive = false;
 }

@@ -11,13 +11,17 @@ Rect RectTransform::ParentRect() const {
     return parent->GetRectTransform()->GetRect();
 }
 
-Vector2 RectTransform::Size() const {
-    return Vector2::Scale(ParentRect().Size(), _anchorMax - _anchorMin) + _sizeDelta;
+Vector2 RectTransform::SizeIn(const Rect& parentRect) const {
+    return Vector2::Scale(parentRect.Size(), _anchorMax - _anchorMin) + _sizeDelta;
+}
+
+Rect RectTransform::RectIn(const Rect& parentRect) const {
+    const Vector2 size = SizeIn(parentRect);
+    return {-_pivot.x * size.x, -_pivot.y * size.y, size.x, size.y};
 }
 
 Rect RectTransform::GetRect() const {
-    const Vector2 size = Size();
-    return {-_pivot.x * size.x, -_pivot.y * size.y, size.x, size.y};
+    return RectIn(ParentRect());
 }
 
 Vector2 RectTransform::AnchorReference() const {
@@ -26,17 +30,23 @@ Vector2 RectTransform::AnchorReference() const {
     return parent.Min() + Vector2::Scale(parent.Size(), anchor);
 }
 
+Vector2 RectTransform::LocalPivotPositionIn(const Rect& parentRect) const {
+    const Vector2 anchor = _anchorMin + Vector2::Scale(_anchorMax - _anchorMin, _pivot);
+    return parentRect.Min() + Vector2::Scale(parentRect.Size(), anchor) + _anchoredPosition;
+}
+
 Vector2 RectTransform::LocalPivotPosition() const {
-    return AnchorReference() + _anchoredPosition;
+    return LocalPivotPositionIn(ParentRect());
 }
 
 void RectTransform::GetWorldCorners(Vector3 (&corners)[4]) const {
-    const Rect rect = GetRect();
-    const Transform& transform = _node.GetTransform();
-    corners[0] = transform.TransformPoint({rect.XMin(), rect.YMin(), 0.0f});
-    corners[1] = transform.TransformPoint({rect.XMax(), rect.YMin(), 0.0f});
-    corners[2] = transform.TransformPoint({rect.XMax(), rect.YMax(), 0.0f});
-    corners[3] = transform.TransformPoint({rect.XMin(), rect.YMax(), 0.0f});
+    // One walk up the parents gives both the world matrix and this rect.
+    Rect rect;
+    const Matrix4x4 toWorld = _node.GetTransform().LocalToWorldMatrix(rect);
+    corners[0] = toWorld.MultiplyPoint({rect.XMin(), rect.YMin(), 0.0f});
+    corners[1] = toWorld.MultiplyPoint({rect.XMax(), rect.YMin(), 0.0f});
+    corners[2] = toWorld.MultiplyPoint({rect.XMax(), rect.YMax(), 0.0f});
+    corners[3] = toWorld.MultiplyPoint({rect.XMin(), rect.YMax(), 0.0f});
 }
 
 void RectTransform::StretchToParent() {

@@ -33,7 +33,12 @@ public:
     void SetSizeDelta(Vector2 sizeDelta) { Apply(_sizeDelta, sizeDelta); }
 
     // Width and height: the parent's size times the anchors' span, plus the size delta.
-    [[nodiscard]] Vector2 Size() const;
+    [[nodiscard]] Vector2 Size() const { return SizeIn(ParentRect()); }
+    // The same, and the rect and pivot place below, for a parent rect already known: a walk down the
+    // parents works each level out once instead of asking every parent again for every child.
+    [[nodiscard]] Vector2 SizeIn(const Rect& parentRect) const;
+    [[nodiscard]] Rect RectIn(const Rect& parentRect) const;
+    [[nodiscard]] Vector2 LocalPivotPositionIn(const Rect& parentRect) const;
     // The rect in the node's own local space (the pivot at the origin).
     [[nodiscard]] Rect GetRect() const;
     // Where the pivot stands in the parent's local space (the node's local x and y).

@@ -28,6 +28,7 @@ std::shared_ptr<const Detail::LifeToken> SceneNode::LifeToken() const {
 }
 
 void SceneNode::MarkGone() {
+    if (!_dead) CountPlacementChange();
     _dead = true;
     if (_life != nullptr) _life->alive = false;
 }
@@ -75,6 +76,7 @@ void SceneNode::SetSiblingIndex(std::size_t index) {
                     siblings.begin() + static_cast<std::ptrdiff_t>(from),
                     siblings.begin() + static_cast<std::ptrdiff_t>(from) + 1);
     }
+    if (from != to && (WatchedAtOrBelow() || WatchedAbove())) CountPlacementChange();
     if (from != to && _parent != nullptr) _parent->MarkChildrenChanged();
 }
 
@@ -87,6 +89,18 @@ bool SceneNode::IsDescendantOf(const SceneNode& ancestor) const {
         if (node == &ancestor) return true;
     }
     return false;
+}
+
+bool SceneNode::WatchedAbove() const {
+    for (const SceneNode* node = _parent; node != nullptr; node = node->_parent) {
+        if (node->_placementWatched) return true;
+    }
+    return false;
+}
+
+bool SceneNode::WatchedAtOrBelow() const {
+    auto watched = [](const SceneNode& node) { return node._placementWatched; };
+    return VisitDepthFirst(true, watched);
 }
 
 void SceneNode::SetParent(SceneNode* newParent, bool worldPositionStays) {
@@ -111,8 +125,11 @@ void SceneNode::SetParent(SceneNode* newParent, bool worldPositionStays) {
     std::optional<WorldPose> kept;
     if (worldPositionStays) kept = WorldPose{_transform.Position(), _transform.Rotation(), _transform.LossyScale()};
 
+    // Where watched nodes sit changes when one is moved or one is above the node before or after.
+    const bool watchedMoves = WatchedAtOrBelow() || WatchedAbove();
     std::unique_ptr<SceneNode> owned = _scene.Detach(*this);
     _parent = newParent;
+    if (watchedMoves || WatchedAbove()) CountPlacementChange();
     (newParent != nullptr ? newParent->_children : _scene._roots).push_back(std::move(owned));
     MarkChanged();  // under its new parent: it and its ancestors
 
@@ -157,6 +174,7 @@ Component& SceneNode::AttachComponent(std::unique_ptr<Component> component) {
     attached._node = this;
     attached._destroying = _destroying;
     _components.push_back(std::move(component));
+    CountPlacementChange();
     MarkChanged();
     _scene.Register(attached);
     _scene.Wake(attached);

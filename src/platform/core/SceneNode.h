@@ -182,6 +182,16 @@ public:
     }
     // Ends the current epoch and returns it: later changes get a higher stamp.
     static std::uint64_t CloseChangeEpoch() { return s_changeEpoch++; }
+    // A process-wide count of changes to where watched nodes sit in the trees: a component attached, a
+    // node or component destroyed, and a node that changes parent or sibling place with a watched node
+    // at, above or below it (before or after the move). A search that lists components by walking the
+    // trees watches the nodes holding what it lists and keeps its list while the count stays the same;
+    // the board's tiles moving in and out of their pool count nothing. Activity and enabled flags are
+    // not counted: such a search checks those on each use.
+    [[nodiscard]] static std::uint64_t PlacementVersion() { return s_placementVersion; }
+    static void CountPlacementChange() { ++s_placementVersion; }
+    // Marks the node as watched for good (see PlacementVersion).
+    void WatchPlacement() const { _placementWatched = true; }
     // The memo of the walk that passed here last (see Detail::WalkMemo).
     [[nodiscard]] Detail::WalkMemo& Memo() const { return _memo; }
 
@@ -191,6 +201,9 @@ private:
     friend class RectTransform;
 
     Component& AttachComponent(std::unique_ptr<Component> component);
+    // A watched node above this one, or at or below it (see PlacementVersion).
+    [[nodiscard]] bool WatchedAbove() const;
+    [[nodiscard]] bool WatchedAtOrBelow() const;
     // Depth-first visit of this node and its descendants (stops when visit returns true).
     template <class Visit>
     bool VisitDepthFirst(bool includeInactive, Visit& visit) const;
@@ -203,6 +216,7 @@ private:
     bool _activeInHierarchy = true;
     bool _destroying = false;
     bool _destroyPending = false;
+    mutable bool _placementWatched = false;  // see WatchPlacement
     bool _dead = false;  // destruction finished: the node only waits for its memory to be released
     std::uint64_t _changeStamp = s_changeEpoch;  // a new node counts as changed
     std::uint64_t _subtreeStamp = s_changeEpoch;
@@ -215,6 +229,7 @@ private:
     mutable std::shared_ptr<Detail::LifeToken> _life;
     std::string _name;
     std::string _tag = "Untagged";
+    static inline std::uint64_t s_placementVersion = 0;
     static inline std::uint64_t s_changeEpoch = 1;
 
     // Tells the weak handles that the node is gone.

@@ -59,7 +59,10 @@ void TaskScheduler::End(const std::shared_ptr<TaskState>& task, bool finished) {
     const std::exception_ptr error = frame ? frame.promise().error : nullptr;
     Component* owner = keep->owner;
     keep->owner = nullptr;
-    std::string ownerName = owner != nullptr ? owner->DebugName() : std::string("a destroyed component");
+    // Named only for the log: a task ends many times a frame during a turn, and the name demangles the
+    // owner's type.
+    std::string ownerName;
+    if (error) ownerName = owner != nullptr ? owner->DebugName() : std::string("a destroyed component");
     if (owner != nullptr) std::erase(owner->_tasks, keep);
     if (frame) frame.destroy();
     if (error) {

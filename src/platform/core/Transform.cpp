@@ -79,9 +79,19 @@ Matrix4x4 Transform::LocalMatrix() const {
     return Matrix4x4::TRS(LocalPosition(), _localRotation, _localScale);
 }
 
-Matrix4x4 Transform::LocalToWorldMatrix() const {
+Matrix4x4 Transform::LocalToWorldMatrix(Rect& ownRect) const {
     const Transform* parent = Parent();
-    return parent != nullptr ? parent->LocalToWorldMatrix() * LocalMatrix() : LocalMatrix();
+    Rect parentRect;  // what RectTransform::ParentRect gives: empty for a parent without a rect
+    const Matrix4x4 parentToWorld = parent != nullptr ? parent->LocalToWorldMatrix(parentRect) : Matrix4x4();
+    Vector3 localPosition = _localPosition;
+    ownRect = Rect();
+    if (const RectTransform* rect = _node.GetRectTransform()) {
+        const Vector2 pivot = rect->LocalPivotPositionIn(parentRect);
+        localPosition = {pivot.x, pivot.y, _localPosition.z};
+        ownRect = rect->RectIn(parentRect);
+    }
+    const Matrix4x4 local = Matrix4x4::TRS(localPosition, _localRotation, _localScale);
+    return parent != nullptr ? parentToWorld * local : local;
 }
 
 Transform* Transform::Parent() const {

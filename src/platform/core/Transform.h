@@ -46,7 +46,14 @@ public:
     [[nodiscard]] Vector3 LossyScale() const;
 
     [[nodiscard]] Matrix4x4 LocalMatrix() const;
-    [[nodiscard]] Matrix4x4 LocalToWorldMatrix() const;
+    [[nodiscard]] Matrix4x4 LocalToWorldMatrix() const {
+        Rect ownRect;
+        return LocalToWorldMatrix(ownRect);
+    }
+    // The same, also giving the node's own rect (an empty rect without a RectTransform). One walk up
+    // the parents: each level's rect is worked out once from its parent's, where asking every level for
+    // its local position would work every rect above it out again.
+    [[nodiscard]] Matrix4x4 LocalToWorldMatrix(Rect& ownRect) const;
     [[nodiscard]] Matrix4x4 WorldToLocalMatrix() const { return LocalToWorldMatrix().InverseAffine(); }
     [[nodiscard]] Vector3 TransformPoint(Vector3 localPoint) const {
         return LocalToWorldMatrix().MultiplyPoint(localPoint);

@@ -2,6 +2,9 @@
 // moves across areas, fade-group rules, the multi-touch switch, and handlers that vanish mid-gesture.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
+
 #include "UIFixture.h"
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
@@ -210,3 +213,71 @@ TEST_F(InputRouting, TheRaycastFindsTheTopmostGraphicOfTheDrawOrderEverywhere) {
 }
 
 }  // namespace
+
+namespace {
+
+// Raycasts a grid over the canvas and checks every hit against the draw order.
+void ExpectRaycastsFollowTheDrawOrder(const std::string& step) {
+    for (float x = 5; x < 420; x += 10) {
+        for (float y = 5; y < 420; y += 10) {
+            ASSERT_EQ(PointerRouter::Raycast({x, y}), TopmostInDrawOrder({x, y}))
+                << step << ": at " << x << ", " << y;
+        }
+    }
+}
+
+}  // namespace
+
+TEST_F(InputRouting, TheRaycastFollowsCanvasesAddedMovedReorderedAndDestroyedBetweenRaycasts) {
+    // The raycast keeps its list of canvases between calls; every change below must show in the next one.
+    Area("base", {0, 0, 400, 400});
+    auto& second = engine.CreateNode("Second");
+    auto& secondCanvas = second.AddComponent<Platform::Canvas>();
+    Rect("second area", {100, 100, 100, 100}, &second).AddComponent<Platform::TouchArea>();
+    auto& plain = engine.CreateNode("Plain");
+    auto& later = engine.CreateNode("Later", &plain);
+    Rect("later area", {150, 150, 200, 200}, &later).AddComponent<Platform::TouchArea>();
+    ExpectRaycastsFollowTheDrawOrder("first raycast");
+
+    const std::vector<std::pair<std::string, std::function<void()>>> steps = {
+        {"a canvas added under a plain node", [&] { later.AddComponent<Platform::Canvas>(); }},
+        {"its node moved under another canvas (nested: drawn with it)", [&] { later.SetParent(&second); }},
+        {"moved out again to a root", [&] { later.SetParent(nullptr); }},
+        {"a canvas root placed before another of the same sorting order", [&] { later.SetSiblingIndex(0); }},
+        {"the canvas holding a nested one destroyed", [&] {
+             later.SetParent(&second);
+             Platform::DestroyImmediate(&secondCanvas);
+         }},
+        {"a canvas disabled", [&] { later.GetComponent<Platform::Canvas>()->SetEnabled(false); }},
+        {"enabled again, its node deactivated", [&] {
+             later.GetComponent<Platform::Canvas>()->SetEnabled(true);
+             later.SetActive(false);
+         }},
+        {"activated again, a node holding canvases destroyed", [&] {
+             later.SetActive(true);
+             Platform::DestroyImmediate(&second);
+         }},
+    };
+    for (const auto& [step, change] : steps) {
+        change();
+        ExpectRaycastsFollowTheDrawOrder(step);
+    }
+}
+
+TEST_F(InputRouting, NodesMovedWhereNoCanvasIsKeepTheRaycastsListOfCanvases) {
+    // What the board does with its tiles every turn: from the pool's node to the board's and back.
+    auto& pool = engine.CreateNode("Pool");
+    auto& board = engine.CreateNode("Board");
+    auto& tile = engine.CreateNode("Tile", &pool);
+    engine.CreateNode("Frame", &tile);
+    Area("area", {0, 0, 100, 100});
+    auto& leaving = Area("leaving", {0, 0, 50, 50});
+    (void)PointerRouter::Raycast({50, 50});
+    const std::uint64_t before = Platform::SceneNode::PlacementVersion();
+    tile.SetParent(&board, false);
+    tile.SetParent(&pool, false);
+    tile.SetSiblingIndex(0);
+    EXPECT_EQ(Platform::SceneNode::PlacementVersion(), before);
+    leaving.SetParent(&tile);  // a rect that leaves the canvas counts
+    EXPECT_GT(Platform::SceneNode::PlacementVersion(), before);
+}

@@ -54,6 +54,17 @@ protected:
     SceneGraphTest() { Platform::Log::SetEchoToStderr(false); }
     EngineHarness engine;
 
+    static Platform::RectTransform& AddLayout(SceneNode& node, Vector2 anchorMin, Vector2 anchorMax,
+                                              Vector2 pivot, Vector2 anchored, Vector2 sizeDelta) {
+        auto& rect = node.AddRectTransform();
+        rect.SetAnchorMin(anchorMin);
+        rect.SetAnchorMax(anchorMax);
+        rect.SetPivot(pivot);
+        rect.SetAnchoredPosition(anchored);
+        rect.SetSizeDelta(sizeDelta);
+        return rect;
+    }
+
     Base& AddBase(SceneNode& node, int id, bool derived = false) {
         Base& b = derived ? node.AddComponent<Derived>() : node.AddComponent<Base>();
         b.id = id;
@@ -197,12 +208,7 @@ TEST_F(SceneGraphTest, RectTransformPlacesThePivotFromTheAnchorsInTheParentRect)
     };
     for (const Case& c : cases) {
         auto& child = engine.CreateNode(c.description, &canvas);
-        auto& rect = child.AddRectTransform();
-        rect.SetAnchorMin(c.anchorMin);
-        rect.SetAnchorMax(c.anchorMax);
-        rect.SetPivot(c.pivot);
-        rect.SetAnchoredPosition(c.anchored);
-        rect.SetSizeDelta(c.sizeDelta);
+        auto& rect = AddLayout(child, c.anchorMin, c.anchorMax, c.pivot, c.anchored, c.sizeDelta);
         Vector3 corners[4];
         rect.GetWorldCorners(corners);
         EXPECT_EQ(Platform::Rect::MinMax(corners[0].x, corners[0].y, corners[2].x, corners[2].y),
@@ -215,6 +221,47 @@ TEST_F(SceneGraphTest, RectTransformPlacesThePivotFromTheAnchorsInTheParentRect)
     moved.GetTransform().SetLocalPosition({600, 1000, 3});
     EXPECT_EQ(rect.AnchoredPosition(), Vector2(60, 40));
     EXPECT_EQ(moved.GetTransform().LocalPosition(), Vector3(600, 1000, 3));
+}
+
+TEST_F(SceneGraphTest, WorldMatricesOfNestedRectsComposeEachLevelsLocalMatrixExactly) {
+    // The world matrix is worked out in one walk up the parents; it must be bit for bit the product of
+    // each level's own local matrix, through rects of every anchoring, a plain node, rotation and scale.
+    struct Level {
+        bool hasRect;
+        Vector2 anchorMin, anchorMax, pivot, anchored, sizeDelta;
+        Vector3 position;  // for a plain node; z for a rect
+        float degrees;
+        Vector3 scale;
+    };
+    const Level levels[] = {
+        {true, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {1080, 1920}, {0, 0, 0}, 0, {1, 1, 1}},
+        {true, {0, 1}, {1, 1}, {0.5f, 1}, {0, -10}, {-40, 200}, {0, 0, 2}, 0, {1, 1, 1}},
+        {false, {}, {}, {}, {}, {}, {13.5f, -7.25f, 1}, 30, {1.5f, 0.75f, 1}},
+        {true, {0.2f, 0.1f}, {0.9f, 0.7f}, {0.3f, 0.6f}, {3.3f, -1.7f}, {-11, 17}, {0, 0, -1}, -12.5f, {0.9f, 1.1f, 1}},
+        {true, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {21, 8}, {64, 48}, {0, 0, 0}, 45, {2, 2, 1}},
+    };
+    SceneNode* parent = nullptr;
+    for (const Level& level : levels) {
+        SceneNode& node = engine.CreateNode("level", parent);
+        if (level.hasRect) {
+            AddLayout(node, level.anchorMin, level.anchorMax, level.pivot, level.anchored, level.sizeDelta);
+            node.GetTransform().SetLocalPosition({node.GetTransform().LocalPosition().x,
+                                                  node.GetTransform().LocalPosition().y, level.position.z});
+        } else {
+            node.GetTransform().SetLocalPosition(level.position);
+        }
+        node.GetTransform().SetLocalEulerAngles({0, 0, level.degrees});
+        node.GetTransform().SetLocalScale(level.scale);
+
+        const Platform::Transform& transform = node.GetTransform();
+        const Platform::Matrix4x4 composed = parent != nullptr
+                                                 ? parent->GetTransform().LocalToWorldMatrix() * transform.LocalMatrix()
+                                                 : transform.LocalMatrix();
+        Platform::Rect ownRect;
+        EXPECT_EQ(transform.LocalToWorldMatrix(ownRect).m, composed.m);
+        EXPECT_EQ(ownRect, level.hasRect ? node.GetRectTransform()->GetRect() : Platform::Rect());
+        parent = &node;
+    }
 }
 
 TEST_F(SceneGraphTest, TemplatesBuildFreshSubtreesWhoseComponentsWakeAfterTheBuilder) {

@@ -127,21 +127,43 @@ std::vector<Canvas*>& ScratchCanvases() {
     return canvases;
 }
 
-// The enabled canvases of a subtree's active nodes that have no canvas above them, in scene order (as
-// UILayout::Canvases lists them): the walk stops at the first node holding a canvas.
+// The canvases of a subtree that have no canvas above them, in scene order, whatever their activity and
+// enabled flags: the walk stops at the first node holding a canvas.
 void CollectTopCanvases(const SceneNode& node, std::vector<Canvas*>& out) {
-    if (!node.ActiveInHierarchy()) return;
     bool holdsCanvas = false;
     for (std::size_t i = 0; i < node.ComponentCount(); ++i) {
         Component* component = node.ComponentAt(i);
         if (FactsOf(*component).canvas) {
-            auto* canvas = static_cast<Canvas*>(component);
+            out.push_back(static_cast<Canvas*>(component));
             holdsCanvas = true;
-            if (canvas->Enabled()) out.push_back(canvas);
         }
     }
-    if (holdsCanvas) return;
+    if (holdsCanvas) {
+        // Moves of, above or below this node may change the list (SceneNode::PlacementVersion).
+        node.WatchPlacement();
+        return;
+    }
     for (std::size_t i = 0; i < node.ChildCount(); ++i) CollectTopCanvases(*node.ChildAt(i), out);
+}
+
+// The top canvases of the active scene, listed again only when a component was attached or destroyed
+// or a node moved with a canvas at, above or below it (SceneNode::PlacementVersion): listing them walks
+// every node of the scene, the board's tiles and the pools' idle instances among them, and a drag
+// raycasts every frame.
+const std::vector<Canvas*>& TopCanvases(const Scene& scene) {
+    struct Listed {
+        const Scene* scene = nullptr;
+        std::uint64_t version = 0;
+        std::vector<Canvas*> canvases;
+    };
+    static Listed listed;
+    if (listed.scene != &scene || listed.version != SceneNode::PlacementVersion()) {
+        listed.canvases.clear();
+        for (std::size_t i = 0; i < scene.RootCount(); ++i) CollectTopCanvases(*scene.RootAt(i), listed.canvases);
+        listed.scene = &scene;
+        listed.version = SceneNode::PlacementVersion();
+    }
+    return listed.canvases;
 }
 
 // The topmost graphic of an active subtree catching the pointer at the position: the subtree's draw
@@ -353,11 +375,13 @@ void PointerRouter::CancelAll() {
 
 Graphic* PointerRouter::Raycast(Vector2 canvasPosition) {
     // The canvases in draw order, searched from the top: a drag asks this every frame, so the graphics
-    // are not listed first (UILayout::GraphicsInDrawOrder), the search stops at the first hit.
+    // are not listed first (UILayout::GraphicsInDrawOrder), the search stops at the first hit. The
+    // enabled top canvases of active nodes, in scene order as UILayout::Canvases lists them, then sorted.
     std::vector<Canvas*>& canvases = ScratchCanvases();
     canvases.clear();
-    const Scene& scene = Engine::ActiveScene();
-    for (std::size_t i = 0; i < scene.RootCount(); ++i) CollectTopCanvases(*scene.RootAt(i), canvases);
+    for (Canvas* canvas : TopCanvases(Engine::ActiveScene())) {
+        if (canvas->Enabled() && canvas->Node().ActiveInHierarchy()) canvases.push_back(canvas);
+    }
     std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
         if (a->DrawsBehindWorld() != b->DrawsBehindWorld()) return a->DrawsBehindWorld();
         return a->SortingOrder() < b->SortingOrder();
