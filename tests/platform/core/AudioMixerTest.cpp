@@ -194,7 +194,9 @@ std::vector<std::uint8_t> Wav(std::uint16_t format, int channels, int rate, int 
         bytes.push_back(static_cast<std::uint8_t>(v));
         bytes.push_back(static_cast<std::uint8_t>(v >> 8));
     };
-    auto tag = [&](const char* t) { bytes.insert(bytes.end(), t, t + 4); };
+    auto tag = [&](const char* t) {
+        for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<std::uint8_t>(t[i]));
+    };
     tag("RIFF");
     put32(static_cast<std::uint32_t>(36 + data.size()));
     tag("WAVE");
