@@ -17,6 +17,7 @@
 #include "ui/views/ViewController.h"
 
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -28,6 +29,10 @@ using Nuvik::EventsService::ScoreUpdateEvent;
 using Nuvik::EventsService::UndoStartEvent;
 
 void TutorialController::Awake() {
+    _localeHandler = Nuvik::Localization::Localization::LocaleChanged.Subscribe(
+        [this](const Nuvik::Localization::CultureDefinition&) { _textsStale = true; });
+    _entriesHandler = Nuvik::Localization::Localization::EntriesChanged.Subscribe(
+        [this](const std::vector<std::string>&) { _textsStale = true; });
     EventDispatcher::RegisterEventHandler<GameDataLoadedEvent>(
         this, &TutorialController::HandleGameDataLoadedEvent);
     EventDispatcher::RegisterEventHandler<ScoreUpdateEvent>(this,
@@ -36,16 +41,33 @@ void TutorialController::Awake() {
 }
 
 void TutorialController::Start() {
+    LoadTexts();
     PopupView* popup = Platform::Engine::ActiveScene().FindFirstObjectOfType<PopupView>(true);
     if (popup == nullptr || popup->bodyText == nullptr) return;
     std::vector<std::string> pending;
-    for (const Hint& hint : kHints) {
-        if (IsPending(hint)) pending.push_back(Nuvik::Localization::Localization::GetString(hint.textKey));
+    for (std::size_t i = 0; i < kHints.size(); ++i) {
+        if (IsPending(kHints[i])) pending.push_back(_texts[i]);
     }
     popup->bodyText->SetExpectedTexts(std::move(pending));
 }
 
+void TutorialController::LoadTexts() {
+    _textsStale = false;  // first: a change during the look-ups marks them stale again
+    for (std::size_t i = 0; i < kHints.size(); ++i)
+        _texts[i] = Nuvik::Localization::Localization::GetString(kHints[i].textKey);
+    _textsLoaded = true;
+}
+
+const std::string& TutorialController::TextOf(const Hint& hint) {
+    if (!_textsLoaded || _textsStale) LoadTexts();
+    std::size_t i = 0;
+    while (i + 1 < kHints.size() && std::string_view(kHints[i].textKey) != hint.textKey) ++i;
+    return _texts[i];
+}
+
 void TutorialController::OnDestroy() {
+    Nuvik::Localization::Localization::LocaleChanged.Unsubscribe(_localeHandler);
+    Nuvik::Localization::Localization::EntriesChanged.Unsubscribe(_entriesHandler);
     const void* target = static_cast<const void*>(this);
     EventDispatcher::UnregisterEventHandler<GameDataLoadedEvent>(target);
     EventDispatcher::UnregisterEventHandler<ScoreUpdateEvent>(target);
@@ -82,7 +104,7 @@ void TutorialController::Show(const Hint& hint) {
     if (ViewController* views = ViewController::Instance()) {
         if (PopupView* popup = views->LoadView<PopupView>(true, true)) {
             popup->Init(
-                Nuvik::Localization::Localization::GetString(hint.textKey),
+                TextOf(hint),
                 [] {
                     if (ViewController* open = ViewController::Instance()) open->HideTopView();
                 },

@@ -8,15 +8,18 @@
 // loaded later (by the game controller's start-up), so each handler tests PlayerData.isNewPlayer when
 // it runs, and does nothing before a profile is loaded.
 // A hint is the popup view loaded at once with its buttons, its positive answer closing the top view,
-// and confirm anywhere: a touch on a board column closes it. The popup's text is told the pending hints'
-// strings at start, so their sizes are fitted while the scene loads, not in the frame a hint opens.
+// and confirm anywhere: a touch on a board column closes it. The hints' strings are looked up at start
+// (again after a change of language or entries) and the popup's text is told the pending ones, so their
+// sizes are fitted while the scene loads and the frame a hint opens neither looks up nor fits a string.
 // Depends on ui/views (ViewController, PopupView), game (DataCenter), the event service, the
 // localization facade and platform/core (StoredSettings).
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <string>
 
+#include "localization/data/LocalizationEvent.h"
 #include "platform/core/Component.h"
 
 namespace Stackrise {
@@ -57,7 +60,18 @@ private:
     // A new player's counted game is running.
     [[nodiscard]] static bool HintsApply();
     // Opens the hint's popup and stores that it was shown.
-    static void Show(const Hint& hint);
+    void Show(const Hint& hint);
+    // The hint's text in the current language: looked up at start and again after the language or the
+    // entries changed, so the frame a hint opens looks nothing up.
+    [[nodiscard]] const std::string& TextOf(const Hint& hint);
+    void LoadTexts();
+
+    std::array<std::string, kHints.size()> _texts;  // in the order of kHints
+    bool _textsLoaded = false;
+    // Set by the localization's change events, which may come from another thread.
+    std::atomic<bool> _textsStale{false};
+    Nuvik::Localization::HandlerId _localeHandler = 0;
+    Nuvik::Localization::HandlerId _entriesHandler = 0;
 };
 
 }  // namespace Stackrise

@@ -252,6 +252,22 @@ TEST_F(GameScenePlay, TheHeaderCaptionsFollowTheCulture) {
     EXPECT_EQ(timeCaption->GetText(), "ZEIT");
 }
 
+TEST_F(GameScenePlay, AHintOpenedAfterTheLanguageChangedReadsInTheNewLanguage) {
+    using Nuvik::Localization::CultureDefinition;
+    using Nuvik::Localization::Localization;
+    Localization::SetCulture(CultureDefinition("en-US"));
+    RunUntilTitle();  // the hints' texts were looked up when the scene started
+    const std::string english = Localization::GetString("TUTO_01");
+    Localization::SetCulture(CultureDefinition("fr-FR"));
+    const std::string french = Localization::GetString("TUTO_01");
+    ASSERT_NE(french, english);
+
+    StartCountedGame(true);
+    ASSERT_TRUE(scene.views.controller && scene.views.popupView);
+    ASSERT_EQ(scene.views.controller->TopView(), scene.views.popupView.Get()) << "the first game's hint is open";
+    EXPECT_EQ(scene.views.popupView->bodyText->GetText(), french);
+}
+
 TEST_F(GameScenePlay, TheTitlesUncountedGameShowsTheCulturesWordForREACH) {
     using Nuvik::Localization::CultureDefinition;
     using Nuvik::Localization::Localization;

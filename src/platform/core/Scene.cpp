@@ -268,8 +268,16 @@ void Scene::RefreshHierarchy(SceneNode& node) {
     const bool parentActive = node._parent == nullptr || node._parent->_activeInHierarchy;
     if ((node._activeSelf && parentActive) == node._activeInHierarchy) return;
     Detail::CallbackScope scope;
+    if (_refreshDepth == _refreshLists.size()) _refreshLists.push_back(std::make_unique<RefreshLists>());
+    RefreshLists& lists = *_refreshLists[_refreshDepth];
+    struct Nesting {
+        std::size_t& depth;
+        explicit Nesting(std::size_t& d) : depth(d) { ++depth; }
+        ~Nesting() { --depth; }
+    } nesting(_refreshDepth);
     // Flags first, for the whole changed subtree, so callbacks see a consistent hierarchy.
-    std::vector<SceneNode*> changed;
+    std::vector<SceneNode*>& changed = lists.changed;
+    changed.clear();
     auto update = [&changed](auto& self, SceneNode& current) -> void {
         const bool active =
             current._activeSelf && (current._parent == nullptr || current._parent->_activeInHierarchy);
@@ -280,9 +288,13 @@ void Scene::RefreshHierarchy(SceneNode& node) {
     };
     update(update, node);
     node.MarkChanged();
+    // Each node's components as they stand when its turn comes (earlier callbacks may add or remove some).
+    std::vector<Component*>& components = lists.components;
     for (SceneNode* current : changed) {
         if (current->_dead) continue;
-        for (Component* component : current->Components()) {
+        components.clear();
+        for (const auto& component : current->_components) components.push_back(component.get());
+        for (Component* component : components) {
             if (current->_activeInHierarchy) {
                 Wake(*component);
                 RefreshLive(*component);

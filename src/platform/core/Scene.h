@@ -152,6 +152,14 @@ private:
     std::vector<Component*> _wakeQueue;
     std::vector<std::unique_ptr<SceneNode>> _deadNodes;
     std::vector<std::unique_ptr<Component>> _deadComponents;
+    // The lists RefreshHierarchy works through, one pair per nesting level (a callback may change the
+    // activation again), kept so that showing or hiding a screen allocates nothing once they have grown.
+    struct RefreshLists {
+        std::vector<SceneNode*> changed;
+        std::vector<Component*> components;
+    };
+    std::vector<std::unique_ptr<RefreshLists>> _refreshLists;
+    std::size_t _refreshDepth = 0;
 };
 
 template <class T>

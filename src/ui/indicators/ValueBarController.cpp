@@ -76,10 +76,20 @@ Platform::Task ValueBarController::BlinkWave() {
 void ValueBarController::HandleSkinModifiedEvent() {
     if (valueBars.empty()) SetUp();
     const auto assets = SkinsController::SkinAssets();
-    for (std::size_t i = 0; i < valueBars.size(); ++i) {
-        const std::string name = "meter_" + meterAssetRef + "_" + std::to_string(i + 1);
-        valueBars[i]->SetSprite(assets != nullptr ? assets->GetSprite(name) : nullptr);
+    const std::vector<std::string>& names = SpriteNames();
+    for (std::size_t i = 0; i < valueBars.size(); ++i)
+        valueBars[i]->SetSprite(assets != nullptr ? assets->GetSprite(names[i]) : nullptr);
+}
+
+const std::vector<std::string>& ValueBarController::SpriteNames() {
+    // Made again only when the set or the segment count changed: every showing of the meter asks.
+    if (_spriteNamesFor != meterAssetRef || _spriteNames.size() != valueBars.size()) {
+        _spriteNamesFor = meterAssetRef;
+        _spriteNames.clear();
+        for (std::size_t i = 0; i < valueBars.size(); ++i)
+            _spriteNames.push_back("meter_" + meterAssetRef + "_" + std::to_string(i + 1));
     }
+    return _spriteNames;
 }
 
 }  // namespace Stackrise

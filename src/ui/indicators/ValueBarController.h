@@ -49,11 +49,15 @@ private:
     // Collects the active segments and gives each its geometric threshold.
     void SetUp();
     Platform::Task BlinkWave();
+    // The segments' sprite names for the current set, one per segment.
+    const std::vector<std::string>& SpriteNames();
 
     Platform::TaskHandle blinkRoutine;
     // Set while a blink is meant to run; the task may have been cut off by a deactivation, and stopping
     // must still restore the alpha then.
     bool _blinking = false;
+    std::string _spriteNamesFor;            // the set _spriteNames were made for
+    std::vector<std::string> _spriteNames;  // "meter_<set>_<n>", n from 1
 };
 
 }  // namespace Stackrise

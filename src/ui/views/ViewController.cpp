@@ -38,7 +38,43 @@ View* ViewController::FindView(const std::type_info& type) const {
 void ViewController::StartLoad(View& view, bool showButtons, bool isInstant) {
     StopAllTasks();
     _fadingOut = false;
+    // An instant load never waits, so it runs here without a frame task (no coroutine to set up). A
+    // controller that cannot run tasks goes through StartTask, which refuses and logs as for any load.
+    const bool canRunTasks = Node().ActiveInHierarchy() && !Node().IsBeingDestroyed() && !IsBeingDestroyed();
+    if (isInstant && canRunTasks) {
+        LoadInstantly(view, showButtons);
+        return;
+    }
     StartTask(LoadView(&view, showButtons, isInstant));
+}
+
+void ViewController::LoadInstantly(View& newView, bool showButtons) {
+    for (View* open : currentViews) SetLowerPanel(*open, 0.0f, false);
+    if (!newView.isOverlay) CloseAll();
+    Push(newView);
+    Reveal(newView, showButtons);
+}
+
+void ViewController::CloseAll() {
+    const std::vector<View*> closing = currentViews;
+    for (View* open : closing) open->Hide();
+    currentViews.clear();
+}
+
+void ViewController::Push(View& newView) {
+    // An overlay already open moves to the top instead of being there twice.
+    std::erase(currentViews, &newView);
+    currentViews.push_back(&newView);
+    // Invisible, the lower bar untouchable until the load ends; then shown.
+    if (newView.mainPanel != nullptr) newView.mainPanel->SetAlpha(0.0f);
+    SetLowerPanel(newView, 0.0f, false);
+    newView.Show();
+}
+
+void ViewController::Reveal(View& newView, bool showButtons) {
+    // Fully shown; the lower bar only when asked for.
+    if (newView.mainPanel != nullptr) newView.mainPanel->SetAlpha(1.0f);
+    if (showButtons) SetLowerPanel(newView, 1.0f, true);
 }
 
 Platform::Task ViewController::LoadView(View* newView, bool showButtons, bool isInstant) {
@@ -55,19 +91,11 @@ Platform::Task ViewController::LoadView(View* newView, bool showButtons, bool is
                 t += Platform::Time::DeltaTime();
             }
             _fadingOut = false;
-            const std::vector<View*> closing = currentViews;
-            for (View* open : closing) open->Hide();
-            currentViews.clear();
+            CloseAll();
         }
     }
-    // 2. Push it; an overlay already open moves to the top instead of being there twice.
-    std::erase(currentViews, newView);
-    currentViews.push_back(newView);
-    // 3. Start invisible, the lower bar untouchable until the end of the load.
-    if (newView->mainPanel != nullptr) newView->mainPanel->SetAlpha(0.0f);
-    SetLowerPanel(*newView, 0.0f, false);
-    // 4.
-    newView->Show();
+    // 2.-4. Pushed, invisible, shown.
+    Push(*newView);
     // 5. Fade in.
     if (!isInstant) {
         for (float t = 0.0f; t < fadeTime;) {
@@ -78,9 +106,8 @@ Platform::Task ViewController::LoadView(View* newView, bool showButtons, bool is
             t += Platform::Time::DeltaTime();
         }
     }
-    // 6. Fully shown; the lower bar only when asked for.
-    if (newView->mainPanel != nullptr) newView->mainPanel->SetAlpha(1.0f);
-    if (showButtons) SetLowerPanel(*newView, 1.0f, true);
+    // 6.
+    Reveal(*newView, showButtons);
 }
 
 void ViewController::HideTopView() {

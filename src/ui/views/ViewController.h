@@ -4,8 +4,9 @@
 //   - a normal view closes every open view (fade out over fadeTime, Hide, stack emptied), then is
 //     pushed and fades in; an overlay (isOverlay) is pushed over the open views, which stay visible;
 //   - only the top view's lower bar is visible and touchable;
-//   - isInstant skips both fades, so the whole load happens inside the LoadView<T> call; an overlay or
-//     a load over an empty stack is shown inside the call too (only its fade-in follows);
+//   - isInstant skips both fades, so the whole load happens inside the LoadView<T> call (without a frame
+//     task); an overlay or a load over an empty stack is shown inside the call too (only its fade-in
+//     follows);
 //   - one load runs at a time: each LoadView<T> abandons the previous one where it stands.
 // An overlay that is already open is not pushed a second time: it moves to the top and is shown
 // again, so one HideTopView always closes it.
@@ -41,7 +42,8 @@ public:
     // caller to configure; none (logged) when there is no such view, and nothing else changes then.
     template <class T>
     T* LoadView(bool showButtons, bool isInstant);
-    // The load sequence as a frame task (LoadView<T> starts it).
+    // The load sequence as a frame task (LoadView<T> starts it for a load with fades; an instant load
+    // runs the same steps inside the call, without a task).
     Platform::Task LoadView(View* newView, bool showButtons, bool isInstant);
     // Closes the top view without a fade and gives the view below its lower bar back; with fewer than
     // two open views it only logs the warning.
@@ -58,6 +60,14 @@ protected:
 private:
     [[nodiscard]] View* FindView(const std::type_info& type) const;
     void StartLoad(View& view, bool showButtons, bool isInstant);
+    // The load without fades, all inside the call.
+    void LoadInstantly(View& newView, bool showButtons);
+    // Hides every open view and empties the stack.
+    void CloseAll();
+    // Puts the view on top (once), invisible with its lower bar off, and shows it.
+    void Push(View& newView);
+    // The view fully opaque, its lower bar visible and touchable when showButtons.
+    void Reveal(View& newView, bool showButtons);
 
     bool _fadingOut = false;  // the running load is in its fade-out
 };

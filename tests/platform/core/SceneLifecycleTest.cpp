@@ -117,6 +117,56 @@ TEST_F(LifecycleTest, DeactivationDisablesTheSubtreeAndReactivationDoesNotStartA
     EXPECT_FALSE(hidden.ActiveInHierarchy());
 }
 
+// Calls a function from its OnEnable, then records the call.
+class EnableHook : public Platform::Behaviour {
+public:
+    std::function<void()> onEnable;
+
+protected:
+    void OnEnable() override {
+        if (onEnable) onEnable();
+        SceneTest::Record("hook.OnEnable");
+    }
+};
+
+TEST_F(LifecycleTest, ActivationChangedFromInsideOnEnableCompletesEveryChangedSubtree) {
+    // Showing one screen shows another from a callback, which in turn hides a third: each change
+    // reaches its whole subtree, and the outer one goes on with the nodes it had not reached yet.
+    auto& outer = engine.CreateNode("outer");
+    auto& hookNode = engine.CreateNode("hook", &outer);
+    engine.CreateNode("after", &outer).AddComponent<Recorder>("after");
+    engine.CreateNode("last", &outer).AddComponent<Recorder>("last");
+    auto& inner = engine.CreateNode("inner");
+    engine.CreateNode("i1", &inner).AddComponent<Recorder>("i1");
+    auto& nested = engine.CreateNode("nested");
+    nested.AddComponent<Recorder>("n");
+    auto& innerHook = engine.CreateNode("innerHook", &inner).AddComponent<EnableHook>();
+    engine.CreateNode("i2", &inner).AddComponent<Recorder>("i2");
+    auto& hook = hookNode.AddComponent<EnableHook>();
+    outer.SetActive(false);
+    inner.SetActive(false);
+    engine.RunFrames(1);
+    Trace().clear();
+
+    hook.onEnable = [&inner] { inner.SetActive(true); };
+    innerHook.onEnable = [&nested] { nested.SetActive(false); };
+    outer.SetActive(true);
+    EXPECT_EQ(Trace(), (Strings{"i1.OnEnable", "n.OnDisable", "hook.OnEnable", "i2.OnEnable", "hook.OnEnable",
+                                "after.OnEnable", "last.OnEnable"}));
+
+    // The same again, once the lists the changes are worked through have grown.
+    hook.onEnable = nullptr;
+    innerHook.onEnable = nullptr;
+    outer.SetActive(false);
+    inner.SetActive(false);
+    nested.SetActive(true);
+    Trace().clear();
+    hook.onEnable = [&inner] { inner.SetActive(true); };
+    outer.SetActive(true);
+    EXPECT_EQ(Trace(), (Strings{"i1.OnEnable", "hook.OnEnable", "i2.OnEnable", "hook.OnEnable", "after.OnEnable",
+                                "last.OnEnable"}));
+}
+
 TEST_F(LifecycleTest, DisabledBehaviourIsAwakeButGetsNoStartOrUpdate) {
     auto& node = engine.CreateNode("n");
     auto& recorder = node.AddComponent<Recorder>("r");

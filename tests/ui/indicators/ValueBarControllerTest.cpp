@@ -178,6 +178,11 @@ TEST_F(MeterSkinTest, AMeterWithoutSegmentsAtCreationCollectsThemAtItsFirstRefre
     ASSERT_EQ(meter.valueBars.size(), 2u);
     EXPECT_FLOAT_EQ(meter.valueBars[0]->normalizedValue, 1.0f);
     EXPECT_EQ(SpriteName(*meter.valueBars[1]), "meter_combo_2");
+
+    // Given another set, the next refresh takes that set's segments.
+    meter.meterAssetRef = "time";
+    meter.RefreshSkin();
+    EXPECT_EQ(SpriteName(*meter.valueBars[1]), "meter_time_2");
 }
 
 }  // namespace

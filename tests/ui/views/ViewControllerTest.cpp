@@ -1,9 +1,11 @@
 // The view stack: the load sequence over an empty stack, over open views and for overlays, instant or
-// faded; the fade-out before a normal view is shown; an invalid view; HideTopView and the lower bars;
-// reloading the top view; and an overlay loaded while it is open (kept once, so one HideTopView closes
-// it). Stepped frame by frame on the game's board with the views the game builds.
+// faded; the fade-out before a normal view is shown; an invalid view; a controller that cannot run
+// tasks; HideTopView and the lower bars; reloading the top view; and an overlay loaded while it is open
+// (kept once, so one HideTopView closes it). Stepped frame by frame on the game's board with the views
+// the game builds.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -186,6 +188,22 @@ TEST_F(ViewsTest, AnInvalidViewIsLoggedAndLeavesTheRunningLoadAlone) {
     Platform::Log::ClearRecent();
     EXPECT_EQ(controller->LoadView<LateView>(true, true), nullptr);
     EXPECT_TRUE(Platform::Log::Contains(Platform::LogLevel::Error, "Trying to call invalid view"));
+}
+
+TEST_F(ViewsTest, AControllerOnAnInactiveNodeOpensNothingWithOrWithoutFades) {
+    // An instant load runs inside the call without a frame task, but is refused just as a faded one.
+    controller->Node().SetActive(false);
+    for (const bool isInstant : {true, false}) {
+        Platform::Log::ClearRecent();
+        controller->LoadView<GameView>(true, isInstant);
+        const auto recent = Platform::Log::Recent();
+        EXPECT_TRUE(std::any_of(recent.begin(), recent.end(), [](const Platform::LogEntry& entry) {
+            return entry.level == Platform::LogLevel::Error &&
+                   entry.message.find("cannot start a frame task") != std::string::npos;
+        })) << isInstant;
+        EXPECT_TRUE(Open().empty()) << isInstant;
+        EXPECT_FALSE(views.gameView->Node().ActiveSelf()) << isInstant;
+    }
 }
 
 TEST_F(ViewsTest, HideTopViewKeepsTheLastViewAndGivesTheNewTopItsLowerBar) {
