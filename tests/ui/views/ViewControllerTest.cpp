@@ -116,15 +116,20 @@ TEST_F(ViewsTest, TheLoadSequenceByStackAndKindOfLoad) {
         ASSERT_NE(view, nullptr);
         EXPECT_EQ(Open(), test.openInCall);
         EXPECT_EQ(view->Node().ActiveSelf(), test.shownInCall);
-        if (test.shownInCall) EXPECT_FLOAT_EQ(MainAlpha(*view), test.mainInCall);
+        if (test.shownInCall) {
+            EXPECT_FLOAT_EQ(MainAlpha(*view), test.mainInCall);
+        }
         // Every view that was open loses its lower bar at once; those that stay keep their content shown.
         for (View* open : controller->currentViews) {
-            if (open != view && open->lowerPanel != nullptr)
+            if (open == view) continue;
+            if (open->lowerPanel != nullptr) {
                 EXPECT_EQ(Lower(*open), "0.00/off") << open->Node().Name();
-            if (open != view) EXPECT_FLOAT_EQ(MainAlpha(*open), 1.0f) << open->Node().Name();
+            }
+            EXPECT_FLOAT_EQ(MainAlpha(*open), 1.0f) << open->Node().Name();
         }
-        if (view->lowerPanel != nullptr && test.shownInCall && test.mainInCall < 1.0f)
+        if (view->lowerPanel != nullptr && test.shownInCall && test.mainInCall < 1.0f) {
             EXPECT_EQ(Lower(*view), "0.00/off") << "no touches on a view still fading in";
+        }
 
         ASSERT_TRUE(engine.RunUntil([&] { return controller->RunningTaskCount() == 0; }, kFrameBudget));
         EXPECT_EQ(Open(), test.openAtEnd);
