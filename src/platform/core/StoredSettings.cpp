@@ -541,8 +541,10 @@ void AfterForkInChild() {
     state.mutex.unlock();
 }
 
+// A writer is always this process's own: a forked child forgets its parent's (AfterForkInChild), and the
+// fork handlers are installed before the first writer starts, so no getpid call per save is needed.
 void StartWriter(SettingsState& state) {
-    if (state.writer && state.writerProcess == ::getpid()) return;
+    if (state.writer) return;
     static std::once_flag forkHandlers;
     std::call_once(forkHandlers, [] { pthread_atfork(BeforeFork, AfterForkInParent, AfterForkInChild); });
     state.writerProcess = ::getpid();
@@ -689,11 +691,14 @@ bool StoredSettings::Save() {
 }
 
 void StoredSettings::SaveInBackground() {
-    std::lock_guard lock(State().mutex);
+    std::unique_lock lock(State().mutex);
     auto& state = Ready();
     if (!CanWrite(state) || ChangesOnTheirWay(state)) return;
     state.pending = TakeSnapshot(state);  // an older one still waiting is dropped: this one holds it all
     StartWriter(state);
+    // Woken after the lock is released, so the writer does not wake only to wait for the lock the main
+    // thread still holds (the wake-up is most of a background save's cost on the main thread).
+    lock.unlock();
     state.work.notify_one();
 }
 
