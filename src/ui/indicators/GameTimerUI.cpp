@@ -60,10 +60,16 @@ void GameTimerUI::ShowTimeNow() {
 void GameTimerUI::UpdateTimer() {
     const auto game = DataCenter::GameData();
     if (game == nullptr) return;
+    _shownLimit = game->matchTime;
     const float remaining = game->matchTime - game->gameTime;  // seconds
     if (timerText != nullptr) timerText->SetText(DataCenter::TimeAttackString(remaining));
     if (valueBarController != nullptr && game->matchTime > 0.0f)
         valueBarController->SetValue(remaining / game->matchTime);
+}
+
+void GameTimerUI::Update() {
+    const auto game = DataCenter::GameData();
+    if (game != nullptr && game->matchTime != _shownLimit && DataCenter::PlayerData() != nullptr) UpdateTimer();
 }
 
 Platform::Task GameTimerUI::TimerLoop() {

@@ -36,6 +36,9 @@ protected:
     void Start() override;
     void OnEnable() override;
     void OnDisable() override;
+    // A new time limit shows at once: a game the player starts gets its limit only after the loaded
+    // handlers have run, and the loop's next refresh may be up to half a second away.
+    void Update() override;
 
 private:
     Platform::Task TimerLoop();
@@ -45,6 +48,7 @@ private:
 
     Platform::TaskHandle _timerTask;
     bool _started = false;
+    float _shownLimit = -1.0f;  // the time limit of the game the label last showed
 };
 
 }  // namespace Stackrise

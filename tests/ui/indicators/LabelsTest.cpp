@@ -119,5 +119,15 @@ TEST_F(LabelsTest, TheTimerKeepsRunningAfterTheViewWasHiddenAndShownAgain) {
     EXPECT_EQ(Shown(hud.timeLabel), "1:05");
 }
 
+TEST_F(LabelsTest, ANewTimeLimitShowsInTheNextFrameNotAtTheNextRefresh) {
+    // A game the player starts gets its limit after the loaded handlers, once the label showed 60 s.
+    auto game = LoadGame(0, 1, false, 60.0f, 0.0f);
+    engine.RunFrames(2);
+    EXPECT_EQ(Shown(hud.timeLabel), "1:00");
+    game->matchTime = 120.0f;
+    engine.RunFrames(1);
+    EXPECT_EQ(Shown(hud.timeLabel), "2:00");
+}
+
 }  // namespace
 }  // namespace IndicatorsTests
