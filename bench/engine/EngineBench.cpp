@@ -1,6 +1,6 @@
 // Engine frame-loop costs: an idle frame of a scene the size of the game's (warm, and cold after a
 // frame's drawing), a frame resuming running frame tasks, starting and stopping a task, and a children
-// lookup.
+// lookup, and moving nodes between two crowded parents the way tiles move between pool and board.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -115,6 +115,31 @@ void BM_GetComponentsInChildren(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(root->GetComponentsInChildren<Idle>());
 }
 BENCHMARK(BM_GetComponentsInChildren);
+
+// A pool and a board of 100 children each, every child with a component: one iteration takes the
+// pool's last child onto the board (activating it) and parks the board's first child (deactivating it),
+// the order a refilled board takes and gives back its tiles.
+void BM_MoveBetweenCrowdedParents(benchmark::State& state) {
+    constexpr int children = 100;
+    Platform::EngineHarness engine;
+    auto& pool = engine.CreateNode("pool");
+    auto& board = engine.CreateNode("board");
+    for (int i = 0; i < 2 * children; ++i) {
+        auto& child = engine.CreateNode("tile", i < children ? &pool : &board);
+        child.AddComponent<Idle>();
+        child.SetActive(i >= children);
+    }
+    engine.RunFrames(1);
+    for (auto _ : state) {
+        Platform::SceneNode* taken = pool.ChildAt(pool.ChildCount() - 1);
+        taken->SetActive(true);
+        taken->SetParent(&board, false);
+        Platform::SceneNode* parked = board.ChildAt(0);
+        parked->SetParent(&pool, false);
+        parked->SetActive(false);
+    }
+}
+BENCHMARK(BM_MoveBetweenCrowdedParents);
 
 }  // namespace
 

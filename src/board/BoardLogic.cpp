@@ -74,28 +74,46 @@ std::shared_ptr<GravityCommand> BoardLogic::PerformGravity() {
     return std::make_shared<GravityCommand>(moved, std::move(initialPositions), std::move(finalPositions));
 }
 
-std::shared_ptr<NewLineCommand> BoardLogic::PerformNewLine(int32_t line) {
-    Grid& board = TheGrid();
+namespace {
+
+// The colours of line number line, checked against the board it is to be pushed into.
+std::vector<int32_t> CheckedLineColours(LevelMap& levelMap, const Grid& board, int32_t line) {
     const int32_t columns = kDefaultStaticData.BoardWidth;
-    const std::optional<std::vector<int32_t>> colours = levelMap.GetLine(line);
+    std::optional<std::vector<int32_t>> colours = levelMap.GetLine(line);
     if (!colours || colours->size() < std::size_t(columns)) {
-        throw std::logic_error("BoardLogic::PerformNewLine: line " + std::to_string(line) +
+        throw std::logic_error("BoardLogic: line " + std::to_string(line) +
                                " has fewer than " + std::to_string(columns) + " colours");
     }
     if (board.width < columns || board.height < 1) {
-        throw std::logic_error("BoardLogic::PerformNewLine: the grid is smaller than " +
+        throw std::logic_error("BoardLogic: the grid is smaller than " +
                                std::to_string(columns) + " x 1");
     }
+    return std::move(*colours);
+}
+
+}  // namespace
+
+std::shared_ptr<NewLineCommand> BoardLogic::PerformNewLine(int32_t line) {
+    Grid& board = TheGrid();
+    const int32_t columns = kDefaultStaticData.BoardWidth;
+    const std::vector<int32_t> colours = CheckedLineColours(levelMap, board, line);
     // The grid stores its own copy of each new tile, so the command can keep the tiles made here as
     // its copies.
     auto command = std::make_shared<NewLineCommand>(TileList{});
     command->tiles.reserve(std::size_t(columns));
     for (int32_t c = 0; c < columns; ++c) {
-        TilePtr tile = MakeTile((*colours)[std::size_t(c)], c, 0);
+        TilePtr tile = MakeTile(colours[std::size_t(c)], c, 0);
         board.InsertTile(*tile);
         command->tiles.push_back(std::move(tile));
     }
     return command;
+}
+
+void BoardLogic::InsertNewLine(int32_t line) {
+    Grid& board = TheGrid();
+    const int32_t columns = kDefaultStaticData.BoardWidth;
+    const std::vector<int32_t> colours = CheckedLineColours(levelMap, board, line);
+    for (int32_t c = 0; c < columns; ++c) board.InsertTile(Tile(colours[std::size_t(c)], c, 0));
 }
 
 bool BoardLogic::IsGameOver() const {

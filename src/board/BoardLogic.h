@@ -41,6 +41,8 @@ public:
     // Pushes line number line in at row 0. Throws std::logic_error when the line source has no such
     // line or the grid is narrower than the board (the grid is left unchanged).
     std::shared_ptr<Nuvik::EventsService::NewLineCommand> PerformNewLine(int32_t line);
+    // The same push with no command made: a new board's first lines are never undone.
+    void InsertNewLine(int32_t line);
 
     // True when some tile stands in an overflow row (BoardTotalHeight or above).
     [[nodiscard]] bool IsGameOver() const;

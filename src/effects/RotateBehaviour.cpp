@@ -5,6 +5,11 @@
 
 namespace Stackrise {
 
+void RotateBehaviour::Awake() {
+    Platform::Transform& transform = GetTransform();
+    transform.SetLocalEulerAngles(transform.LocalEulerAngles());
+}
+
 void RotateBehaviour::FixedUpdate() {
     Platform::Transform& transform = GetTransform();
     transform.SetLocalEulerAngles(transform.LocalEulerAngles() +

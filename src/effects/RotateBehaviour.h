@@ -15,6 +15,9 @@ public:
     Platform::Vector3 _rotationDelta;  // degrees per second about each local axis
 
 protected:
+    // Reads the node's angles once, when built, so the first step adds to a kept value instead of
+    // deriving it from the rotation in the middle of a frame.
+    void Awake() override;
     void FixedUpdate() override;
 };
 

@@ -155,7 +155,7 @@ void BoardController::HandleGameDataLoadedEvent() {
         // The first lines fill a new board at once: not stacked, not animated.
         const int32_t lines = Tuning().BoardPreviewRows + 1;
         for (int32_t i = 0; i < lines; ++i) {
-            (void)boardLogic.PerformNewLine(game->lineNumber);
+            boardLogic.InsertNewLine(game->lineNumber);
             game->lineNumber += 1;
         }
     }

@@ -260,6 +260,30 @@ TEST(BoardLogic, NewLinesEnterAtRowZeroAndCanOverflowTheBoard) {
     EXPECT_TRUE(logic.IsGameOver());
 }
 
+// Filling a new board pushes lines without commands; the board must come out as the recorded pushes
+// leave it, white lines and the switch to four colours included.
+TEST(BoardLogic, LinesInsertedWithoutCommandsMatchRecordedPushes) {
+    for (const int32_t level : {1, 7, 1234}) {
+        BoardLogic recorded;
+        BoardLogic inserted;
+        for (BoardLogic* logic : {&recorded, &inserted}) {
+            logic->SetGrid(std::make_shared<Stackrise::Grid>(7, 20));
+            logic->SetLevel(level);
+        }
+        for (int32_t line = 0; line < 14; ++line) {
+            (void)recorded.PerformNewLine(line);
+            inserted.InsertNewLine(line);
+            ASSERT_EQ(Rows(*inserted.grid), Rows(*recorded.grid)) << "level " << level << " line " << line;
+        }
+    }
+
+    BoardLogic narrow;
+    narrow.SetGrid(std::make_shared<Stackrise::Grid>(5, 20));
+    narrow.SetLevel(1);
+    EXPECT_THROW(narrow.InsertNewLine(0), std::logic_error);
+    EXPECT_EQ(narrow.grid->MaxHeight(), -1) << "nothing was inserted";
+}
+
 TEST(BoardLogic, StepsWithoutAUsableGridOrLineAreRefused) {
     BoardLogic noGrid;
     EXPECT_THROW((void)noGrid.PerformMove(0, 1), std::logic_error);

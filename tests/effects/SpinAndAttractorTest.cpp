@@ -28,6 +28,15 @@ TEST_F(SpinAndAttractorTest, ASpinnerTurnsByItsRatePerPhysicsStep) {
     EXPECT_NEAR(angle, 90.0f, 90.0f * 0.05f);
     engine.RunSeconds(4.0f);
     EXPECT_GT(spin.GetTransform().LocalEulerAngles().z, 360.0f);  // keeps turning the same way
+
+    // A node already turned when the spinner is added turns on from where it stood.
+    auto& turned = engine.CreateNode("Turned");
+    turned.GetTransform().SetLocalRotation(Platform::Quaternion::Euler(0.0f, 0.0f, 30.0f));
+    auto& second = turned.AddComponent<Stackrise::RotateBehaviour>();
+    second._rotationDelta = {0.0f, 0.0f, 90.0f};
+    EXPECT_NEAR(turned.GetTransform().LocalEulerAngles().z, 30.0f, 1e-3f) << "unchanged by being built";
+    engine.RunSeconds(1.0f);
+    EXPECT_NEAR(turned.GetTransform().LocalEulerAngles().z - 30.0f, angle, 90.0f * 0.05f);
 }
 
 TEST_F(SpinAndAttractorTest, TheAttractorPullsEachParticleToTheTargetUntilNoneIsLeft) {

@@ -89,7 +89,8 @@ void Component::StopTask(const TaskHandle& handle) {
 }
 
 void Component::StopAllTasks() {
-    const auto tasks = _tasks;  // stopping removes entries
+    if (_tasks.empty()) return;  // the common case on deactivation: no copy made
+    const auto tasks = _tasks;   // stopping removes entries
     for (const auto& task : tasks) Detail::TaskScheduler::Stop(task);
 }
 

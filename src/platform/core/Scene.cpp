@@ -94,7 +94,7 @@ SceneNode& Scene::CreateNode(std::string name, SceneNode* parent) {
     created._parent = parent;
     created._activeInHierarchy = parent == nullptr || parent->_activeInHierarchy;
     created._destroying = parent != nullptr && parent->_destroying;
-    (parent != nullptr ? parent->_children : _roots).push_back(std::move(node));
+    AppendSibling(parent != nullptr ? parent->_children : _roots, std::move(node));
     created.MarkChanged();
     return created;
 }
@@ -135,12 +135,33 @@ std::vector<std::unique_ptr<SceneNode>>& Scene::SiblingsOf(const SceneNode& node
     return node._parent != nullptr ? node._parent->_children : _roots;
 }
 
+void Scene::AppendSibling(std::vector<std::unique_ptr<SceneNode>>& siblings, std::unique_ptr<SceneNode> node) {
+    node->_siblingHint = siblings.size();
+    siblings.push_back(std::move(node));
+}
+
+std::size_t Scene::PlaceAmongSiblings(const SceneNode& node) {
+    const auto& siblings = SiblingsOf(node);
+    const std::size_t count = siblings.size();
+    // Siblings removed before it moved the node down from its hint: look there first, then downwards,
+    // then above (an earlier sibling inserted by a reorder).
+    const std::size_t hint = std::min(node._siblingHint, count);
+    if (hint < count && siblings[hint].get() == &node) return hint;
+    for (std::size_t i = hint; i-- > 0;) {
+        if (siblings[i].get() == &node) return node._siblingHint = i;
+    }
+    for (std::size_t i = hint + 1; i < count; ++i) {
+        if (siblings[i].get() == &node) return node._siblingHint = i;
+    }
+    return count;
+}
+
 std::unique_ptr<SceneNode> Scene::Detach(SceneNode& node) {
     auto& siblings = SiblingsOf(node);
-    const auto found = std::find_if(siblings.begin(), siblings.end(),
-                                    [&node](const auto& sibling) { return sibling.get() == &node; });
-    if (found == siblings.end())
+    const std::size_t index = PlaceAmongSiblings(node);
+    if (index == siblings.size())
         throw std::logic_error("Scene: node '" + node.Name() + "' is missing from its parent");
+    const auto found = siblings.begin() + static_cast<std::ptrdiff_t>(index);
     std::unique_ptr<SceneNode> owned = std::move(*found);
     siblings.erase(found);
     if (node._parent != nullptr) node._parent->MarkChildrenChanged();

@@ -102,6 +102,10 @@ private:
     void VisitNodes(bool includeInactive, const std::function<bool(const SceneNode&)>& visit) const;
     std::vector<std::unique_ptr<SceneNode>>& SiblingsOf(const SceneNode& node);
     std::unique_ptr<SceneNode> Detach(SceneNode& node);
+    // The node's position among its siblings, found from its hint (SiblingsOf(node).size() if missing).
+    std::size_t PlaceAmongSiblings(const SceneNode& node);
+    // Appends a node to a list of siblings, recording its place.
+    static void AppendSibling(std::vector<std::unique_ptr<SceneNode>>& siblings, std::unique_ptr<SceneNode> node);
 
     // Registry of components in order of creation; destroyed ones leave holes until the frame ends.
     void Register(Component& component);

@@ -56,11 +56,8 @@ std::vector<SceneNode*> SceneNode::Children() const {
 }
 
 std::size_t SceneNode::SiblingIndex() const {
-    const auto& siblings = _scene.SiblingsOf(*this);
-    for (std::size_t i = 0; i < siblings.size(); ++i) {
-        if (siblings[i].get() == this) return i;
-    }
-    return 0;
+    const std::size_t index = _scene.PlaceAmongSiblings(*this);
+    return index < _scene.SiblingsOf(*this).size() ? index : 0;
 }
 
 void SceneNode::SetSiblingIndex(std::size_t index) {
@@ -76,6 +73,7 @@ void SceneNode::SetSiblingIndex(std::size_t index) {
                     siblings.begin() + static_cast<std::ptrdiff_t>(from),
                     siblings.begin() + static_cast<std::ptrdiff_t>(from) + 1);
     }
+    _siblingHint = to;
     if (from != to && (WatchedAtOrBelow() || WatchedAbove())) CountPlacementChange();
     if (from != to && _parent != nullptr) _parent->MarkChildrenChanged();
 }
@@ -130,7 +128,7 @@ void SceneNode::SetParent(SceneNode* newParent, bool worldPositionStays) {
     std::unique_ptr<SceneNode> owned = _scene.Detach(*this);
     _parent = newParent;
     if (watchedMoves || WatchedAbove()) CountPlacementChange();
-    (newParent != nullptr ? newParent->_children : _scene._roots).push_back(std::move(owned));
+    Scene::AppendSibling(newParent != nullptr ? newParent->_children : _scene._roots, std::move(owned));
     MarkChanged();  // under its new parent: it and its ancestors
 
     if (kept) {

@@ -229,6 +229,9 @@ private:
     mutable std::shared_ptr<Detail::LifeToken> _life;
     std::string _name;
     std::string _tag = "Untagged";
+    // Where the node stood among its siblings when it last took or looked up its place. Removing an
+    // earlier sibling moves it down, so it is at or below this unless an earlier sibling was inserted.
+    mutable std::size_t _siblingHint = 0;
     static inline std::uint64_t s_placementVersion = 0;
     static inline std::uint64_t s_changeEpoch = 1;
 

@@ -2,6 +2,8 @@
 // transforms and rect layout, scene-wide searches and templates.
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -185,6 +187,61 @@ TEST_F(SceneGraphTest, SiblingOrderCanBeChanged) {
     EXPECT_EQ(parent.Children(), (std::vector<SceneNode*>{&z, &y, &x}));
     EXPECT_EQ(y.SiblingIndex(), 1u);
     EXPECT_THROW((void)parent.Child(3), std::out_of_range);
+}
+
+// Nodes remember where they stood among their siblings to find themselves quickly; whatever order the
+// moves, reorders and removals come in, every node must still be found at its real place. A model of
+// the expected orders follows a long pseudo-random run of such steps.
+TEST_F(SceneGraphTest, SiblingPlacesStayRightThroughMovesReordersAndRemovals) {
+    std::vector<SceneNode*> parents = {&engine.CreateNode("pool"), &engine.CreateNode("board")};
+    std::vector<std::vector<SceneNode*>> model(parents.size());
+    for (std::size_t p = 0; p < parents.size(); ++p) {
+        for (int i = 0; i < 12; ++i) model[p].push_back(&engine.CreateNode("n", parents[p]));
+    }
+    std::uint32_t random = 12345;
+    auto next = [&random](std::size_t below) {
+        random = random * 1664525u + 1013904223u;
+        return static_cast<std::size_t>(random >> 8) % below;
+    };
+    for (int step = 0; step < 600; ++step) {
+        const std::size_t from = next(parents.size());
+        if (model[from].empty()) continue;
+        const std::size_t picked = next(4) == 0 ? model[from].size() - 1 : next(model[from].size());
+        SceneNode* node = model[from][picked];
+        switch (next(6)) {
+            case 0:
+            case 1:
+            case 2: {  // to the other parent, as its last child
+                const std::size_t to = 1 - from;
+                node->SetParent(parents[to], false);
+                model[from].erase(model[from].begin() + static_cast<std::ptrdiff_t>(picked));
+                model[to].push_back(node);
+                break;
+            }
+            case 3:
+            case 4: {  // a new place among the same siblings
+                const std::size_t place = next(model[from].size());
+                node->SetSiblingIndex(place);
+                model[from].erase(model[from].begin() + static_cast<std::ptrdiff_t>(picked));
+                model[from].insert(model[from].begin() + static_cast<std::ptrdiff_t>(place), node);
+                break;
+            }
+            default: {  // removed, and a newcomer appended in its place
+                Platform::DestroyImmediate(node);
+                model[from].erase(model[from].begin() + static_cast<std::ptrdiff_t>(picked));
+                model[from].push_back(&engine.CreateNode("n", parents[from]));
+                break;
+            }
+        }
+        // Asking for places refreshes what the nodes remember, so it is done now and then only: the
+        // moves in between work from stale memories.
+        const bool askPlaces = step % 50 == 49;
+        for (std::size_t p = 0; p < parents.size(); ++p) {
+            ASSERT_EQ(parents[p]->Children(), model[p]) << "step " << step;
+            for (std::size_t i = 0; askPlaces && i < model[p].size(); ++i)
+                ASSERT_EQ(model[p][i]->SiblingIndex(), i) << "step " << step;
+        }
+    }
 }
 
 TEST_F(SceneGraphTest, RectTransformPlacesThePivotFromTheAnchorsInTheParentRect) {
