@@ -183,12 +183,44 @@ bool UnchangedSince(const SceneNode& canvasNode, std::uint64_t epoch) {
     return true;
 }
 
+// A canvas's previous listing while it is listed again: a target whose node and ancestors changed
+// nothing of their own since then keeps its rect (what a rect depends on stamps the node it belongs to),
+// so a change to one control does not work out every rect of the canvas again.
+struct PreviousListing {
+    const std::vector<PointerTargetEntry>* targets = nullptr;  // null: none
+    std::uint64_t epoch = 0;
+    std::size_t next = 0;  // where the next target of the same order is looked for first
+};
+
+bool PlacedAsBefore(const SceneNode& node, std::uint64_t epoch) {
+    for (const SceneNode* at = &node; at != nullptr; at = at->Parent()) {
+        if (at->ChangeStamp() > epoch) return false;
+    }
+    return true;
+}
+
+Rect RectOf(const Graphic& graphic, const Matrix4x4* toCanvas, PreviousListing& previous) {
+    if (previous.targets != nullptr) {
+        const auto& targets = *previous.targets;
+        // The order stays as it was but for what was added or removed: search on from the last match.
+        // Only addresses are compared: a new graphic or node stamps itself later than the old listing.
+        for (std::size_t i = previous.next; i < targets.size(); ++i) {
+            if (targets[i].graphic != &graphic) continue;
+            previous.next = i + 1;
+            if (PlacedAsBefore(graphic.Node(), previous.epoch)) return targets[i].rect;
+            break;
+        }
+    }
+    return UILayout::CanvasRect(graphic.Node(), toCanvas);
+}
+
 // The graphics of an active subtree that catch the pointer, in the order a hit is looked for: the
 // subtree's draw order (UILayout::GraphicsInDrawOrder: a node's graphics, then its children's subtrees)
 // backwards, so the last child's subtree first and the node's own graphics last. toCanvas is the matrix
 // into the nearest canvas above (null: none); a node holding a canvas passes its own down, so no
 // candidate searches its ancestors for its canvas or inverts that canvas's matrix again.
-void ListTargets(const SceneNode& node, const Matrix4x4* toCanvas, std::vector<PointerTargetEntry>& out) {
+void ListTargets(const SceneNode& node, const Matrix4x4* toCanvas, PreviousListing& previous,
+                 std::vector<PointerTargetEntry>& out) {
     if (!node.ActiveInHierarchy()) return;
     Matrix4x4 ownCanvas;
     for (std::size_t i = 0; i < node.ComponentCount(); ++i) {
@@ -198,21 +230,24 @@ void ListTargets(const SceneNode& node, const Matrix4x4* toCanvas, std::vector<P
             break;
         }
     }
-    for (std::size_t i = node.ChildCount(); i-- > 0;) ListTargets(*node.ChildAt(i), toCanvas, out);
+    for (std::size_t i = node.ChildCount(); i-- > 0;) ListTargets(*node.ChildAt(i), toCanvas, previous, out);
     for (std::size_t i = node.ComponentCount(); i-- > 0;) {
         Component* component = node.ComponentAt(i);
         if (!FactsOf(*component).graphic) continue;
         auto* graphic = static_cast<Graphic*>(component);
         if (!graphic->Enabled() || !graphic->RaycastTarget()) continue;
-        out.push_back({graphic, UILayout::CanvasRect(graphic->Node(), toCanvas)});
+        out.push_back({graphic, RectOf(*graphic, toCanvas, previous)});
     }
 }
 
 const std::vector<PointerTargetEntry>& TargetsOf(CanvasTargets& entry) {
     const SceneNode& node = entry.canvas->Node();
     if (entry.listed && UnchangedSince(node, entry.listedEpoch)) return entry.targets;
+    static std::vector<PointerTargetEntry> before;  // kept: listing again allocates nothing
+    before.swap(entry.targets);
     entry.targets.clear();
-    ListTargets(node, nullptr, entry.targets);
+    PreviousListing previous{entry.listed ? &before : nullptr, entry.listedEpoch};
+    ListTargets(node, nullptr, previous, entry.targets);
     // Closed here, so a change made after the listing carries a later stamp than the one kept; the
     // renderer's walk only asks whether a stamp is later than the epoch it closed itself.
     entry.listedEpoch = SceneNode::CloseChangeEpoch();
