@@ -77,13 +77,16 @@ std::uint8_t KindIf(const Component& component) {
 }
 
 TypeFacts FactsByCast(const Component& component) {
-    const auto kinds = static_cast<std::uint8_t>(
-        KindIf<IPointerDownHandler>(component) | KindIf<IPointerUpHandler>(component) |
-        KindIf<IPointerEnterHandler>(component) | KindIf<IPointerExitHandler>(component) |
-        KindIf<IPointerClickHandler>(component));
-    return {&typeid(component), dynamic_cast<const Canvas*>(&component) != nullptr,
-            dynamic_cast<const Graphic*>(&component) != nullptr,
-            dynamic_cast<const PointerTarget*>(&component) != nullptr, kinds};
+    TypeFacts facts{&typeid(component), dynamic_cast<const Canvas*>(&component) != nullptr,
+                    dynamic_cast<const Graphic*>(&component) != nullptr,
+                    dynamic_cast<const PointerTarget*>(&component) != nullptr};
+    // Asked of handlers only: the first raycast meets every type of the scene's UI.
+    if (facts.pointerTarget)
+        facts.handlerKinds = static_cast<std::uint8_t>(
+            KindIf<IPointerDownHandler>(component) | KindIf<IPointerUpHandler>(component) |
+            KindIf<IPointerEnterHandler>(component) | KindIf<IPointerExitHandler>(component) |
+            KindIf<IPointerClickHandler>(component));
+    return facts;
 }
 
 TypeFacts FactsOf(const Component& component) {
