@@ -264,6 +264,49 @@ TEST_F(InputRouting, TheRaycastFollowsCanvasesAddedMovedReorderedAndDestroyedBet
     }
 }
 
+TEST_F(InputRouting, TheRaycastFollowsEveryChangeInsideACanvasBetweenRaycasts) {
+    // The raycast keeps each canvas's targets between calls; every change below must show in the next
+    // one, each made after a raycast that listed the targets as they stood.
+    auto& holder = engine.CreateNode("Holder");
+    canvasNode.SetParent(&holder);
+    auto& panel = Area("panel", {0, 0, 300, 300});
+    auto& button = Area("button", {50, 50, 100, 100}, &panel);
+    auto& label = Rect("label", {60, 60, 200, 40}, &panel);
+    label.AddComponent<Platform::UIImage>();
+    auto& side = Area("side", {200, 100, 150, 150});
+    auto& nested = Rect("nested", {250, 250, 100, 100}, &panel);
+    nested.AddComponent<Platform::Canvas>();
+    Area("nested area", {0, 0, 50, 50}, &nested);
+    ExpectRaycastsFollowTheDrawOrder("first raycast");
+
+    auto* image = label.GetComponent<Platform::UIImage>();
+    const std::vector<std::pair<std::string, std::function<void()>>> steps = {
+        {"a target moved", [&] { button.GetRectTransform()->SetAnchoredPosition({120, 150}); }},
+        {"a target resized", [&] { side.GetRectTransform()->SetSizeDelta({40, 300}); }},
+        {"a parent moved with its targets", [&] { panel.GetTransform().SetLocalPosition({30, 20, 0}); }},
+        {"a graphic disabled", [&] { image->SetEnabled(false); }},
+        {"enabled again", [&] { image->SetEnabled(true); }},
+        {"a graphic no longer catching the pointer", [&] { image->SetRaycastTarget(false); }},
+        {"catching it again", [&] { image->SetRaycastTarget(true); }},
+        {"a node deactivated", [&] { panel.SetActive(false); }},
+        {"activated again", [&] { panel.SetActive(true); }},
+        {"siblings reordered", [&] { side.SetAsFirstSibling(); }},
+        {"a node moved under another", [&] { button.SetParent(&side, false); }},
+        {"a target added", [&] { Area("added", {0, 100, 400, 30}, &side); }},
+        {"a target destroyed", [&] { Platform::DestroyImmediate(image); }},
+        {"a node holding targets destroyed", [&] { Platform::DestroyImmediate(&button); }},
+        {"a nested canvas moved", [&] { nested.GetRectTransform()->SetAnchoredPosition({10, 300}); }},
+        {"a group above the canvas letting the pointer through",
+         [&] { holder.AddComponent<Platform::FadeGroup>().SetBlocksPointer(false); }},
+        {"blocking it again", [&] { holder.GetComponent<Platform::FadeGroup>()->SetBlocksPointer(true); }},
+        {"the canvas's parent moved", [&] { holder.GetTransform().SetLocalPosition({15, 25, 0}); }},
+    };
+    for (const auto& [step, change] : steps) {
+        change();
+        ExpectRaycastsFollowTheDrawOrder(step);
+    }
+}
+
 TEST_F(InputRouting, NodesMovedWhereNoCanvasIsKeepTheRaycastsListOfCanvases) {
     // What the board does with its tiles every turn: from the pool's node to the board's and back.
     auto& pool = engine.CreateNode("Pool");

@@ -7,6 +7,7 @@
 #include <typeinfo>
 #include <map>
 #include <memory>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -40,20 +41,86 @@ Registry& Handlers() {
     return *SharedHandlers();
 }
 
-// A handler as remembered between events: address plus serial, checked before every call.
+// The pointer handler interfaces, one bit each.
+enum HandlerKind : std::uint8_t {
+    DownKind = 1,
+    UpKind = 2,
+    EnterKind = 4,
+    ExitKind = 8,
+    ClickKind = 16,
+};
+
+template <class T>
+constexpr std::uint8_t KindOf() {
+    if constexpr (std::is_same_v<T, IPointerDownHandler>) return DownKind;
+    if constexpr (std::is_same_v<T, IPointerUpHandler>) return UpKind;
+    if constexpr (std::is_same_v<T, IPointerEnterHandler>) return EnterKind;
+    if constexpr (std::is_same_v<T, IPointerExitHandler>) return ExitKind;
+    if constexpr (std::is_same_v<T, IPointerClickHandler>) return ClickKind;
+    return 0;
+}
+
+// What a component's concrete type is to the router, decided once per type: a raycast meets every
+// component of the scene's active nodes, a hit path every component of its nodes, and a failing
+// dynamic_cast costs tens of nanoseconds.
+struct TypeFacts {
+    const std::type_info* type = nullptr;
+    bool canvas = false;
+    bool graphic = false;
+    bool pointerTarget = false;
+    std::uint8_t handlerKinds = 0;  // HandlerKind bits
+};
+
+template <class T>
+std::uint8_t KindIf(const Component& component) {
+    return dynamic_cast<const T*>(&component) != nullptr ? KindOf<T>() : 0;
+}
+
+TypeFacts FactsByCast(const Component& component) {
+    TypeFacts facts{&typeid(component), dynamic_cast<const Canvas*>(&component) != nullptr,
+                    dynamic_cast<const Graphic*>(&component) != nullptr,
+                    dynamic_cast<const PointerTarget*>(&component) != nullptr};
+    // Asked of handlers only: the first raycast meets every type of the scene's UI.
+    if (facts.pointerTarget)
+        facts.handlerKinds = static_cast<std::uint8_t>(
+            KindIf<IPointerDownHandler>(component) | KindIf<IPointerUpHandler>(component) |
+            KindIf<IPointerEnterHandler>(component) | KindIf<IPointerExitHandler>(component) |
+            KindIf<IPointerClickHandler>(component));
+    return facts;
+}
+
+TypeFacts FactsOf(const Component& component) {
+    constexpr std::size_t Slots = 256;  // a power of two, well above the game's component types
+    static std::array<TypeFacts, Slots> table{};
+    const std::type_info* type = &typeid(component);
+    // Open addressing on the type's address: a few probes, no hashing of the type's name.
+    std::size_t slot = (reinterpret_cast<std::uintptr_t>(type) >> 4) & (Slots - 1);
+    for (std::size_t probe = 0; probe < Slots; ++probe, slot = (slot + 1) & (Slots - 1)) {
+        TypeFacts& entry = table[slot];
+        if (entry.type == type) return entry;
+        if (entry.type == nullptr) return entry = FactsByCast(component);
+    }
+    return FactsByCast(component);  // a full table: answered without remembering
+}
+
+// A handler as remembered between events: address plus serial, checked before every call, with its
+// component and the interfaces its type implements (asked of those only).
 struct HandlerRef {
     PointerTarget* target = nullptr;
     std::uint64_t serial = 0;
+    const Component* component = nullptr;
+    std::uint8_t kinds = 0;  // HandlerKind bits
 
     [[nodiscard]] bool SameAs(const HandlerRef& other) const {
         return target == other.target && serial == other.serial;
     }
     // The handler as T when it is alive and its component is active and enabled.
+    [[nodiscard]] bool Live() const {
+        return PointerTarget::IsAlive(target, serial) && component->IsActiveAndEnabled();
+    }
     template <class T>
     [[nodiscard]] T* Get() const {
-        if (!PointerTarget::IsAlive(target, serial)) return nullptr;
-        const auto* component = dynamic_cast<const Component*>(target);
-        if (component != nullptr && !component->IsActiveAndEnabled()) return nullptr;
+        if ((kinds & KindOf<T>()) == 0 || !Live()) return nullptr;
         return dynamic_cast<T*>(target);
     }
 };
@@ -95,46 +162,115 @@ RouterState& Router() {
 
 // ---- hits ----
 
-// What a component's concrete type is to a raycast, decided once per type: a raycast meets every
-// component of the scene's active nodes, and a failing dynamic_cast costs tens of nanoseconds.
-struct TypeFacts {
-    const std::type_info* type = nullptr;
-    bool canvas = false;
-    bool graphic = false;
+// What one top canvas offers the pointer: its graphics that catch it, topmost first (its subtree's draw
+// order backwards), with their rects in canvas pixels. Kept while nothing at or below the canvas's node,
+// nor the node of any ancestor, changed since the listing (SceneNode change stamps): a drag raycasts
+// every frame, and walking a canvas's nodes costs more than testing its few targets.
+struct PointerTargetEntry {
+    Graphic* graphic = nullptr;
+    Rect rect;
 };
 
-TypeFacts FactsByCast(const Component& component) {
-    return {&typeid(component), dynamic_cast<const Canvas*>(&component) != nullptr,
-            dynamic_cast<const Graphic*>(&component) != nullptr};
-}
+struct CanvasTargets {
+    Canvas* canvas = nullptr;
+    bool listed = false;
+    std::uint64_t listedEpoch = 0;  // the change epoch closed by the listing
+    std::vector<PointerTargetEntry> targets;
+};
 
-TypeFacts FactsOf(const Component& component) {
-    constexpr std::size_t Slots = 256;  // a power of two, well above the game's component types
-    static std::array<TypeFacts, Slots> table{};
-    const std::type_info* type = &typeid(component);
-    // Open addressing on the type's address: a few probes, no hashing of the type's name.
-    std::size_t slot = (reinterpret_cast<std::uintptr_t>(type) >> 4) & (Slots - 1);
-    for (std::size_t probe = 0; probe < Slots; ++probe, slot = (slot + 1) & (Slots - 1)) {
-        TypeFacts& entry = table[slot];
-        if (entry.type == type) return entry;
-        if (entry.type == nullptr) return entry = FactsByCast(component);
+bool UnchangedSince(const SceneNode& canvasNode, std::uint64_t epoch) {
+    if (canvasNode.SubtreeChangeStamp() > epoch) return false;
+    for (const SceneNode* above = canvasNode.Parent(); above != nullptr; above = above->Parent()) {
+        if (above->ChangeStamp() > epoch) return false;
     }
-    return FactsByCast(component);  // a full table: answered without remembering
+    return true;
 }
 
-std::vector<Canvas*>& ScratchCanvases() {
-    static std::vector<Canvas*> canvases;  // kept: a raycast allocates nothing once it has run
+// A canvas's previous listing while it is listed again: a target whose node and ancestors changed
+// nothing of their own since then keeps its rect (what a rect depends on stamps the node it belongs to),
+// so a change to one control does not work out every rect of the canvas again.
+struct PreviousListing {
+    const std::vector<PointerTargetEntry>* targets = nullptr;  // null: none
+    std::uint64_t epoch = 0;
+    std::size_t next = 0;  // where the next target of the same order is looked for first
+};
+
+bool PlacedAsBefore(const SceneNode& node, std::uint64_t epoch) {
+    for (const SceneNode* at = &node; at != nullptr; at = at->Parent()) {
+        if (at->ChangeStamp() > epoch) return false;
+    }
+    return true;
+}
+
+Rect RectOf(const Graphic& graphic, const Matrix4x4* toCanvas, PreviousListing& previous) {
+    if (previous.targets != nullptr) {
+        const auto& targets = *previous.targets;
+        // The order stays as it was but for what was added or removed: search on from the last match.
+        // Only addresses are compared: a new graphic or node stamps itself later than the old listing.
+        for (std::size_t i = previous.next; i < targets.size(); ++i) {
+            if (targets[i].graphic != &graphic) continue;
+            previous.next = i + 1;
+            if (PlacedAsBefore(graphic.Node(), previous.epoch)) return targets[i].rect;
+            break;
+        }
+    }
+    return UILayout::CanvasRect(graphic.Node(), toCanvas);
+}
+
+// The graphics of an active subtree that catch the pointer, in the order a hit is looked for: the
+// subtree's draw order (UILayout::GraphicsInDrawOrder: a node's graphics, then its children's subtrees)
+// backwards, so the last child's subtree first and the node's own graphics last. toCanvas is the matrix
+// into the nearest canvas above (null: none); a node holding a canvas passes its own down, so no
+// candidate searches its ancestors for its canvas or inverts that canvas's matrix again.
+void ListTargets(const SceneNode& node, const Matrix4x4* toCanvas, PreviousListing& previous,
+                 std::vector<PointerTargetEntry>& out) {
+    if (!node.ActiveInHierarchy()) return;
+    Matrix4x4 ownCanvas;
+    for (std::size_t i = 0; i < node.ComponentCount(); ++i) {
+        if (FactsOf(*node.ComponentAt(i)).canvas) {
+            ownCanvas = node.GetTransform().WorldToLocalMatrix();
+            toCanvas = &ownCanvas;
+            break;
+        }
+    }
+    for (std::size_t i = node.ChildCount(); i-- > 0;) ListTargets(*node.ChildAt(i), toCanvas, previous, out);
+    for (std::size_t i = node.ComponentCount(); i-- > 0;) {
+        Component* component = node.ComponentAt(i);
+        if (!FactsOf(*component).graphic) continue;
+        auto* graphic = static_cast<Graphic*>(component);
+        if (!graphic->Enabled() || !graphic->RaycastTarget()) continue;
+        out.push_back({graphic, RectOf(*graphic, toCanvas, previous)});
+    }
+}
+
+const std::vector<PointerTargetEntry>& TargetsOf(CanvasTargets& entry) {
+    const SceneNode& node = entry.canvas->Node();
+    if (entry.listed && UnchangedSince(node, entry.listedEpoch)) return entry.targets;
+    static std::vector<PointerTargetEntry> before;  // kept: listing again allocates nothing
+    before.swap(entry.targets);
+    entry.targets.clear();
+    PreviousListing previous{entry.listed ? &before : nullptr, entry.listedEpoch};
+    ListTargets(node, nullptr, previous, entry.targets);
+    // Closed here, so a change made after the listing carries a later stamp than the one kept; the
+    // renderer's walk only asks whether a stamp is later than the epoch it closed itself.
+    entry.listedEpoch = SceneNode::CloseChangeEpoch();
+    entry.listed = true;
+    return entry.targets;
+}
+
+std::vector<CanvasTargets*>& ScratchCanvases() {
+    static std::vector<CanvasTargets*> canvases;  // kept: a raycast allocates nothing once it has run
     return canvases;
 }
 
 // The canvases of a subtree that have no canvas above them, in scene order, whatever their activity and
 // enabled flags: the walk stops at the first node holding a canvas.
-void CollectTopCanvases(const SceneNode& node, std::vector<Canvas*>& out) {
+void CollectTopCanvases(const SceneNode& node, std::vector<CanvasTargets>& out) {
     bool holdsCanvas = false;
     for (std::size_t i = 0; i < node.ComponentCount(); ++i) {
         Component* component = node.ComponentAt(i);
         if (FactsOf(*component).canvas) {
-            out.push_back(static_cast<Canvas*>(component));
+            out.emplace_back().canvas = static_cast<Canvas*>(component);
             holdsCanvas = true;
         }
     }
@@ -149,12 +285,12 @@ void CollectTopCanvases(const SceneNode& node, std::vector<Canvas*>& out) {
 // The top canvases of the active scene, listed again only when a component was attached or destroyed
 // or a node moved with a canvas at, above or below it (SceneNode::PlacementVersion): listing them walks
 // every node of the scene, the board's tiles and the pools' idle instances among them, and a drag
-// raycasts every frame.
-const std::vector<Canvas*>& TopCanvases(const Scene& scene) {
+// raycasts every frame. Their lists of targets are dropped with them.
+std::vector<CanvasTargets>& TopCanvases(const Scene& scene) {
     struct Listed {
         const Scene* scene = nullptr;
         std::uint64_t version = 0;
-        std::vector<Canvas*> canvases;
+        std::vector<CanvasTargets> canvases;
     };
     static Listed listed;
     if (listed.scene != &scene || listed.version != SceneNode::PlacementVersion()) {
@@ -166,32 +302,13 @@ const std::vector<Canvas*>& TopCanvases(const Scene& scene) {
     return listed.canvases;
 }
 
-// The topmost graphic of an active subtree catching the pointer at the position: the subtree's draw
-// order (UILayout::GraphicsInDrawOrder: a node's graphics, then its children's subtrees) walked
-// backwards, so the last child's subtree first and the node's own graphics last. toCanvas is the
-// matrix into the nearest canvas above (null: none); a node holding a canvas passes its own down, so
-// no candidate searches its ancestors for its canvas or inverts that canvas's matrix again.
-Graphic* TopmostHit(const SceneNode& node, Vector2 position, const Matrix4x4* toCanvas) {
-    if (!node.ActiveInHierarchy()) return nullptr;
-    Matrix4x4 ownCanvas;
-    for (std::size_t i = 0; i < node.ComponentCount(); ++i) {
-        if (FactsOf(*node.ComponentAt(i)).canvas) {
-            ownCanvas = node.GetTransform().WorldToLocalMatrix();
-            toCanvas = &ownCanvas;
-            break;
-        }
-    }
-    for (std::size_t i = node.ChildCount(); i-- > 0;) {
-        if (Graphic* hit = TopmostHit(*node.ChildAt(i), position, toCanvas)) return hit;
-    }
-    for (std::size_t i = node.ComponentCount(); i-- > 0;) {
-        Component* component = node.ComponentAt(i);
-        if (!FactsOf(*component).graphic) continue;
-        auto* graphic = static_cast<Graphic*>(component);
-        if (!graphic->Enabled() || !graphic->RaycastTarget()) continue;
-        if (!UILayout::CanvasRect(graphic->Node(), toCanvas).Contains(position)) continue;
-        if (!FadeGroup::Resolve(graphic->Node()).blocksPointer) continue;
-        return graphic;
+// The topmost target of a canvas under the position. A fade group's pointer rule is read on the hit
+// only: groups above the canvas change no stamp of its subtree.
+Graphic* TopmostHit(CanvasTargets& canvas, Vector2 position) {
+    for (const PointerTargetEntry& target : TargetsOf(canvas)) {
+        if (!target.rect.Contains(position)) continue;
+        if (!FadeGroup::Resolve(target.graphic->Node()).blocksPointer) continue;
+        return target.graphic;
     }
     return nullptr;
 }
@@ -204,9 +321,13 @@ std::vector<PathNode> HitPath(Vector2 position) {
     if (hit == nullptr || !FadeGroup::Resolve(hit->Node()).interactable) return path;
     for (const SceneNode* node = &hit->Node(); node != nullptr; node = node->Parent()) {
         PathNode entry;
-        for (PointerTarget* target : node->GetComponents<PointerTarget>()) {
-            HandlerRef ref{target, target->PointerSerial()};
-            if (ref.Get<PointerTarget>() != nullptr) entry.handlers.push_back(ref);
+        for (std::size_t i = 0; i < node->ComponentCount(); ++i) {
+            Component* component = node->ComponentAt(i);
+            const TypeFacts facts = FactsOf(*component);
+            if (!facts.pointerTarget) continue;
+            auto* target = dynamic_cast<PointerTarget*>(component);
+            const HandlerRef ref{target, target->PointerSerial(), component, facts.handlerKinds};
+            if (ref.Live()) entry.handlers.push_back(ref);
         }
         if (!entry.handlers.empty()) path.push_back(std::move(entry));
     }
@@ -374,20 +495,20 @@ void PointerRouter::CancelAll() {
 }
 
 Graphic* PointerRouter::Raycast(Vector2 canvasPosition) {
-    // The canvases in draw order, searched from the top: a drag asks this every frame, so the graphics
-    // are not listed first (UILayout::GraphicsInDrawOrder), the search stops at the first hit. The
-    // enabled top canvases of active nodes, in scene order as UILayout::Canvases lists them, then sorted.
-    std::vector<Canvas*>& canvases = ScratchCanvases();
+    // The canvases in draw order, searched from the top; the search stops at the first hit. The enabled
+    // top canvases of active nodes, in scene order as UILayout::Canvases lists them, then sorted (a
+    // sorting order changes no stamp, and the canvases are few).
+    std::vector<CanvasTargets*>& canvases = ScratchCanvases();
     canvases.clear();
-    for (Canvas* canvas : TopCanvases(Engine::ActiveScene())) {
-        if (canvas->Enabled() && canvas->Node().ActiveInHierarchy()) canvases.push_back(canvas);
+    for (CanvasTargets& listed : TopCanvases(Engine::ActiveScene())) {
+        if (listed.canvas->Enabled() && listed.canvas->Node().ActiveInHierarchy()) canvases.push_back(&listed);
     }
-    std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
-        if (a->DrawsBehindWorld() != b->DrawsBehindWorld()) return a->DrawsBehindWorld();
-        return a->SortingOrder() < b->SortingOrder();
+    std::stable_sort(canvases.begin(), canvases.end(), [](const CanvasTargets* a, const CanvasTargets* b) {
+        if (a->canvas->DrawsBehindWorld() != b->canvas->DrawsBehindWorld()) return a->canvas->DrawsBehindWorld();
+        return a->canvas->SortingOrder() < b->canvas->SortingOrder();
     });
     for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
-        if (Graphic* hit = TopmostHit((*it)->Node(), canvasPosition, nullptr)) return hit;
+        if (Graphic* hit = TopmostHit(**it, canvasPosition)) return hit;
     }
     return nullptr;
 }

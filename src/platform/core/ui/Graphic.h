@@ -35,7 +35,11 @@ public:
         MarkDrawChanged();
     }
     [[nodiscard]] bool RaycastTarget() const { return _raycastTarget; }
-    void SetRaycastTarget(bool target) { _raycastTarget = target; }
+    void SetRaycastTarget(bool target) {
+        if (target == _raycastTarget) return;
+        _raycastTarget = target;
+        MarkDrawChanged();  // the pointer router keeps each canvas's targets while its nodes are unchanged
+    }
 
     // The nearest canvas at or above the node, or nullptr outside any canvas.
     [[nodiscard]] Canvas* GetCanvas() const;
