@@ -361,15 +361,12 @@ void SceneSnapshot::FindMainCamera() {
 }
 
 void SceneSnapshot::GatherCanvases() {
-    // Behind-the-world canvases first, then by sorting order; ties in scene order.
+    // Canvas::DrawsBefore's order; ties in scene order.
     const std::vector<CanvasGroup>& canvases = _now.canvases;
     _canvasOrder.resize(canvases.size());
     for (std::size_t i = 0; i < _canvasOrder.size(); ++i) _canvasOrder[i] = i;
     std::stable_sort(_canvasOrder.begin(), _canvasOrder.end(), [&canvases](std::size_t a, std::size_t b) {
-        const Canvas& first = *canvases[a].canvas;
-        const Canvas& second = *canvases[b].canvas;
-        if (first.DrawsBehindWorld() != second.DrawsBehindWorld()) return first.DrawsBehindWorld();
-        return first.SortingOrder() < second.SortingOrder();
+        return Canvas::DrawsBefore(*canvases[a].canvas, *canvases[b].canvas);
     });
     _behind.clear();
     _front.clear();

@@ -504,8 +504,7 @@ Graphic* PointerRouter::Raycast(Vector2 canvasPosition) {
         if (listed.canvas->Enabled() && listed.canvas->Node().ActiveInHierarchy()) canvases.push_back(&listed);
     }
     std::stable_sort(canvases.begin(), canvases.end(), [](const CanvasTargets* a, const CanvasTargets* b) {
-        if (a->canvas->DrawsBehindWorld() != b->canvas->DrawsBehindWorld()) return a->canvas->DrawsBehindWorld();
-        return a->canvas->SortingOrder() < b->canvas->SortingOrder();
+        return Canvas::DrawsBefore(*a->canvas, *b->canvas);
     });
     for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
         if (Graphic* hit = TopmostHit(**it, canvasPosition)) return hit;

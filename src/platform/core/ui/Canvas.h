@@ -26,6 +26,12 @@ public:
     void SetSortingOrder(int order) { _sortingOrder = order; }
     [[nodiscard]] bool DrawsBehindWorld() const { return _behindWorld; }
     void SetDrawsBehindWorld(bool behind) { _behindWorld = behind; }
+    // The order canvases draw in, and the pointer meets them in reverse: behind-the-world canvases
+    // first, then lower SortingOrder. Not a total order: a stable sort keeps ties in scene order.
+    [[nodiscard]] static bool DrawsBefore(const Canvas& a, const Canvas& b) {
+        if (a.DrawsBehindWorld() != b.DrawsBehindWorld()) return a.DrawsBehindWorld();
+        return a.SortingOrder() < b.SortingOrder();
+    }
 
     // Gives a node the canvas's rect: anchored at its parent's origin, pivot at the bottom left, the
     // reference size. Awake does this for the canvas's own node.

@@ -68,10 +68,8 @@ std::vector<Canvas*> UILayout::Canvases(const Scene& scene) {
         if (parent != nullptr && parent->GetComponentInParent<Canvas>(true) != nullptr) continue;
         canvases.push_back(canvas);
     }
-    std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
-        if (a->DrawsBehindWorld() != b->DrawsBehindWorld()) return a->DrawsBehindWorld();
-        return a->SortingOrder() < b->SortingOrder();
-    });
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [](const Canvas* a, const Canvas* b) { return Canvas::DrawsBefore(*a, *b); });
     return canvases;
 }
 
