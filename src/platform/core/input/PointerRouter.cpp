@@ -178,14 +178,6 @@ struct CanvasTargets {
     std::vector<PointerTargetEntry> targets;
 };
 
-bool UnchangedSince(const SceneNode& canvasNode, std::uint64_t epoch) {
-    if (canvasNode.SubtreeChangeStamp() > epoch) return false;
-    for (const SceneNode* above = canvasNode.Parent(); above != nullptr; above = above->Parent()) {
-        if (above->ChangeStamp() > epoch) return false;
-    }
-    return true;
-}
-
 // A canvas's previous listing while it is listed again: a target whose node and ancestors changed
 // nothing of their own since then keeps its rect (what a rect depends on stamps the node it belongs to),
 // so a change to one control does not work out every rect of the canvas again.
@@ -195,11 +187,17 @@ struct PreviousListing {
     std::size_t next = 0;  // where the next target of the same order is looked for first
 };
 
-bool PlacedAsBefore(const SceneNode& node, std::uint64_t epoch) {
-    for (const SceneNode* at = &node; at != nullptr; at = at->Parent()) {
+// True when neither the node nor any ancestor changed anything of its own since `epoch`.
+bool PlacedAsBefore(const SceneNode* node, std::uint64_t epoch) {
+    for (const SceneNode* at = node; at != nullptr; at = at->Parent()) {
         if (at->ChangeStamp() > epoch) return false;
     }
     return true;
+}
+
+// True when nothing at or below the canvas's node, nor the node of any ancestor, changed since `epoch`.
+bool UnchangedSince(const SceneNode& canvasNode, std::uint64_t epoch) {
+    return canvasNode.SubtreeChangeStamp() <= epoch && PlacedAsBefore(canvasNode.Parent(), epoch);
 }
 
 Rect RectOf(const Graphic& graphic, const Matrix4x4* toCanvas, PreviousListing& previous) {
@@ -210,7 +208,7 @@ Rect RectOf(const Graphic& graphic, const Matrix4x4* toCanvas, PreviousListing& 
         for (std::size_t i = previous.next; i < targets.size(); ++i) {
             if (targets[i].graphic != &graphic) continue;
             previous.next = i + 1;
-            if (PlacedAsBefore(graphic.Node(), previous.epoch)) return targets[i].rect;
+            if (PlacedAsBefore(&graphic.Node(), previous.epoch)) return targets[i].rect;
             break;
         }
     }
