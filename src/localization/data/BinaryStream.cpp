@@ -107,14 +107,15 @@ NUVIK_STARTUP_PATH void ByteReader::Skip(std::uint64_t count) {
 }
 
 std::int32_t ByteReader::Read7BitEncodedIntSlow() {
+    Ensure(static_cast<std::size_t>(std::min<std::uint64_t>(5, Remaining())));  // the longest encoding
+    const std::uint8_t* p = _cursor;
     std::uint32_t value = 0;
-    for (int shift = 0; shift < 35; shift += 7) {
-        Ensure(1);
-        const std::uint8_t byte = *_cursor++;
-        value |= static_cast<std::uint32_t>(byte & 0x7F) << shift;
-        if ((byte & 0x80) == 0) return static_cast<std::int32_t>(value);
-    }
-    throw LocalizationError("Too many bytes in what should have been a 7 bit encoded Int32.");
+    const SevenBitDecode result = Decode7BitEncodedInt(p, _end, value);
+    _cursor = p;
+    if (result == SevenBitDecode::End) throw EndOfStreamError();
+    if (result == SevenBitDecode::TooLong)
+        throw LocalizationError("Too many bytes in what should have been a 7 bit encoded Int32.");
+    return static_cast<std::int32_t>(value);
 }
 
 std::size_t ByteReader::ReadStringLength() {

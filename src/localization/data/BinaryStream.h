@@ -16,6 +16,24 @@
 
 namespace Nuvik::Localization::Data {
 
+// How decoding a 7-bit encoded Int32 ended.
+enum class SevenBitDecode { Done, End, TooLong };
+
+// Decodes a 7-bit encoded Int32 from the bytes [p, end): seven bits a byte, low first, a byte below 0x80
+// ends it; at most five bytes, bits past 32 dropped. `p` moves past the bytes read. The one decoder of
+// the format's lengths: the reader's and the stored index's must agree on every byte sequence.
+[[nodiscard]] inline SevenBitDecode Decode7BitEncodedInt(const std::uint8_t*& p, const std::uint8_t* end,
+                                                         std::uint32_t& value) {
+    value = 0;
+    for (int shift = 0; shift < 35; shift += 7) {
+        if (p == end) return SevenBitDecode::End;
+        const std::uint8_t byte = *p++;
+        value |= static_cast<std::uint32_t>(byte & 0x7F) << shift;
+        if (byte < 0x80) return SevenBitDecode::Done;
+    }
+    return SevenBitDecode::TooLong;
+}
+
 // Reads the format's elements from memory or from a file.
 class ByteReader {
 public:

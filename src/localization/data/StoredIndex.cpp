@@ -124,21 +124,14 @@ std::size_t FirstSlot(std::uint32_t hash, std::uint32_t slotCount) {
 // sequence ends at a free slot.
 std::uint32_t SlotsFor(std::size_t count) { return static_cast<std::uint32_t>(count + count / 2 + 1); }
 
-// A 7-bit encoded length at `p`, read without passing `end` and decoded as the walk decodes it (at most
-// five bytes, bits past 32 dropped); false when it does not end in time or does not fit in 31 bits.
+// A 7-bit encoded length at `p`, read without passing `end` and decoded as the walk decodes it; false
+// when it does not end in time or does not fit in 31 bits.
 NUVIK_STARTUP_PATH bool ReadLength(const std::uint8_t*& p, const std::uint8_t* end, std::size_t& length) {
     std::uint32_t value = 0;
     length = 0;
-    for (int shift = 0; shift < 35; shift += 7) {
-        if (p == end) return false;
-        const std::uint8_t byte = *p++;
-        value |= static_cast<std::uint32_t>(byte & 0x7F) << shift;
-        if (byte < 0x80) {
-            length = value;
-            return value <= INT32_MAX;
-        }
-    }
-    return false;
+    if (Decode7BitEncodedInt(p, end, value) != SevenBitDecode::Done) return false;
+    length = value;
+    return value <= INT32_MAX;
 }
 
 // One block as the index stores it: where it lies, and its table when it gets one. Each key's slot
