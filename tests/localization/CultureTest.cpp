@@ -100,7 +100,7 @@ TEST(CodeUtils, TwoLetterTablesAgreeWithTheSearch) {
             // Culture texts of the usual form (two or three letters, a separator, two letters) give
             // what their parts give parsed alone ('_' would be a separator of its own).
             if (text.find('_') != std::string::npos) continue;
-            for (const std::string language : {text, text + "l"}) {
+            for (const std::string& language : {text, text + "l"}) {
                 const CultureDefinition parsed(language + "-" + text);
                 disagreements += parsed.LanguageCode() != LanguageCodeUtils::FromString(language) ||
                                  parsed.CountryCode() != CountryCodeUtils::FromString(text);

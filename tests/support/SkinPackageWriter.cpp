@@ -78,7 +78,10 @@ std::string MaterialJson(float shade) {
 
 SkinPackageContent FullSkin(const std::filesystem::path& sourceDir, float shade, PictureStyle style,
                             int divisor) {
-    SkinPackageContent content{ColorsJson(shade), MaterialJson(shade), SpriteTable(sourceDir)};
+    SkinPackageContent content;
+    content.colorsJson = ColorsJson(shade);
+    content.materialJson = MaterialJson(shade);
+    content.sprites = SpriteTable(sourceDir);
     content.style = style;
     constexpr int kSmallest = 8;  // pixels per side
     for (SpriteSpec& sprite : content.sprites) {
