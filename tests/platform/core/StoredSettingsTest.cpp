@@ -483,6 +483,21 @@ TEST_F(StoredSettingsTest, TheNewestSnapshotWinsWhenBackgroundSavesQueueUp) {
     EXPECT_EQ(RowsOf(file, "settings"), (std::vector<std::string>{"'counter' = " + std::to_string(Saves)}));
 }
 
+// Nothing wakes the writer for a background save: it must still find the save by itself, soon, and
+// the file then holds it without anyone waiting for it.
+TEST_F(StoredSettingsTest, ABackgroundSaveReachesTheFileWithoutAWait) {
+    const auto file = SavedFile({{"a", 1}});
+    StoredSettings::SetInt("a", 2);
+    StoredSettings::SaveInBackground();
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    std::vector<std::string> rows;
+    while ((rows = RowsOf(file, "settings")) != std::vector<std::string>{"'a' = 2"} &&
+           std::chrono::steady_clock::now() < giveUp) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(rows, (std::vector<std::string>{"'a' = 2"})) << "the writer never took the save up";
+}
+
 // Each call that must not race the writer returns only once the background saves held behind another
 // connection's lock have reached the file: the one under way and the newer one waiting behind it.
 TEST_F(StoredSettingsTest, OpenCloseAndQuitWaitForTheBackgroundWrite) {
