@@ -489,13 +489,25 @@ TEST_F(StoredSettingsTest, ABackgroundSaveReachesTheFileWithoutAWait) {
     const auto file = SavedFile({{"a", 1}});
     StoredSettings::SetInt("a", 2);
     StoredSettings::SaveInBackground();
+    // Read as another process would, waiting out the writer's lock: the file is busy while it writes.
+    const auto storedA = [&file] {
+        sqlite3* db = nullptr;
+        int value = -1;
+        sqlite3_stmt* select = nullptr;
+        if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+            sqlite3_busy_timeout(db, 1000) == SQLITE_OK &&
+            sqlite3_prepare_v2(db, "SELECT value FROM settings WHERE key = 'a'", -1, &select, nullptr) ==
+                SQLITE_OK &&
+            sqlite3_step(select) == SQLITE_ROW)
+            value = sqlite3_column_int(select, 0);
+        sqlite3_finalize(select);
+        sqlite3_close(db);
+        return value;
+    };
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    std::vector<std::string> rows;
-    while ((rows = RowsOf(file, "settings")) != std::vector<std::string>{"'a' = 2"} &&
-           std::chrono::steady_clock::now() < giveUp) {
+    while (storedA() != 2 && std::chrono::steady_clock::now() < giveUp)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    EXPECT_EQ(rows, (std::vector<std::string>{"'a' = 2"})) << "the writer never took the save up";
+    EXPECT_EQ(storedA(), 2) << "the writer never took the save up";
 }
 
 // Each call that must not race the writer returns only once the background saves held behind another
