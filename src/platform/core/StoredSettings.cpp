@@ -547,9 +547,13 @@ void BeforeFork() {
 void AfterForkInParent() {
     State().mutex.unlock();
 }
+// The writer object a forked child inherits from its parent: no such thread runs in the child, so it
+// can be neither joined nor destroyed there; it is kept here, reachable, for the rest of the process.
+std::thread* inheritedWriter = nullptr;
+
 void AfterForkInChild() {
     auto& state = State();
-    (void)state.writer.release();  // no such thread in this process; never joined
+    inheritedWriter = state.writer.release();  // never joined
     std::construct_at(&state.work);
     std::construct_at(&state.idle);
     state.pending.reset();

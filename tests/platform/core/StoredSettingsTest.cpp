@@ -504,10 +504,14 @@ TEST_F(StoredSettingsTest, ABackgroundSaveReachesTheFileWithoutAWait) {
         sqlite3_close(db);
         return value;
     };
+    // The last value read (a read that met the lock for too long tells nothing and is not counted).
+    int seen = -1;
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (storedA() != 2 && std::chrono::steady_clock::now() < giveUp)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    EXPECT_EQ(storedA(), 2) << "the writer never took the save up";
+    while (seen != 2 && std::chrono::steady_clock::now() < giveUp) {
+        if (const int value = storedA(); value != -1) seen = value;
+        if (seen != 2) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(seen, 2) << "the writer never took the save up";
 }
 
 // Each call that must not race the writer returns only once the background saves held behind another
