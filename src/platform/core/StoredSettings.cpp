@@ -525,7 +525,9 @@ void RunAsBatchThread() {
 void WriterLoop(SettingsState& state) {
     RunAsBatchThread();
     std::unique_lock lock(state.mutex);
-    const auto hasWork = [&] { return (state.pending && !state.writing) || (state.stopping && !state.pending); };
+    const auto hasWork = [&] {
+        return (state.pending && !state.writing) || (state.stopping && !state.pending);
+    };
     for (;;) {
         // A background save does not wake the writer (waking a sleeping thread costs the frame that saves
         // 7-25 us): the writer looks for one every WriterLookInterval. Waits and stops still wake it.

@@ -20,7 +20,8 @@ void ValueBarController::OnEnable() {
     // Shown again under the skin its segments wear (every showing of the game view), nothing changes.
     const auto assets = SkinsController::SkinAssets();
     if (assets == nullptr) return;
-    const bool worn = _wornSkin.lock() == assets && _wornSet == meterAssetRef && _wornCount == valueBars.size();
+    const bool worn =
+        _wornSkin.lock() == assets && _wornSet == meterAssetRef && _wornCount == valueBars.size();
     if (!worn) HandleSkinModifiedEvent();
 }
 

@@ -123,7 +123,8 @@ void ViewController::HideTopView() {
 
 void ViewController::WakeClosedViews() {
     for (View* view : views) {
-        if (view != nullptr && std::find(currentViews.begin(), currentViews.end(), view) == currentViews.end())
+        if (view != nullptr &&
+            std::find(currentViews.begin(), currentViews.end(), view) == currentViews.end())
             view->WakeAhead();
     }
 }

@@ -170,7 +170,8 @@ TEST_F(MeterSkinTest, ApplyingASkinGivesActiveMetersTheirSegmentsAndSkipsHiddenO
     time.Node().SetActive(true);
     const auto current = Stackrise::SkinsController::SkinAssets();
     ASSERT_NE(current, nullptr);
-    EXPECT_EQ(time.valueBars[0]->GetComponent<Platform::UIImage>()->Sprite(), current->GetSprite("meter_time_1"));
+    EXPECT_EQ(time.valueBars[0]->GetComponent<Platform::UIImage>()->Sprite(),
+              current->GetSprite("meter_time_1"));
 }
 
 TEST_F(MeterSkinTest, AMeterWithoutSegmentsAtCreationCollectsThemAtItsFirstRefresh) {
