@@ -44,6 +44,9 @@ Platform::Task GameController::StartUp() {
     // The data center listens for the remote settings from LoadStaticData on: fetched any earlier, a
     // quick answer (a file, the cache) could complete before anyone listens and its message be lost.
     Platform::RemoteSettings::Fetch();
+    // Still the loading frame: the views' components wake now, with the profile and its skin in place,
+    // so that the first frame of play only shows them.
+    if (ViewController* views = ViewController::Instance()) views->WakeClosedViews();
     co_await Platform::WaitFrame{};
     if (ViewController* views = ViewController::Instance()) {
         views->LoadView<GameView>(false, true);

@@ -1,14 +1,15 @@
 // GameController: the game's top-level flow, one per scene (SingletonBehaviour). When it wakes it
 // switches multi-touch off, aims at 60 frames per second and listens for the end of a game
 // (LevelFailedEvent); when it starts it loads the tuning record and the profile, fetches the remote
-// settings (the data center listens from then on, so no startup message is missed), waits a frame, opens
-// the game view and the title over it (whose automatic player starts its own uncounted game), starts
-// the music and the minute counter. It starts counted games (IGameStarter, for the title's start
-// control, the loading view's time-out and the menu's close; OnMatchEnd), opens the menu in its
-// game-over mode (IMenuOpener) one frame after a counted game ends, saves the profile when the
-// application is paused or quits (after crediting the lines a running rewards animation still holds),
-// and shows remote startup messages (IStartupMessagePresenter) as the one start-up notice over the
-// views: a newer message replaces the one shown.
+// settings (the data center listens from then on, so no startup message is missed), wakes the closed
+// views' components (still in the loading frame), waits a frame, opens the game view and the title over
+// it (whose automatic player starts its own uncounted game), starts the music and the minute counter.
+// It starts counted games (IGameStarter, for the title's start control, the loading view's time-out
+// and the menu's close; OnMatchEnd), opens the menu in its game-over mode (IMenuOpener) one frame
+// after a counted game ends, saves the profile when the application is paused or quits (after
+// crediting the lines a running rewards animation still holds), and shows remote startup messages
+// (IStartupMessagePresenter) as the one start-up notice over the views: a newer message replaces the
+// one shown.
 // Settings (scene values): music, the clip played from start-up.
 // Depends on ui/views (ViewController, GameView, StartupView, RemoteNotificationPopup, IGameStarter,
 // IMenuOpener), audio (SoundManager), game (DataCenter, RewardsController), the event service and

@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <limits>
@@ -40,6 +41,8 @@ namespace {
 
 constexpr int BusyTimeout = 2000;              // milliseconds another connection may hold the lock
 constexpr std::size_t MaxFindingLength = 200;  // characters of an integrity finding put in the log
+// How often the writer looks for a background save: the longest a save waits before its write starts.
+constexpr std::chrono::milliseconds WriterLookInterval{50};
 
 using Value = std::variant<int, std::string>;
 using KeySet = std::set<std::string, std::less<>>;
@@ -484,6 +487,8 @@ bool WriteUnlocked(SettingsState& state, std::unique_lock<std::mutex>& lock, con
 }
 
 void WaitUntilIdle(SettingsState& state, std::unique_lock<std::mutex>& lock) {
+    // A background save still waiting is written now, not at the writer's next look.
+    if (state.pending) state.work.notify_one();
     state.idle.wait(lock, [&] { return !state.writing && !state.pending; });
 }
 
@@ -508,11 +513,25 @@ bool ChangesOnTheirWay(const SettingsState& state) {
            (state.writing && state.writingChanges == state.changes);
 }
 
+// The writer never takes the CPU from the thread that handed it a save: on Linux it runs as a batch
+// thread, which a wake-up does not let preempt the running one (the main thread, mid-frame).
+void RunAsBatchThread() {
+#ifdef SCHED_BATCH
+    const sched_param normal{};
+    (void)pthread_setschedparam(pthread_self(), SCHED_BATCH, &normal);
+#endif
+}
+
 void WriterLoop(SettingsState& state) {
+    RunAsBatchThread();
     std::unique_lock lock(state.mutex);
+    const auto hasWork = [&] {
+        return (state.pending && !state.writing) || (state.stopping && !state.pending);
+    };
     for (;;) {
-        state.work.wait(
-            lock, [&] { return (state.pending && !state.writing) || (state.stopping && !state.pending); });
+        // A background save does not wake the writer (waking a sleeping thread costs the frame that saves
+        // 7-25 us): the writer looks for one every WriterLookInterval. Waits and stops still wake it.
+        while (!hasWork()) state.work.wait_for(lock, WriterLookInterval);
         if (!state.pending) return;  // stopping, nothing left to write
         const Snapshot snapshot = std::move(*state.pending);
         state.pending.reset();
@@ -530,9 +549,13 @@ void BeforeFork() {
 void AfterForkInParent() {
     State().mutex.unlock();
 }
+// The writer object a forked child inherits from its parent: no such thread runs in the child, so it
+// can be neither joined nor destroyed there; it is kept here, reachable, for the rest of the process.
+std::thread* inheritedWriter = nullptr;
+
 void AfterForkInChild() {
     auto& state = State();
-    (void)state.writer.release();  // no such thread in this process; never joined
+    inheritedWriter = state.writer.release();  // never joined
     std::construct_at(&state.work);
     std::construct_at(&state.idle);
     state.pending.reset();
@@ -695,11 +718,8 @@ void StoredSettings::SaveInBackground() {
     auto& state = Ready();
     if (!CanWrite(state) || ChangesOnTheirWay(state)) return;
     state.pending = TakeSnapshot(state);  // an older one still waiting is dropped: this one holds it all
+    // The writer finds it at its next look (WriterLoop), without a wake-up paid for here.
     StartWriter(state);
-    // Woken after the lock is released, so the writer does not wake only to wait for the lock the main
-    // thread still holds (the wake-up is most of a background save's cost on the main thread).
-    lock.unlock();
-    state.work.notify_one();
 }
 
 bool StoredSettings::WaitForSaves() {

@@ -36,6 +36,10 @@ void GameTimerUI::ListTimesItCanShow() {
                                         static_cast<float>(limits != nullptr ? limits->GameTime
                                                                              : StaticData{}.GameTime)});
         const int seconds = static_cast<int>(std::ceil(longest));
+        // Start lists them again for the game it finds: the 121 strings of a two-minute game are made
+        // only when that changes the list (the frame it starts in need not build them once more).
+        if (seconds == _listedSeconds) return;
+        _listedSeconds = seconds;
         std::vector<std::string> times;
         for (int second = 0; second <= seconds; ++second) times.push_back(DataCenter::TimeAttackString(second));
         timerText->SetExpectedTexts(std::move(times));

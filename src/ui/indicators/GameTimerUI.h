@@ -28,7 +28,8 @@ public:
     void UpdateTimer();
     // Tells the label every time it can show (Text::SetExpectedTexts), so they are fitted while the
     // scene loads, not in the frame a new second first shows. Called when built (the game view is
-    // hidden while the scene loads, so it starts later) and again at Start, when the game is known.
+    // hidden while the scene loads, so it starts later) and again at Start, when the game is known; the
+    // list is made again only when the longest time it must hold has changed.
     void ListTimesItCanShow();
     [[nodiscard]] bool IsRunning() const { return _timerTask.Running(); }
 
@@ -49,6 +50,7 @@ private:
     Platform::TaskHandle _timerTask;
     bool _started = false;
     float _shownLimit = -1.0f;  // the time limit of the game the label last showed
+    int _listedSeconds = -1;    // the longest time the label's list of expected texts holds
 };
 
 }  // namespace Stackrise

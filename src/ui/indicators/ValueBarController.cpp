@@ -17,7 +17,12 @@ void ValueBarController::Awake() {
 
 void ValueBarController::OnEnable() {
     // A skin applied while the meter was hidden did not reach it; take the current skin's segments now.
-    if (SkinsController::SkinAssets() != nullptr) HandleSkinModifiedEvent();
+    // Shown again under the skin its segments wear (every showing of the game view), nothing changes.
+    const auto assets = SkinsController::SkinAssets();
+    if (assets == nullptr) return;
+    const bool worn =
+        _wornSkin.lock() == assets && _wornSet == meterAssetRef && _wornCount == valueBars.size();
+    if (!worn) HandleSkinModifiedEvent();
 }
 
 void ValueBarController::SetUp() {
@@ -79,6 +84,9 @@ void ValueBarController::HandleSkinModifiedEvent() {
     const std::vector<std::string>& names = SpriteNames();
     for (std::size_t i = 0; i < valueBars.size(); ++i)
         valueBars[i]->SetSprite(assets != nullptr ? assets->GetSprite(names[i]) : nullptr);
+    _wornSkin = assets;
+    _wornSet = meterAssetRef;
+    _wornCount = valueBars.size();
 }
 
 const std::vector<std::string>& ValueBarController::SpriteNames() {

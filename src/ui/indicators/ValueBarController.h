@@ -3,11 +3,14 @@
 // to the first, each segment covering 0.75 of the share of the one after it; a whole count lights the
 // first `value` segments and, past the last one, runs a blink wave along the row. Its segment pictures
 // are the skin's "meter_<meterAssetRef>_<n>", taken whenever the skins controller applies a skin
-// (ISkinRefreshable, active meters only) and when the meter is shown again.
+// (ISkinRefreshable, active meters only) and when the meter is shown again under another skin than
+// the one its segments wear.
 // Depends on skins (SkinsController, ISkinRefreshable) and platform/core.
 #pragma once
 
+#include <cstddef>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,6 +20,7 @@
 
 namespace Stackrise {
 
+class SkinAssets;
 class ValueBar;
 
 class ValueBarController : public Platform::Behaviour, public ISkinRefreshable {
@@ -58,6 +62,11 @@ private:
     bool _blinking = false;
     std::string _spriteNamesFor;            // the set _spriteNames were made for
     std::vector<std::string> _spriteNames;  // "meter_<set>_<n>", n from 1
+    // What the segments wear: the skin (held weakly, so a skin loaded later at the same address is
+    // not taken for it), the set and the segment count of the last refresh.
+    std::weak_ptr<const SkinAssets> _wornSkin;
+    std::string _wornSet;
+    std::size_t _wornCount = 0;
 };
 
 }  // namespace Stackrise

@@ -26,6 +26,11 @@ public:
     virtual void Show();
     // Deactivates the same three nodes.
     virtual void Hide();
+    // Wakes the components of a closed view ahead of its first showing: its three nodes are switched on
+    // and back to how they were, so their Awake (and an OnEnable with its OnDisable) run now, in a
+    // loading frame, instead of in the frame that first shows the view. Nothing when the view's node is
+    // already active. Not a showing: Show and Hide are not called.
+    void WakeAhead();
 
     // True while the view controller fades this view out to close it: presses on the view then must
     // not act any more (a double tap must not answer twice).

@@ -121,6 +121,14 @@ void ViewController::HideTopView() {
     SetLowerPanel(*currentViews.back(), 1.0f, true);
 }
 
+void ViewController::WakeClosedViews() {
+    for (View* view : views) {
+        if (view != nullptr &&
+            std::find(currentViews.begin(), currentViews.end(), view) == currentViews.end())
+            view->WakeAhead();
+    }
+}
+
 bool ViewController::IsClosing(const View& view) const {
     // A load stopped from outside (the node deactivated) leaves the mark behind: only a running load counts.
     return _fadingOut && RunningTaskCount() > 0 &&

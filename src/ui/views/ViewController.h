@@ -49,6 +49,10 @@ public:
     // two open views it only logs the warning.
     void HideTopView();
 
+    // Wakes every view that is not open (View::WakeAhead), for a loading frame: the frames that show
+    // them later do not pay for their components' Awake.
+    void WakeClosedViews();
+
     // The top view, or null when none is open.
     [[nodiscard]] View* TopView() const { return currentViews.empty() ? nullptr : currentViews.back(); }
     // True while the running load fades out the open views to close them and view is one of them.

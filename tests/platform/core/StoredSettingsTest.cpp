@@ -483,6 +483,37 @@ TEST_F(StoredSettingsTest, TheNewestSnapshotWinsWhenBackgroundSavesQueueUp) {
     EXPECT_EQ(RowsOf(file, "settings"), (std::vector<std::string>{"'counter' = " + std::to_string(Saves)}));
 }
 
+// Nothing wakes the writer for a background save: it must still find the save by itself, soon, and
+// the file then holds it without anyone waiting for it.
+TEST_F(StoredSettingsTest, ABackgroundSaveReachesTheFileWithoutAWait) {
+    const auto file = SavedFile({{"a", 1}});
+    StoredSettings::SetInt("a", 2);
+    StoredSettings::SaveInBackground();
+    // Read as another process would, waiting out the writer's lock: the file is busy while it writes.
+    const auto storedA = [&file] {
+        sqlite3* db = nullptr;
+        int value = -1;
+        sqlite3_stmt* select = nullptr;
+        if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+            sqlite3_busy_timeout(db, 1000) == SQLITE_OK &&
+            sqlite3_prepare_v2(db, "SELECT value FROM settings WHERE key = 'a'", -1, &select, nullptr) ==
+                SQLITE_OK &&
+            sqlite3_step(select) == SQLITE_ROW)
+            value = sqlite3_column_int(select, 0);
+        sqlite3_finalize(select);
+        sqlite3_close(db);
+        return value;
+    };
+    // The last value read (a read that met the lock for too long tells nothing and is not counted).
+    int seen = -1;
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (seen != 2 && std::chrono::steady_clock::now() < giveUp) {
+        if (const int value = storedA(); value != -1) seen = value;
+        if (seen != 2) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(seen, 2) << "the writer never took the save up";
+}
+
 // Each call that must not race the writer returns only once the background saves held behind another
 // connection's lock have reached the file: the one under way and the newer one waiting behind it.
 TEST_F(StoredSettingsTest, OpenCloseAndQuitWaitForTheBackgroundWrite) {

@@ -106,6 +106,20 @@ TEST_F(LabelsTest, TheTimerRoundsTheRemainingTimeHalvesToEven) {
     }
 }
 
+// The list of times the label can show follows the longest game it must hold, also after it was made once.
+TEST_F(LabelsTest, TheTimersExpectedTimesReachTheLongestLimit) {
+    const auto last = [this] { return hud.timeLabel->ExpectedTexts().back(); };
+    hud.timer->ListTimesItCanShow();
+    EXPECT_EQ(last(), "2:00");
+    LoadGame(0, 1, false, 200.0f, 0.0f);
+    hud.timer->ListTimesItCanShow();
+    EXPECT_EQ(last(), "3:20");
+    EXPECT_EQ(hud.timeLabel->ExpectedTexts().size(), 201u);
+    LoadGame(0, 1, false, 60.0f, 0.0f);
+    hud.timer->ListTimesItCanShow();
+    EXPECT_EQ(last(), "2:00") << "never shorter than the tuned limit";
+}
+
 TEST_F(LabelsTest, TheTimerKeepsRunningAfterTheViewWasHiddenAndShownAgain) {
     auto game = LoadGame(0, 1, false, 120.0f, 0.0f);
     engine.RunFrames(31);

@@ -162,6 +162,16 @@ TEST_F(MeterSkinTest, ApplyingASkinGivesActiveMetersTheirSegmentsAndSkipsHiddenO
     ASSERT_EQ(time.valueBars.size(), 10u);
     EXPECT_EQ(SpriteName(*time.valueBars[0]), "meter_time_1");
     EXPECT_EQ(SpriteName(*time.valueBars[9]), "meter_time_10");
+
+    // Hidden while a skin is applied anew (another package, though of the same pictures' names), and
+    // shown again: it wears the new package's pictures, not the ones it kept from before.
+    time.Node().SetActive(false);
+    Stackrise::SkinsController::Instance()->SetSkin(0);
+    time.Node().SetActive(true);
+    const auto current = Stackrise::SkinsController::SkinAssets();
+    ASSERT_NE(current, nullptr);
+    EXPECT_EQ(time.valueBars[0]->GetComponent<Platform::UIImage>()->Sprite(),
+              current->GetSprite("meter_time_1"));
 }
 
 TEST_F(MeterSkinTest, AMeterWithoutSegmentsAtCreationCollectsThemAtItsFirstRefresh) {

@@ -272,5 +272,57 @@ TEST_F(ViewsTest, AnOverlayLoadedWhileOpenIsKeptOnceSoOneHideTopViewClosesIt) {
     EXPECT_EQ(Open(), (Strings{"GameView", "PopupView", "StartupView"}));
 }
 
+// Records its lifecycle calls, on a view's content.
+class LifecycleLog : public Platform::Behaviour {
+public:
+    Strings* log = nullptr;
+
+protected:
+    void Awake() override { Add("Awake"); }
+    void OnEnable() override { Add("OnEnable"); }
+    void OnDisable() override { Add("OnDisable"); }
+
+private:
+    void Add(const char* call) {
+        if (log != nullptr) log->push_back(call);
+    }
+};
+
+LifecycleLog& LogOn(Platform::SceneNode& node, Strings& log) {
+    auto& recorder = node.AddComponent<LifecycleLog>();
+    recorder.log = &log;
+    return recorder;
+}
+
+// Waking ahead runs a closed view's Awake while it stays closed (its nodes as they were, no Show or
+// Hide), leaves an open view alone, and the later showing does not wake it a second time.
+TEST_F(ViewsTest, WakingTheClosedViewsAheadLeavesThemClosedAndAwake) {
+    controller->LoadView<GameView>(true, true);
+    Strings openLog;
+    Strings closedLog;
+    LifecycleLog& open = LogOn(views.gameView->mainPanel->Node(), openLog);
+    LifecycleLog& closed = LogOn(views.popupView->mainPanel->Node(), closedLog);
+    ASSERT_TRUE(closedLog.empty()) << "a closed view's component must not wake when added";
+    views.popupView->mainPanel->Node().SetActive(false);  // a content panel switched off on its own
+    const bool pausedBefore = Paused();
+    const float cutoffBefore = Cutoff();
+
+    controller->WakeClosedViews();
+    EXPECT_EQ(closedLog, (Strings{"Awake", "OnEnable", "OnDisable"}));
+    EXPECT_TRUE(openLog.empty()) << "the open view is not switched off and on";
+    EXPECT_FALSE(views.popupView->Node().ActiveSelf());
+    EXPECT_FALSE(views.popupView->mainPanel->Node().ActiveSelf()) << "its own state restored";
+    EXPECT_FALSE(views.startupView->Node().ActiveSelf());
+    EXPECT_EQ(Open(), Strings{"GameView"});
+    EXPECT_EQ(Paused(), pausedBefore) << "no Hide of a view ran";
+    EXPECT_EQ(Cutoff(), cutoffBefore);
+
+    closedLog.clear();
+    controller->LoadView<PopupView>(true, true);
+    EXPECT_EQ(closedLog, Strings{"OnEnable"}) << "shown without a second Awake";
+    EXPECT_EQ(Open(), (Strings{"GameView", "PopupView"}));
+    open.log = closed.log = nullptr;  // the scene outlives the logs
+}
+
 }  // namespace
 }  // namespace ViewsTests
