@@ -41,8 +41,6 @@ namespace {
 
 constexpr int BusyTimeout = 2000;              // milliseconds another connection may hold the lock
 constexpr std::size_t MaxFindingLength = 200;  // characters of an integrity finding put in the log
-// How often the writer looks for a background save: the longest a save waits before its write starts.
-constexpr std::chrono::milliseconds WriterLookInterval{50};
 
 using Value = std::variant<int, std::string>;
 using KeySet = std::set<std::string, std::less<>>;
@@ -487,8 +485,6 @@ bool WriteUnlocked(SettingsState& state, std::unique_lock<std::mutex>& lock, con
 }
 
 void WaitUntilIdle(SettingsState& state, std::unique_lock<std::mutex>& lock) {
-    // A background save still waiting is written now, not at the writer's next look.
-    if (state.pending) state.work.notify_one();
     state.idle.wait(lock, [&] { return !state.writing && !state.pending; });
 }
 
@@ -529,9 +525,7 @@ void WriterLoop(SettingsState& state) {
         return (state.pending && !state.writing) || (state.stopping && !state.pending);
     };
     for (;;) {
-        // A background save does not wake the writer (waking a sleeping thread costs the frame that saves
-        // 7-25 us): the writer looks for one every WriterLookInterval. Waits and stops still wake it.
-        while (!hasWork()) state.work.wait_for(lock, WriterLookInterval);
+        state.work.wait(lock, hasWork);
         if (!state.pending) return;  // stopping, nothing left to write
         const Snapshot snapshot = std::move(*state.pending);
         state.pending.reset();
@@ -718,8 +712,12 @@ void StoredSettings::SaveInBackground() {
     auto& state = Ready();
     if (!CanWrite(state) || ChangesOnTheirWay(state)) return;
     state.pending = TakeSnapshot(state);  // an older one still waiting is dropped: this one holds it all
-    // The writer finds it at its next look (WriterLoop), without a wake-up paid for here.
     StartWriter(state);
+    // Woken at once, so a save reaches the disk within its own write time (a process killed later keeps
+    // it), and after the lock is released, so the writer does not wake only to wait for the lock the
+    // main thread still holds. As a batch thread the writer does not preempt the main thread mid-frame.
+    lock.unlock();
+    state.work.notify_one();
 }
 
 bool StoredSettings::WaitForSaves() {

@@ -57,9 +57,7 @@ public:
     // which writes them in the background. Saves stay in order; one asked for while an older one still
     // waits replaces it, so the newest values win and an older set is never written after a newer one.
     // A failed write is logged and its values stay in memory for the next save. Cheap on the calling
-    // thread: a copy of the keys in memory, and no wake-up of the writer, which looks for saves every
-    // 50 ms (so a write starts at most that long after it was asked for; WaitForSaves, Save, Open and
-    // Close do not wait for the look).
+    // thread: a copy of the keys in memory and a wake-up of the writer, which starts the write at once.
     static void SaveInBackground();
 
     // Waits until every save asked for so far has been written or has failed (nothing to wait for when
