@@ -205,14 +205,13 @@ void ScaledCopyCache::EndFrame() {
     if (++_frame % SweepEveryFrames != 0) return;
     // Nothing can have aged enough before EvictAfterFrames have passed since the oldest use the last
     // walk left (bakes made since are newer): most sweeps end here.
-    if (_frame - _oldestUse <= static_cast<std::uint64_t>(EvictAfterFrames)) return;
+    if (!SweepDue(_frame, _oldestUse, EvictAfterFrames)) return;
     // At most EvictionsPerSweep bakes go in one sweep (a view gone for ten seconds leaves its bakes
     // together); the ones kept set the next walk.
     int destroyed = 0;
     std::uint64_t oldest = _frame;
     _entries.EraseIf([this, &destroyed, &oldest](const Key& key, Entry& entry) {
-        const bool old = _frame - entry.lastUsed > static_cast<std::uint64_t>(EvictAfterFrames);
-        if (old && destroyed < EvictionsPerSweep) {
+        if (destroyed < EvictionsPerSweep && SweepDue(_frame, entry.lastUsed, EvictAfterFrames)) {
             ++destroyed;
             _bytes -= static_cast<std::size_t>(key.width) * static_cast<std::size_t>(key.height) * 4u;
             SDL_DestroyTexture(entry.baked);

@@ -1,7 +1,8 @@
 // The text renderer's remembered fits: a text changed in any way that moves its fit (string, size, font,
 // wrapping, rect), or changed back, measures as a renderer that never saw it measures it; a string
 // prepared ahead, or first shown after its font was warmed, is measured the same once the text shows it,
-// and texts drawn on are not disturbed when another's texture is evicted.
+// texts drawn on are not disturbed when another's texture is evicted, and a text whose string was
+// evicted draws its own string again whatever was rasterised since.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -116,10 +117,19 @@ TEST_F(TextRendererTest, WarmedFontsAndOtherTextsEvictedLeaveEachTextAsAFreshRen
         kept.EndFrame();
     }
     EXPECT_EQ(kept.CachedCount(), 1u) << "the score's strings were evicted";
+    // Other strings take the room the score's had; the score's memory of its last string must not
+    // lead it to one of them.
+    Platform::Text& other = NewText();
+    for (const char* shown : {"Level 3", "Best 12 000", "Ready?"}) {
+        other.SetText(shown);
+        ASSERT_NE(kept.Place(other, rect, 1.0f).texture, nullptr);
+    }
     const SDL_Point back = kept.Measure(score, rect, 1.0f);
     const SDL_Point expected = Fresh(score, rect);
     EXPECT_EQ(back.x, expected.x);
     EXPECT_EQ(back.y, expected.y);
+    EXPECT_NE(kept.Place(score, rect, 1.0f).texture, kept.Place(other, rect, 1.0f).texture);
+    EXPECT_EQ(kept.CachedCount(), 5u);
 }
 
 }  // namespace
