@@ -2,8 +2,8 @@
 // releases while the game runs (baked copies, texts, uploaded pictures, SDL's scaling surfaces). glibc
 // serves a block above its mmap threshold (128 KiB at start) with a mapping of its own, unmapped when
 // released, and hands the free top of its heap back to the system once it passes its trim threshold;
-// either way a system call gives the pages back one by one in the frame that releases the block
-// (three 124 x 998 bakes released in one sweep trimmed 1.6 MiB and stalled their frame 343 us). glibc
+// either way a system call gives the pages back one by one in the frame that releases the block (the
+// last of three 124 x 998 bakes released 1.6 MiB of heap top in one brk: that frame stalled 343 us). glibc
 // raises both thresholds by itself as big blocks are released (to the largest released, and twice
 // that), so it is the first releases of a run that pay. The policy sets them at start-up to where they
 // stand once a full-screen picture has been released: blocks up to LargestHeapBlock come from the heap

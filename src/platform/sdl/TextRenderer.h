@@ -96,7 +96,7 @@ private:
         int height = 0;
         int pixelSize = 0;  // the size it was fitted at
         std::uint64_t lastUsed = 0;
-        std::uint32_t generation = 0;      // how many strings the slot has let go: a memo of an earlier one fails
+        std::uint32_t generation = 0;  // strings the slot has let go: a memo of an earlier one fails
         const std::string* key = nullptr;  // its key in _cache; nullptr: a free slot
     };
     static constexpr std::uint32_t NoSlot = ~std::uint32_t{0};
@@ -138,8 +138,8 @@ private:
     // The entry drawn for the text (valid until the next string is rasterised), or nullptr.
     const Entry* Rasterise(const Text& text, const SDL_FRect& rect, float scale);
     // The slot of shown's entry, rasterised if need be (NoSlot without a font).
-    std::uint32_t RasteriseByKey(const Text& text, const std::string& shown, const SDL_FRect& rect, float scale,
-                                 int hint = 0);
+    std::uint32_t RasteriseByKey(const Text& text, const std::string& shown, const SDL_FRect& rect,
+                                 float scale, int hint = 0);
     // The memo's entry while its slot holds the string it was made for, else nullptr.
     Entry* EntryOf(const Memo& memo);
     std::uint32_t FreeSlot();
