@@ -296,8 +296,9 @@ TextRenderer::Placement TextRenderer::Place(const Text& text, const SDL_FRect& r
 }
 
 void TextRenderer::EndFrame() {
-    if (++_frame % SweepEveryFrames != 0) return;
+    ++_frame;
     if (SweepDue(_frame, _oldestUse, EvictAfterFrames)) EvictUnusedTexts();
+    if (_frame % SweepEveryFrames != 0) return;
     // A fit is a few bytes and costly to find again: kept while there are not many, so a text going
     // back to a string it had (or a string fitted while the scene loaded) is not searched again.
     if (_fitted.size() <= KeptFits) return;
@@ -307,13 +308,13 @@ void TextRenderer::EndFrame() {
 }
 
 void TextRenderer::EvictUnusedTexts() {
-    // A few go per sweep (see TextureEviction.h); the ones kept set the next walk.
+    // The ones kept set the next walk: the next frame's, when another is due.
     int evicted = 0;
     std::uint64_t oldest = _frame;
     for (std::uint32_t slot = 0; slot < _entries.size(); ++slot) {
         Entry& entry = _entries[slot];
         if (entry.key == nullptr) continue;
-        if (evicted == EvictionsPerSweep || !SweepDue(_frame, entry.lastUsed, EvictAfterFrames)) {
+        if (evicted == EvictionsPerFrame || !SweepDue(_frame, entry.lastUsed, EvictAfterFrames)) {
             oldest = std::min(oldest, entry.lastUsed);
             continue;
         }

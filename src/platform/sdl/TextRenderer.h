@@ -4,8 +4,8 @@
 // the text's alignment. Best-fit texts are measured (without drawing) at shrinking sizes until they fit
 // their rect; the size found is remembered per string, size, font and rect (up to KeptFits of them
 // whatever their age), so a label is searched once. Rendered strings are cached as textures, drawn white
-// and tinted per draw, and released when unused for EvictAfterFrames frames (a sweep walks them only
-// once the oldest use it left can be that old). A missing font is logged once and texts are skipped.
+// and tinted per draw, and released when unused for EvictAfterFrames frames, one a frame (their slots
+// are walked only once the oldest use the last walk left can be that old). A missing font is logged once and texts are skipped.
 // Depends on SDL2, SDL2_ttf, ui/Text.h.
 #pragma once
 
@@ -32,6 +32,10 @@ namespace Platform::Sdl {
 class TextRenderer {
 public:
     static constexpr int EvictAfterFrames = 120;  // frames: two seconds at 60 frames per second
+    // Texts grow old together (the loading frame's, for views still hidden, 120 frames later) and each
+    // costs 1-2 us to release: one a frame keeps that off any single frame and still keeps up with a
+    // count-up that shows a new string every frame.
+    static constexpr int EvictionsPerFrame = 1;
     static constexpr std::size_t KeptFits = 1024;  // fits kept however old; past it, unused ones go
     static constexpr int MaximumPixelSize = 512;  // pixels: larger texts are drawn at this size
     static constexpr const char* RegularFont = "DejaVuSans.ttf";
@@ -143,7 +147,7 @@ private:
     // The memo's entry while its slot holds the string it was made for, else nullptr.
     Entry* EntryOf(const Memo& memo);
     std::uint32_t FreeSlot();
-    // Releases a few textures unused for EvictAfterFrames frames.
+    // Releases up to EvictionsPerFrame textures unused for EvictAfterFrames frames.
     void EvictUnusedTexts();
 
     SDL_Renderer* _renderer;

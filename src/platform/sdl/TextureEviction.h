@@ -1,5 +1,5 @@
-// How the renderer's frame-stamped caches (uploaded engine textures, rasterised texts, baked copies)
-// let their textures go. EvictUnusedTextures sweeps a map: entries whose lastUsed frame is more than
+// How the renderer's frame-stamped caches (uploaded engine textures, baked copies; rasterised texts go
+// one a frame, TextRenderer.h) let their textures go. EvictUnusedTextures sweeps a map: entries whose lastUsed frame is more than
 // maxAge frames old have their SDL texture destroyed (after onEvict sees it) and are removed. The
 // caches sweep every SweepEveryFrames frames, not every frame: a sweep walks every entry (a hundred
 // texts after the loading frame), and an unused copy living a few frames longer costs nothing. A sweep

@@ -2,10 +2,12 @@
 // wrapping, rect), or changed back, measures as a renderer that never saw it measures it; a string
 // prepared ahead, or first shown after its font was warmed, is measured the same once the text shows it,
 // texts drawn on are not disturbed when another's texture is evicted, and a text whose string was
-// evicted draws its own string again whatever was rasterised since.
+// evicted draws its own string again whatever was rasterised since; texts grown old together go one a
+// frame.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "SdlFixture.h"
 #include "platform/core/ui/Text.h"
@@ -130,6 +132,25 @@ TEST_F(TextRendererTest, WarmedFontsAndOtherTextsEvictedLeaveEachTextAsAFreshRen
     EXPECT_EQ(back.y, expected.y);
     EXPECT_NE(kept.Place(score, rect, 1.0f).texture, kept.Place(other, rect, 1.0f).texture);
     EXPECT_EQ(kept.CachedCount(), 5u);
+}
+
+TEST_F(TextRendererTest, TextsGrownOldTogetherAreReleasedOneAFrame) {
+    // The loading frame rasterises texts for views still hidden: they all grow old in the same frame.
+    Platform::Sdl::TextRenderer texts(platform->Renderer().Sdl());
+    constexpr int Count = 12;
+    for (int i = 0; i < Count; ++i) {
+        Platform::Text& text = NewText();
+        text.SetText("Caption " + std::to_string(i));
+        ASSERT_NE(texts.Place(text, SDL_FRect{0, 0, 300, 60}, 1.0f).texture, nullptr);
+    }
+    std::vector<std::size_t> releasedPerFrame;
+    for (int frame = 0; frame < Platform::Sdl::TextRenderer::EvictAfterFrames + 2 * Count; ++frame) {
+        const std::size_t before = texts.CachedCount();
+        texts.EndFrame();
+        if (texts.CachedCount() != before) releasedPerFrame.push_back(before - texts.CachedCount());
+    }
+    EXPECT_EQ(releasedPerFrame, std::vector<std::size_t>(Count, 1u));
+    EXPECT_EQ(texts.CachedCount(), 0u);
 }
 
 }  // namespace
