@@ -8,6 +8,7 @@
 //
 //   FlatTable<Key, Value, KeyHash> table(1024);
 //   auto [value, added] = table.TryEmplace(key, Value{});
+//   if (Value* found = table.Find(key)) ...
 //   table.EraseIf([](const Key&, Value& value) { return value.unused; });
 // Depends on the standard library only.
 #pragma once
@@ -26,8 +27,13 @@ public:
     // The value stored for key, or value stored for it now; second is true when it was added. The
     // pointer is valid until the next TryEmplace or EraseIf.
     std::pair<Value*, bool> TryEmplace(const Key& key, const Value& value) {
+        return TryEmplace(key, value, Hash{}(key));
+    }
+    // The same with the key's hash (Hash{}(key)) already known: a caller that needs it anyway (to
+    // look the key up elsewhere too) hashes the key once.
+    std::pair<Value*, bool> TryEmplace(const Key& key, const Value& value, std::size_t hash) {
         if ((_size + 1) * 4 > _slots.size() * 3) Grow();
-        std::size_t at = Hash{}(key) & _mask;
+        std::size_t at = hash & _mask;
         for (;; at = (at + 1) & _mask) {
             Slot& slot = _slots[at];
             if (!slot.used) {
@@ -38,6 +44,16 @@ public:
             if (slot.key == key) return {&slot.value, false};
         }
     }
+
+    // The value stored for key (hash: Hash{}(key)), or nullptr; valid until the next TryEmplace or EraseIf.
+    Value* Find(const Key& key, std::size_t hash) {
+        for (std::size_t at = hash & _mask;; at = (at + 1) & _mask) {
+            Slot& slot = _slots[at];
+            if (!slot.used) return nullptr;
+            if (slot.key == key) return &slot.value;
+        }
+    }
+    Value* Find(const Key& key) { return Find(key, Hash{}(key)); }
 
     // Erases the entries erase(key, value) answers true for (it may act on the value first, and is
     // asked once per entry that goes).

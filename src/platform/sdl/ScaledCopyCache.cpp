@@ -1,7 +1,7 @@
 // Copies baked at the size and colour they are drawn with; see ScaledCopyCache.h.
 #include "platform/sdl/ScaledCopyCache.h"
 
-#include <cstring>
+#include <algorithm>
 
 #include "platform/sdl/DrawRecording.h"
 #include "platform/sdl/RasterClock.h"
@@ -90,15 +90,42 @@ void ScaledCopyCache::Copy(const Request& request, const SDL_FRect& target) {
     if (faded) baked.a = 255;  // the fade's alpha is given at each copy
     const Key key{picture, request.source, width, height, Pack(baked), static_cast<std::uint8_t>(request.flip),
                   faded, scale != SDL_ScaleModeNearest};
-    auto [found, added] = _entries.TryEmplace(key, Entry{nullptr, _frame});
-    Entry& entry = *found;
-    const bool seenBefore = !added && entry.lastUsed < _frame;
-    entry.lastUsed = _frame;
-    if (entry.baked == nullptr && seenBefore) entry.baked = Bake(request, key);
-    if (entry.baked != nullptr)
-        DrawBaked(entry.baked, request, target, faded);
-    else
+    const std::size_t hash = KeyHash{}(key);
+    if (Entry* entry = _entries.Find(key, hash); entry != nullptr) {
+        entry->lastUsed = _frame;
+        DrawBaked(entry->baked, request, target, faded);
+        return;
+    }
+    SDL_Texture* made = SeenInEarlierFrame(hash) ? Bake(request, key) : nullptr;
+    if (made == nullptr) {  // a first sight, or no room: drawn directly (and tried again next frame)
         DrawDirect(request, target);
+        return;
+    }
+    Forget(hash);  // released one day, it waits two frames again
+    (void)_entries.TryEmplace(key, Entry{made, _frame}, hash);
+    DrawBaked(made, request, target, faded);
+}
+
+bool ScaledCopyCache::SeenInEarlierFrame(std::uint64_t hash) {
+    Sighting* const set = &_sightings[(hash & (SightingSets - 1)) * 2];
+    const std::uint64_t now = _frame + 1;
+    for (Sighting* way = set; way != set + 2; ++way) {
+        if (way->seen != 0 && way->hash == hash) {
+            const bool earlier = way->seen < now;
+            way->seen = now;
+            return earlier;
+        }
+    }
+    Sighting& older = set[0].seen <= set[1].seen ? set[0] : set[1];
+    older = Sighting{hash, now};
+    return false;
+}
+
+void ScaledCopyCache::Forget(std::uint64_t hash) {
+    Sighting* const set = &_sightings[(hash & (SightingSets - 1)) * 2];
+    for (Sighting* way = set; way != set + 2; ++way) {
+        if (way->hash == hash) *way = Sighting{};
+    }
 }
 
 SDL_Texture* ScaledCopyCache::Bake(const Request& request, const Key& key) {
@@ -176,29 +203,32 @@ void ScaledCopyCache::DrawBaked(SDL_Texture* baked, const Request& request, cons
 
 void ScaledCopyCache::EndFrame() {
     if (++_frame % SweepEveryFrames != 0) return;
+    // Nothing can have aged enough before EvictAfterFrames have passed since the oldest use the last
+    // walk left (bakes made since are newer): most sweeps end here.
+    if (!SweepDue(_frame, _oldestUse, EvictAfterFrames)) return;
+    // At most EvictionsPerSweep bakes go in one sweep (a view gone for ten seconds leaves its bakes
+    // together); the ones kept set the next walk.
     int destroyed = 0;
-    _entries.EraseIf([this, &destroyed](const Key& key, Entry& entry) {
-        // A request seen once and not again (an animation's passing size or colour) is forgotten at the
-        // next sweep, so the sweeps stay short; a baked copy waits EvictAfterFrames, and at most
-        // EvictionsPerSweep go in one sweep (a view gone for ten seconds leaves its bakes together).
-        const std::uint64_t age = _frame - entry.lastUsed;
-        if (age <= (entry.baked != nullptr ? static_cast<std::uint64_t>(EvictAfterFrames) : 1u)) return false;
-        if (entry.baked != nullptr) {
-            if (destroyed == EvictionsPerSweep) return false;
+    std::uint64_t oldest = _frame;
+    _entries.EraseIf([this, &destroyed, &oldest](const Key& key, Entry& entry) {
+        if (destroyed < EvictionsPerSweep && SweepDue(_frame, entry.lastUsed, EvictAfterFrames)) {
             ++destroyed;
             _bytes -= static_cast<std::size_t>(key.width) * static_cast<std::size_t>(key.height) * 4u;
             SDL_DestroyTexture(entry.baked);
+            return true;
         }
-        return true;
+        oldest = std::min(oldest, entry.lastUsed);
+        return false;
     });
+    _oldestUse = oldest;
 }
 
 void ScaledCopyCache::Clear() {
-    _entries.ForEach([](const Key&, Entry& entry) {
-        if (entry.baked != nullptr) SDL_DestroyTexture(entry.baked);
-    });
+    _entries.ForEach([](const Key&, Entry& entry) { SDL_DestroyTexture(entry.baked); });
     _entries.Clear();
+    _sightings.fill(Sighting{});
     _bytes = 0;
+    _oldestUse = _frame;
 }
 
 }  // namespace Platform::Sdl

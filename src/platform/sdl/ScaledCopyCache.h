@@ -9,7 +9,12 @@
 // the pixels are the ones the direct copy puts down — and from then on drawn 1:1, unmodulated, with the
 // request's blend mode. Requests seen only once (an animation scaling a picture, the light pulse's
 // changing colours) are drawn directly, as SDL would, and so are copies of fewer than
-// MinimumBakedPixels pixels. An opaque picture faded (drawn blended with an alpha below 1) is baked
+// MinimumBakedPixels pixels. Such passing requests are many (a few every frame), so they are not kept
+// in the table of bakes: a small fixed array of sightings (the request's hash and the frame it was
+// last seen in, two per set, the older one replaced) remembers them, and a request whose sighting
+// is from an earlier frame is baked. A sighting lost to two newer ones of its set only delays a bake
+// by a frame; two requests sharing a 64-bit hash would only bake one a frame early (the bake itself
+// is found by the whole key). An opaque picture faded (drawn blended with an alpha below 1) is baked
 // without its alpha into a texture with no alpha channel, and the alpha is given as the copy's alpha
 // modulation: SDL blends such a copy in one of its fast loops, and every step of a fade reuses the one
 // bake.
@@ -17,8 +22,8 @@
 // Pictures are told apart by a serial the cache stores in each SDL texture's user data, so a texture
 // destroyed and another made at the same address (a re-upload, an evicted text) never finds the old
 // copies. Render targets are never baked (their pixels change while the texture stays). Baked copies
-// unused for EvictAfterFrames frames are released, requests seen once and not baked at the next sweep,
-// and the cache stops baking while it holds its budget (BudgetBytes unless given).
+// unused for EvictAfterFrames frames are released (the sweep walks the table only once one of them
+// can be that old), and the cache stops baking while it holds its budget (BudgetBytes unless given).
 //
 //   ScaledCopyCache copies(renderer);
 //   copies.Copy({texture, source, color, SDL_BLENDMODE_BLEND, SDL_FLIP_NONE}, target);  // every frame
@@ -28,6 +33,7 @@
 
 #include <SDL.h>
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -70,6 +76,7 @@ public:
     void Clear();
 
     [[nodiscard]] bool Baking() const { return _baking; }
+    // Baked copies held.
     [[nodiscard]] std::size_t Size() const { return _entries.Size(); }
     [[nodiscard]] std::size_t BakedBytes() const { return _bytes; }
     // Copies baked so far.
@@ -91,8 +98,13 @@ private:
         std::size_t operator()(const Key& key) const;
     };
     struct Entry {
-        SDL_Texture* baked = nullptr;  // nullptr: seen, not baked yet
+        SDL_Texture* baked = nullptr;
         std::uint64_t lastUsed = 0;
+    };
+    // A request not baked, last seen in frame seen - 1 (0: an empty way).
+    struct Sighting {
+        std::uint64_t hash = 0;
+        std::uint64_t seen = 0;
     };
 
     // The texture's serial, given at its first sight; 0 for textures that must not be baked.
@@ -100,14 +112,22 @@ private:
     [[nodiscard]] SDL_Texture* Bake(const Request& request, const Key& key);
     void DrawDirect(const Request& request, const SDL_FRect& target);
     void DrawBaked(SDL_Texture* baked, const Request& request, const SDL_FRect& target, bool faded);
+    // Whether the request of that hash was seen in an earlier frame; notes it seen in this one.
+    bool SeenInEarlierFrame(std::uint64_t hash);
+    void Forget(std::uint64_t hash);
 
     SDL_Renderer* _renderer;
     std::size_t _budget;
     bool _baking = false;
-    // Every copy of a frame is looked up here: a flat table, sized for the game's few hundred requests.
-    static constexpr std::size_t ExpectedRequests = 512;
-    FlatTable<Key, Entry, KeyHash> _entries{ExpectedRequests};
+    // Every copy of a frame is looked up here: a flat table of the bakes, sized for the game's hundred
+    // or so (it grows past that if need be).
+    static constexpr std::size_t ExpectedBakes = 192;
+    FlatTable<Key, Entry, KeyHash> _entries{ExpectedBakes};
+    // Room for a few hundred passing requests a frame (32 KiB); a power of two.
+    static constexpr std::size_t SightingSets = 1024;
+    std::array<Sighting, 2 * SightingSets> _sightings{};
     std::uint64_t _frame = 0;
+    std::uint64_t _oldestUse = 0;  // no bake was last used before this frame
     std::uint64_t _nextSerial = 1;
     std::size_t _bytes = 0;
     std::uint64_t _bakes = 0;

@@ -8,9 +8,12 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/sdl/HeapPolicy.h"
+
 namespace Platform::Sdl {
 
 SdlRuntime::SdlRuntime(Options options) {
+    (void)ApplyHeapPolicy();  // before the pictures: their releases must not stall a frame
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     // Linear filtering for scaled textures (sprites, the scene target of full-screen passes).

@@ -1,8 +1,9 @@
 // SdlRuntime: SDL2, SDL2_ttf and SDL2_image started for the lifetime of one object — video (for a
 // window) and audio only when asked, so a headless run never needs a display. The touch hints are set
 // first: touches are not repeated as mouse events and the mouse is not repeated as touches, since the
-// input layer treats the mouse as one finger itself. Constructing one throws std::runtime_error with
-// SDL's error text when a subsystem cannot start. Depends on SDL2, SDL2_ttf, SDL2_image.
+// input layer treats the mouse as one finger itself. Before them, the allocator's policy for big blocks
+// is set (HeapPolicy.h). Constructing one throws std::runtime_error with SDL's error text when a
+// subsystem cannot start. Depends on SDL2, SDL2_ttf, SDL2_image, HeapPolicy.
 #pragma once
 
 #include <cstdint>

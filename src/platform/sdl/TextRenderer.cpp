@@ -184,27 +184,35 @@ TextRenderer::Layout TextRenderer::Fit(const Text& text, const std::string& show
 }
 
 bool TextRenderer::Memo::Matches(const Text& drawn, const SDL_FRect& rect, float at) const {
-    return entry != nullptr && drawn.FontSize() == fontSize && drawn.MinFontSize() == minFontSize &&
-           drawn.Bold() == bold && drawn.Wrap() == wrap && drawn.BestFit() == bestFit &&
-           drawn.HorizontalAlignment() == alignment && rect.w == width && rect.h == height && at == scale &&
-           drawn.GetText() == text;
+    return drawn.FontSize() == fontSize && drawn.MinFontSize() == minFontSize && drawn.Bold() == bold &&
+           drawn.Wrap() == wrap && drawn.BestFit() == bestFit && drawn.HorizontalAlignment() == alignment &&
+           rect.w == width && rect.h == height && at == scale && drawn.GetText() == text;
+}
+
+TextRenderer::Entry* TextRenderer::EntryOf(const Memo& memo) {
+    if (memo.slot == NoSlot) return nullptr;
+    Entry& entry = _entries[memo.slot];
+    return entry.key != nullptr && entry.generation == memo.generation ? &entry : nullptr;
 }
 
 const TextRenderer::Entry* TextRenderer::Rasterise(const Text& text, const SDL_FRect& rect, float scale) {
     if (text.GetText().empty()) return nullptr;
     Memo& memo = _memos[&text];
-    if (memo.Matches(text, rect, scale)) {
-        memo.entry->lastUsed = _frame;
-        return memo.entry;
+    Entry* const drawn = EntryOf(memo);
+    if (drawn != nullptr && memo.Matches(text, rect, scale)) {
+        drawn->lastUsed = _frame;
+        return drawn;
     }
-    Entry* entry = RasteriseByKey(text, text.GetText(), rect, scale, memo.entry != nullptr ? memo.entry->pixelSize : 0);
+    const std::uint32_t slot =
+        RasteriseByKey(text, text.GetText(), rect, scale, drawn != nullptr ? drawn->pixelSize : 0);
     memo = Memo{text.GetText(), text.FontSize(), text.MinFontSize(), text.Bold(), text.Wrap(), text.BestFit(),
-                text.HorizontalAlignment(), rect.w, rect.h, scale, entry};
-    return entry;
+                text.HorizontalAlignment(), rect.w, rect.h, scale, slot,
+                slot != NoSlot ? _entries[slot].generation : 0};
+    return slot != NoSlot ? &_entries[slot] : nullptr;
 }
 
-TextRenderer::Entry* TextRenderer::RasteriseByKey(const Text& text, const std::string& shown,
-                                                  const SDL_FRect& rect, float scale, int hint) {
+std::uint32_t TextRenderer::RasteriseByKey(const Text& text, const std::string& shown, const SDL_FRect& rect,
+                                           float scale, int hint) {
     const Layout layout = Fit(text, shown, rect, scale, hint);
     const int pixelSize = layout.pixelSize;
     const int wrap = layout.wrap;
@@ -213,17 +221,20 @@ TextRenderer::Entry* TextRenderer::RasteriseByKey(const Text& text, const std::s
     key += '\x1f' + std::to_string(pixelSize) + (text.Bold() ? "b" : "r") + std::to_string(wrap) + ':' +
            std::to_string(align);
     if (auto found = _cache.find(key); found != _cache.end()) {
-        found->second.lastUsed = _frame;
-        return &found->second;
+        _entries[found->second].lastUsed = _frame;
+        return found->second;
     }
     TTF_Font* font = Font(pixelSize, text.Bold());
-    if (font == nullptr) return nullptr;
+    if (font == nullptr) return NoSlot;
     TTF_SetFontWrappedAlign(font, align);
     // Putting the glyphs' pixels down and uploading them is the rasteriser's work, timed with it.
     RasterClock::Scope raster;
     SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(
         font, shown.c_str(), SDL_Color{255, 255, 255, 255}, static_cast<Uint32>(wrap));
-    Entry entry;
+    const std::uint32_t slot = FreeSlot();
+    const auto [stored, added] = _cache.emplace(std::move(key), slot);
+    Entry& entry = _entries[slot];
+    entry.key = &stored->first;
     entry.pixelSize = pixelSize;
     entry.lastUsed = _frame;
     if (surface != nullptr) {
@@ -233,7 +244,17 @@ TextRenderer::Entry* TextRenderer::RasteriseByKey(const Text& text, const std::s
         SDL_FreeSurface(surface);
         if (entry.texture != nullptr) SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
     }
-    return &(_cache[key] = entry);
+    return slot;
+}
+
+std::uint32_t TextRenderer::FreeSlot() {
+    if (_freeSlots.empty()) {
+        _entries.emplace_back();
+        return static_cast<std::uint32_t>(_entries.size() - 1);
+    }
+    const std::uint32_t slot = _freeSlots.back();
+    _freeSlots.pop_back();
+    return slot;
 }
 
 void TextRenderer::Prepare(const Text& text, const std::string& shown, const SDL_FRect& rect, float scale) {
@@ -275,14 +296,9 @@ TextRenderer::Placement TextRenderer::Place(const Text& text, const SDL_FRect& r
 }
 
 void TextRenderer::EndFrame() {
-    if (++_frame % SweepEveryFrames != 0) return;
-    // Only the memos of an evicted entry go: the others stay valid (map entries do not move), and
-    // dropping them all would send every text through its keys again in the next frame.
-    EvictUnusedTextures(_cache, _frame, EvictAfterFrames, [this](SDL_Texture* evicted) {
-        std::erase_if(_memos, [evicted](const auto& memo) {
-            return memo.second.entry == nullptr || memo.second.entry->texture == evicted;
-        });
-    });
+    ++_frame;
+    if (SweepDue(_frame, _oldestUse, EvictAfterFrames)) EvictUnusedTexts();
+    if (_frame % SweepEveryFrames != 0) return;
     // A fit is a few bytes and costly to find again: kept while there are not many, so a text going
     // back to a string it had (or a string fitted while the scene loaded) is not searched again.
     if (_fitted.size() <= KeptFits) return;
@@ -291,13 +307,39 @@ void TextRenderer::EndFrame() {
     });
 }
 
+void TextRenderer::EvictUnusedTexts() {
+    // The ones kept set the next walk: the next frame's, when another is due.
+    int evicted = 0;
+    std::uint64_t oldest = _frame;
+    for (std::uint32_t slot = 0; slot < _entries.size(); ++slot) {
+        Entry& entry = _entries[slot];
+        if (entry.key == nullptr) continue;
+        if (evicted == EvictionsPerFrame || !SweepDue(_frame, entry.lastUsed, EvictAfterFrames)) {
+            oldest = std::min(oldest, entry.lastUsed);
+            continue;
+        }
+        ++evicted;
+        if (entry.texture != nullptr) SDL_DestroyTexture(entry.texture);
+        _cache.erase(_cache.find(*entry.key));
+        entry = Entry{.generation = entry.generation + 1};  // its memos fail from now on
+        _freeSlots.push_back(slot);
+    }
+    _oldestUse = oldest;
+    // A text drawn once and gone leaves its memo; they are dropped once they outnumber the strings.
+    if (_memos.size() <= 2 * _cache.size() + MemoSlack) return;
+    std::erase_if(_memos, [this](const auto& memo) { return EntryOf(memo.second) == nullptr; });
+}
+
 void TextRenderer::Clear() {
-    for (auto& [key, entry] : _cache) {
+    for (const Entry& entry : _entries) {
         if (entry.texture != nullptr) SDL_DestroyTexture(entry.texture);
     }
+    _entries.clear();
+    _freeSlots.clear();
     _cache.clear();
     _fitted.clear();
     _memos.clear();
+    _oldestUse = _frame;
 }
 
 }  // namespace Platform::Sdl

@@ -4,7 +4,8 @@
 // the text's alignment. Best-fit texts are measured (without drawing) at shrinking sizes until they fit
 // their rect; the size found is remembered per string, size, font and rect (up to KeptFits of them
 // whatever their age), so a label is searched once. Rendered strings are cached as textures, drawn white
-// and tinted per draw, and released when unused for EvictAfterFrames frames. A missing font is logged once and texts are skipped.
+// and tinted per draw, and released when unused for EvictAfterFrames frames, one a frame (their slots
+// are walked only once the oldest use the last walk left can be that old). A missing font is logged once and texts are skipped.
 // Depends on SDL2, SDL2_ttf, ui/Text.h.
 #pragma once
 
@@ -16,6 +17,7 @@
 #include <string>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 
 typedef struct _TTF_Font TTF_Font;
@@ -30,6 +32,10 @@ namespace Platform::Sdl {
 class TextRenderer {
 public:
     static constexpr int EvictAfterFrames = 120;  // frames: two seconds at 60 frames per second
+    // Texts grow old together (the loading frame's, for views still hidden, 120 frames later) and each
+    // costs 1-2 us to release: one a frame keeps that off any single frame and still keeps up with a
+    // count-up that shows a new string every frame.
+    static constexpr int EvictionsPerFrame = 1;
     static constexpr std::size_t KeptFits = 1024;  // fits kept however old; past it, unused ones go
     static constexpr int MaximumPixelSize = 512;  // pixels: larger texts are drawn at this size
     static constexpr const char* RegularFont = "DejaVuSans.ttf";
@@ -86,16 +92,22 @@ private:
         int wrap = 0;
         std::uint64_t lastUsed = 0;
     };
+    // A rasterised string, in a slot of _entries: the sweep reads their frames from one array, not from
+    // map nodes spread over the heap (cold after a frame's drawing, a quarter microsecond each).
     struct Entry {
         SDL_Texture* texture = nullptr;
         int width = 0;
         int height = 0;
         int pixelSize = 0;  // the size it was fitted at
         std::uint64_t lastUsed = 0;
+        std::uint32_t generation = 0;  // strings the slot has let go: a memo of an earlier one fails
+        const std::string* key = nullptr;  // its key in _cache; nullptr: a free slot
     };
+    static constexpr std::uint32_t NoSlot = ~std::uint32_t{0};
 
     // What a text was last drawn from and the entry it got: a text drawn again unchanged (the usual
-    // frame) finds its entry without building the cache keys. Valid while its entry is in the cache.
+    // frame) finds its entry without building the cache keys. Valid while its slot holds the same string
+    // (the slot's generation unchanged), so releasing a string leaves its memos to fail, not to be sought.
     struct Memo {
         std::string text;
         int fontSize = 0;
@@ -107,9 +119,13 @@ private:
         float width = 0.0f;
         float height = 0.0f;
         float scale = 0.0f;
-        Entry* entry = nullptr;
+        std::uint32_t slot = NoSlot;
+        std::uint32_t generation = 0;
         [[nodiscard]] bool Matches(const Text& text, const SDL_FRect& rect, float scale) const;
     };
+    // Memos kept beyond two per cached string before the stale ones (their string released, their text
+    // perhaps gone) are dropped.
+    static constexpr std::size_t MemoSlack = 64;
 
     TTF_Font* Font(int pixelSize, bool bold);
     TTF_Font* MeasuringFont(int pixelSize, bool bold);
@@ -123,9 +139,16 @@ private:
     // the rect could hold its extent, below 1 when it does not fit.
     bool Fits(const Text& text, const std::string& shown, const SDL_FRect& rect, int pixelSize, int wrap,
               float* room = nullptr);
+    // The entry drawn for the text (valid until the next string is rasterised), or nullptr.
     const Entry* Rasterise(const Text& text, const SDL_FRect& rect, float scale);
-    Entry* RasteriseByKey(const Text& text, const std::string& shown, const SDL_FRect& rect, float scale,
-                          int hint = 0);
+    // The slot of shown's entry, rasterised if need be (NoSlot without a font).
+    std::uint32_t RasteriseByKey(const Text& text, const std::string& shown, const SDL_FRect& rect,
+                                 float scale, int hint = 0);
+    // The memo's entry while its slot holds the string it was made for, else nullptr.
+    Entry* EntryOf(const Memo& memo);
+    std::uint32_t FreeSlot();
+    // Releases up to EvictionsPerFrame textures unused for EvictAfterFrames frames.
+    void EvictUnusedTexts();
 
     SDL_Renderer* _renderer;
     std::filesystem::path _fontDirectory;
@@ -133,9 +156,12 @@ private:
     TTF_Font* _measuring[2] = {nullptr, nullptr};  // regular, bold: resized to each size tried
     int _measuringSize[2] = {0, 0};  // their sizes: resizing empties a font's glyphs, so only on a change
     std::unordered_map<std::string, FittedSize> _fitted;
-    std::unordered_map<std::string, Entry> _cache;
-    std::unordered_map<const Text*, Memo> _memos;  // a memo goes when its entry leaves _cache
+    std::vector<Entry> _entries;
+    std::vector<std::uint32_t> _freeSlots;
+    std::unordered_map<std::string, std::uint32_t> _cache;  // a string's slot in _entries
+    std::unordered_map<const Text*, Memo> _memos;
     std::uint64_t _frame = 0;
+    std::uint64_t _oldestUse = 0;  // no texture was last used before this frame: sweeps wait for it to age
     bool _fontMissingLogged = false;
 };
 

@@ -1,4 +1,4 @@
-// The flat table against std::unordered_map: the same random additions, look-ups and erasures give the
+// The flat table against std::unordered_map: the same random additions, finds and erasures give the
 // same contents, with hashes that collide on purpose (long runs that wrap round the end of the array,
 // entries moved back when one before them goes) and through growth.
 #include <gtest/gtest.h>
@@ -31,7 +31,14 @@ void CompareWithUnorderedMap(std::size_t expected, std::uint32_t keys, int steps
     std::mt19937 random(7);
     for (int step = 0; step < steps; ++step) {
         const std::uint32_t id = random() % keys;
-        if (random() % 3 != 0) {
+        if (random() % 5 == 0) {
+            const int* found = table.Find(Key{id});
+            const auto referenceFound = reference.find(id);
+            ASSERT_EQ(found != nullptr, referenceFound != reference.end()) << "step " << step;
+            if (found != nullptr) {
+                ASSERT_EQ(*found, referenceFound->second) << "step " << step;
+            }
+        } else if (random() % 3 != 0) {
             auto [value, added] = table.TryEmplace(Key{id}, step);
             const auto [found, referenceAdded] = reference.try_emplace(id, step);
             ASSERT_EQ(added, referenceAdded) << "step " << step;

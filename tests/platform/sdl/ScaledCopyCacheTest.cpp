@@ -275,6 +275,34 @@ TEST_F(ScaledCopyCacheUnitTest, CopiesLetGoTogetherAreReleasedAFewPerSweep) {
     SDL_DestroyTexture(red);
 }
 
+TEST_F(ScaledCopyCacheUnitTest, PassingRequestsAreNotKeptAndAReleasedCopyWaitsTwoFramesAgain) {
+    // Every frame brings hundreds of requests never seen again (an animation's sizes); the steady one,
+    // drawn among them, still bakes on its second frame.
+    Platform::Sdl::ScaledCopyCache copies(renderer);
+    SDL_Texture* red = Solid(0xFFFF0000u);
+    const auto draw = [&](SDL_FRect target) {
+        copies.Copy({red, {0, 0, 16, 16}, {255, 255, 255, 255}, SDL_BLENDMODE_BLEND, SDL_FLIP_NONE}, target);
+    };
+    constexpr int Passing = 400;
+    for (int frame = 0; frame < 2; ++frame) {
+        if (frame == 1) draw({0, 0, 32, 32});
+        for (int i = 0; i < Passing; ++i) draw({0, 0, static_cast<float>(20 + frame * Passing + i), 20});
+        if (frame == 0) draw({0, 0, 32, 32});
+        copies.EndFrame();
+        EXPECT_EQ(copies.Size(), static_cast<std::size_t>(frame)) << "only bakes are kept, frame " << frame;
+    }
+    EXPECT_EQ(copies.Bakes(), 1u);
+
+    for (int i = 0; i < Platform::Sdl::ScaledCopyCache::EvictAfterFrames + 2 * static_cast<int>(Platform::Sdl::SweepEveryFrames); ++i)
+        copies.EndFrame();
+    ASSERT_EQ(copies.Size(), 0u);
+    EXPECT_EQ(DrawFrames(copies, red, 1), 0xFF0000u);
+    EXPECT_EQ(copies.Bakes(), 1u) << "a request back after its release is seen twice before it bakes";
+    EXPECT_EQ(DrawFrames(copies, red, 1), 0xFF0000u);
+    EXPECT_EQ(copies.Bakes(), 2u);
+    SDL_DestroyTexture(red);
+}
+
 TEST_F(ScaledCopyCacheUnitTest, NeitherARenderTargetNorATextureMadeAfterAnotherFindsItsCopies) {
     Platform::Sdl::ScaledCopyCache copies(renderer);
     SDL_Texture* target = Solid(0xFF00FF00u, SDL_TEXTUREACCESS_TARGET);

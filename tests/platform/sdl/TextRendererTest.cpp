@@ -1,10 +1,13 @@
 // The text renderer's remembered fits: a text changed in any way that moves its fit (string, size, font,
 // wrapping, rect), or changed back, measures as a renderer that never saw it measures it; a string
 // prepared ahead, or first shown after its font was warmed, is measured the same once the text shows it,
-// and texts drawn on are not disturbed when another's texture is evicted.
+// texts drawn on are not disturbed when another's texture is evicted, and a text whose string was
+// evicted draws its own string again whatever was rasterised since; texts grown old together go one a
+// frame.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "SdlFixture.h"
 #include "platform/core/ui/Text.h"
@@ -116,10 +119,38 @@ TEST_F(TextRendererTest, WarmedFontsAndOtherTextsEvictedLeaveEachTextAsAFreshRen
         kept.EndFrame();
     }
     EXPECT_EQ(kept.CachedCount(), 1u) << "the score's strings were evicted";
+    // Other strings take the room the score's had; the score's memory of its last string must not
+    // lead it to one of them.
+    Platform::Text& other = NewText();
+    for (const char* shown : {"Level 3", "Best 12 000", "Ready?"}) {
+        other.SetText(shown);
+        ASSERT_NE(kept.Place(other, rect, 1.0f).texture, nullptr);
+    }
     const SDL_Point back = kept.Measure(score, rect, 1.0f);
     const SDL_Point expected = Fresh(score, rect);
     EXPECT_EQ(back.x, expected.x);
     EXPECT_EQ(back.y, expected.y);
+    EXPECT_NE(kept.Place(score, rect, 1.0f).texture, kept.Place(other, rect, 1.0f).texture);
+    EXPECT_EQ(kept.CachedCount(), 5u);
+}
+
+TEST_F(TextRendererTest, TextsGrownOldTogetherAreReleasedOneAFrame) {
+    // The loading frame rasterises texts for views still hidden: they all grow old in the same frame.
+    Platform::Sdl::TextRenderer texts(platform->Renderer().Sdl());
+    constexpr int Count = 12;
+    for (int i = 0; i < Count; ++i) {
+        Platform::Text& text = NewText();
+        text.SetText("Caption " + std::to_string(i));
+        ASSERT_NE(texts.Place(text, SDL_FRect{0, 0, 300, 60}, 1.0f).texture, nullptr);
+    }
+    std::vector<std::size_t> releasedPerFrame;
+    for (int frame = 0; frame < Platform::Sdl::TextRenderer::EvictAfterFrames + 2 * Count; ++frame) {
+        const std::size_t before = texts.CachedCount();
+        texts.EndFrame();
+        if (texts.CachedCount() != before) releasedPerFrame.push_back(before - texts.CachedCount());
+    }
+    EXPECT_EQ(releasedPerFrame, std::vector<std::size_t>(Count, 1u));
+    EXPECT_EQ(texts.CachedCount(), 0u);
 }
 
 }  // namespace
