@@ -108,6 +108,8 @@ private:
     void CollectWorld(bool overlayDrawn);
     void CollectLights();
     void DrawItems(const std::vector<const SceneSnapshot::WorldItem*>& items);
+    // Asks for what the sprites a few items after items[at] will read (see Prefetch).
+    void PrefetchSprites(const std::vector<const SceneSnapshot::WorldItem*>& items, std::size_t at);
     void DrawWorld(const SDL_FRect& area);
     // The overlay layer onto the screen's canvas area, at the WorldOverlay's place in the UI.
     void DrawOverlay(const Viewport& viewport);
