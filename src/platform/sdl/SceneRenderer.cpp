@@ -249,8 +249,11 @@ void SceneRenderer::CopyQuad(SDL_Texture* texture, const SDL_Vertex (&q)[4], SDL
         std::swap(vTop, vBottom);
         flip |= SDL_FLIP_VERTICAL;
     }
-    // The picture just looked up (the usual case) is answered without asking SDL.
-    const TextureCache::Facts facts = _textures.FactsOf(texture);
+    // The renderer's own discs (rounded corners, particles) and the picture just looked up (the usual
+    // case) are answered without asking SDL.
+    const TextureCache::Facts facts = texture == _disc || texture == _softDisc
+                                          ? TextureCache::Facts{texture, DiscSize, DiscSize, false}
+                                          : _textures.FactsOf(texture);
     const int width = facts.width;
     const int height = facts.height;
     const SDL_Rect source{static_cast<int>(std::lround(uLeft * static_cast<float>(width))),
@@ -488,7 +491,8 @@ SDL_FPoint SceneRenderer::ToPixel(Vector3 world) const {
             _area.y + (_view.YMax() - world.y) / _view.height * _area.h};
 }
 
-void SceneRenderer::PrefetchSprites(const std::vector<const SceneSnapshot::WorldItem*>& items, std::size_t at) {
+void SceneRenderer::PrefetchSprites(const std::vector<const SceneSnapshot::WorldItem*>& items,
+                                    std::size_t at) {
     // A sprite's draw reads its renderer, then the sprite and material the renderer points to, then the
     // sprite's texture and that texture's cache slot: each is asked for a few items ahead, once the
     // pointer leading to it has arrived (asked for two items earlier).
@@ -673,9 +677,30 @@ void SceneRenderer::DrawParticles(const ParticleSystem& system) {
 
 // ---- UI ----
 
+void SceneRenderer::PrefetchImages(const std::vector<SceneSnapshot::UIItem>& items, std::size_t at) {
+    // As PrefetchSprites: a graphic, then an image's sprite, then its texture and cache slot.
+    const std::size_t count = items.size();
+    if (at + 4 < count) Prefetch<3>(items[at + 4].graphic);
+    const auto image = [&](std::size_t ahead) -> const UIImage* {
+        const std::size_t index = at + ahead;
+        if (index >= count || items[index].kind != SceneSnapshot::Kind::Image) return nullptr;
+        return static_cast<const UIImage*>(items[index].graphic);
+    };
+    const auto texture = [](const UIImage* shown) -> const Texture* {
+        return shown != nullptr && shown->Sprite() != nullptr ? shown->Sprite()->GetTexture().get() : nullptr;
+    };
+    if (const UIImage* shown = image(3); shown != nullptr && shown->Sprite() != nullptr)
+        Prefetch<2>(shown->Sprite().get());
+    if (const Texture* picture = texture(image(2))) Prefetch<2>(picture);
+    if (const Texture* picture = texture(image(1))) _textures.PrefetchSlot(*picture);
+}
+
 void SceneRenderer::DrawUI(const Viewport& viewport, bool behindWorld, float dx, float dy) {
     const float scale = viewport.Scale().y;
-    for (const SceneSnapshot::UIItem& item : _snapshot.Graphics(behindWorld)) {
+    const std::vector<SceneSnapshot::UIItem>& items = _snapshot.Graphics(behindWorld);
+    for (std::size_t at = 0; at < items.size(); ++at) {
+        PrefetchImages(items, at);
+        const SceneSnapshot::UIItem& item = items[at];
         if (item.kind == SceneSnapshot::Kind::Overlay) {
             DrawOverlay(viewport);
             continue;

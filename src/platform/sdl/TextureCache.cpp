@@ -35,8 +35,12 @@ TextureCache::~TextureCache() {
     Clear();
 }
 
-void TextureCache::Retire(RecentSlot& slot) {
+void TextureCache::HandOver(const RecentSlot& slot) {
     if (slot.entry != nullptr && slot.lastUsed > slot.entry->lastUsed) slot.entry->lastUsed = slot.lastUsed;
+}
+
+void TextureCache::Retire(RecentSlot& slot) {
+    HandOver(slot);
     slot = {};
 }
 
@@ -71,7 +75,7 @@ SDL_Texture* TextureCache::Get(const Texture& texture) {
     const Image& image = texture.Pixels();
     bool opaque = uploaded != nullptr;
     for (std::size_t i = 3; opaque && i < image.pixels.size(); i += 4) opaque = image.pixels[i] == 255;
-    Facts facts{uploaded, uploaded != nullptr ? image.width : 0, uploaded != nullptr ? image.height : 0, opaque};
+    const Facts facts = uploaded != nullptr ? Facts{uploaded, image.width, image.height, opaque} : Facts{};
     if (uploaded != nullptr) {
         _facts[uploaded] = facts;
     } else {
@@ -112,9 +116,7 @@ void TextureCache::EndFrame() {
         }
     }
     if (++_frame % SweepEveryFrames != 0) return;
-    for (RecentSlot& slot : _recent) {
-        if (slot.entry != nullptr && slot.lastUsed > slot.entry->lastUsed) slot.entry->lastUsed = slot.lastUsed;
-    }
+    for (const RecentSlot& slot : _recent) HandOver(slot);  // the sweep reads the entries' stamps
     bool evicted = false;
     EvictUnusedTextures(_entries, _frame, EvictAfterFrames, [this, &evicted](SDL_Texture* texture) {
         _facts.erase(texture);

@@ -84,7 +84,8 @@ private:
     static constexpr std::uint64_t RecentSlots = 256;  // a power of two
 
     [[nodiscard]] RecentSlot& SlotOf(std::uint64_t id) { return _recent[id & (RecentSlots - 1)]; }
-    // Hands the slot's use stamp to its entry and empties the slot.
+    // Hands the slot's use stamp to its entry; Retire empties the slot too.
+    static void HandOver(const RecentSlot& slot);
     static void Retire(RecentSlot& slot);
     SDL_Texture* Remember(RecentSlot& slot, std::uint64_t id, Entry& entry);
 

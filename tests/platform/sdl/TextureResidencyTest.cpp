@@ -96,8 +96,10 @@ TEST_F(TextureResidencyTest, APictureRepaintedWithTransparentPixelsIsBlendedFrom
     const auto texture = square.Sprite()->GetTexture();
     const auto centre = [this] { return SdlTest::PixelAt(Frame(), 36, 64); };
     EXPECT_TRUE(SdlTest::Near(centre(), {255, 255, 255})) << "opaque: copied without blending";
-    texture->SetPixels(Platform::Texture::Solid("clear", 16, 16, Platform::Color{0.8f, 0.1f, 0.1f, 0.0f})->Pixels());
-    EXPECT_TRUE(SdlTest::Near(centre(), {20, 24, 40})) << "only the background shows: " << SdlTest::ToString(centre());
+    texture->SetPixels(
+        Platform::Texture::Solid("clear", 16, 16, Platform::Color{0.8f, 0.1f, 0.1f, 0.0f})->Pixels());
+    EXPECT_TRUE(SdlTest::Near(centre(), {20, 24, 40}))
+        << "only the background shows: " << SdlTest::ToString(centre());
 }
 
 }  // namespace
