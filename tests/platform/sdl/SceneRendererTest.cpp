@@ -203,6 +203,10 @@ TEST_F(SceneRendererTest, NothingIsDrawnOnTheBarsAroundTheCanvas) {
 
 TEST_F(SceneRendererTest, TheUIDrawsOverTheWorldWithFadeGroupsAndRoundedCorners) {
     Square("world", {0, 0, 0}, 4.0f, Red);
+    // The world's last draw a rotated sprite (triangles, batched): it still goes under the UI.
+    auto& turned = Square("turned", {0, 0, 0}, 1.0f, Red);
+    turned.GetTransform().SetLocalEulerAngles({0, 0, 45});
+    turned.SetSortingOrder(1);
     auto& canvasNode = engine.CreateNode("Canvas");
     canvasNode.AddComponent<Platform::Canvas>();
     auto& panel = engine.CreateNode("panel", &canvasNode);
