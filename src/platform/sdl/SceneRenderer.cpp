@@ -438,11 +438,30 @@ void SceneRenderer::CollectWorld(bool overlayDrawn) {
     _overlay.clear();
     for (const SceneSnapshot::WorldItem& item : _snapshot.World())
         (overlayDrawn && item.overUI ? _overlay : _world).push_back(&item);
+    SortByOrder(_world);
+    SortByOrder(_overlay);
+}
+
+void SceneRenderer::SortByOrder(std::vector<const SceneSnapshot::WorldItem*>& items) {
+    // Scene order mostly follows the sorting orders already (a game frame's list has two or three runs),
+    // so an insertion sort finishes in a few moves and needs no buffer, where std::stable_sort allocates
+    // one every frame. Both are stable, so they give the same order; past a few moves per item the
+    // list is not nearly sorted and std::stable_sort takes over (the part already sorted kept the
+    // items of one order in scene order, so its result is the same).
     const auto byOrder = [](const SceneSnapshot::WorldItem* a, const SceneSnapshot::WorldItem* b) {
         return a->order < b->order;
     };
-    std::stable_sort(_world.begin(), _world.end(), byOrder);
-    std::stable_sort(_overlay.begin(), _overlay.end(), byOrder);
+    std::size_t budget = 4 * items.size();
+    for (std::size_t i = 1; i < items.size(); ++i) {
+        const SceneSnapshot::WorldItem* item = items[i];
+        std::size_t at = i;
+        for (; at > 0 && byOrder(item, items[at - 1]) && budget > 0; --at, --budget) items[at] = items[at - 1];
+        items[at] = item;
+        if (budget == 0) {
+            std::stable_sort(items.begin(), items.end(), byOrder);
+            return;
+        }
+    }
 }
 
 void SceneRenderer::CollectLights() {

@@ -106,6 +106,8 @@ private:
     // The snapshot's world renderers by sorting order; the sprites marked OverUI apart when a WorldOverlay
     // is drawn.
     void CollectWorld(bool overlayDrawn);
+    // Stable, by sorting order (ties in scene order).
+    static void SortByOrder(std::vector<const SceneSnapshot::WorldItem*>& items);
     void CollectLights();
     void DrawItems(const std::vector<const SceneSnapshot::WorldItem*>& items);
     // Asks for what the sprites a few items after items[at] will read (see Prefetch).
