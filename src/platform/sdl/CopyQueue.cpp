@@ -6,17 +6,6 @@
 
 namespace Platform::Sdl {
 
-void CopyQueue::Fill(const SDL_FRect& target, SDL_Color color, SDL_BlendMode blend) {
-    ScaledCopyCache::Request fill;
-    fill.color = color;
-    fill.blend = blend;
-    _calls.push_back({fill, target, DrawRecording::CurrentLabel()});
-}
-
-void CopyQueue::Copy(const ScaledCopyCache::Request& request, const SDL_FRect& target) {
-    _calls.push_back({request, target, DrawRecording::CurrentLabel()});
-}
-
 void CopyQueue::Submit() {
     if (_calls.empty()) return;
     const bool recording = DrawRecording::Recording();

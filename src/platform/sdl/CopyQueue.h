@@ -14,6 +14,7 @@
 
 #include <vector>
 
+#include "platform/sdl/DrawRecording.h"
 #include "platform/sdl/ScaledCopyCache.h"
 
 namespace Platform::Sdl {
@@ -26,9 +27,18 @@ public:
     }
 
     // A rectangle of one colour.
-    void Fill(const SDL_FRect& target, SDL_Color color, SDL_BlendMode blend);
-    // A copy as the baked-copy cache takes it (request.texture must not be nullptr).
-    void Copy(const ScaledCopyCache::Request& request, const SDL_FRect& target);
+    void Fill(const SDL_FRect& target, SDL_Color color, SDL_BlendMode blend) {
+        ScaledCopyCache::Request fill;
+        fill.color = color;
+        fill.blend = blend;
+        Copy(fill, target);
+    }
+    // A copy as the baked-copy cache takes it (request.texture must not be nullptr). Inline: a frame
+    // queues a few hundred, and the request is then written straight into the queue's storage instead of
+    // being read back from the caller's stack just after it was written field by field.
+    void Copy(const ScaledCopyCache::Request& request, const SDL_FRect& target) {
+        _calls.push_back({request, target, DrawRecording::CurrentLabel()});
+    }
     // Makes the queued calls on the current target, in order (each on the raster clock, and recorded
     // while a recording is on), and empties the queue.
     void Submit();

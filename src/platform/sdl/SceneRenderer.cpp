@@ -22,6 +22,7 @@
 #include "platform/core/ui/UILayout.h"
 #include "platform/core/ui/Viewport.h"
 #include "platform/sdl/DrawRecording.h"
+#include "platform/sdl/Prefetch.h"
 #include "platform/sdl/RasterClock.h"
 #include "platform/sdl/RendererKind.h"
 #include "platform/sdl/ShaderRegistry.h"
@@ -248,16 +249,20 @@ void SceneRenderer::CopyQuad(SDL_Texture* texture, const SDL_Vertex (&q)[4], SDL
         std::swap(vTop, vBottom);
         flip |= SDL_FLIP_VERTICAL;
     }
-    int width = 0;
-    int height = 0;
-    SDL_QueryTexture(texture, nullptr, nullptr, &width, &height);
+    // The renderer's own discs (rounded corners, particles) and the picture just looked up (the usual
+    // case) are answered without asking SDL.
+    const TextureCache::Facts facts = texture == _disc || texture == _softDisc
+                                          ? TextureCache::Facts{texture, DiscSize, DiscSize, false}
+                                          : _textures.FactsOf(texture);
+    const int width = facts.width;
+    const int height = facts.height;
     const SDL_Rect source{static_cast<int>(std::lround(uLeft * static_cast<float>(width))),
                           static_cast<int>(std::lround(vTop * static_cast<float>(height))),
                           static_cast<int>(std::lround((uRight - uLeft) * static_cast<float>(width))),
                           static_cast<int>(std::lround((vBottom - vTop) * static_cast<float>(height)))};
     if (source.w <= 0 || source.h <= 0) return;
     // An opaque picture drawn opaque needs no blending, which SDL's software blits do several times faster.
-    const bool opaque = _textures.IsOpaque(texture);
+    const bool opaque = facts.opaque;
     if (blend == SDL_BLENDMODE_BLEND && color.a == 255 && opaque) blend = SDL_BLENDMODE_NONE;
     _queue.Copy({texture, source, color, blend, static_cast<SDL_RendererFlip>(flip), opaque}, target);
     ++_stats.copies;
@@ -352,23 +357,19 @@ void SceneRenderer::Render(const Viewport& viewport) {
     _view = camera != nullptr ? camera->ViewRect(aspect) : Rect{-5.0f * aspect, -5.0f, 10.0f * aspect, 10.0f};
     const SDL_Color background = ToSdlColor(camera != nullptr ? camera->BackgroundColor() : Color::Black());
 
-    if (!RunPasses(viewport, area, background)) {
+    // Without passes the background, the world and the UI all land on the screen inside the canvas
+    // area: they are queued together and sent in one flush at the end (a rotated sprite's triangles
+    // flush what was queued before them), so preparing them runs in one stretch, not between blits that
+    // push the scene out of the caches (the background alone writes every pixel).
+    if (RunPasses(viewport, area, background)) {
+        UseTarget(nullptr, &clip);  // the UI over what the last pass drew
+    } else {
         UseTarget(nullptr, &clip);
         DrawRecording::Drawing("camera background");
-        SDL_SetRenderDrawColor(_renderer, background.r, background.g, background.b, 255);
-        SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
-        {
-            RasterClock::Scope raster;
-            SDL_RenderFillRectF(_renderer, &area);
-        }
-        if (DrawRecording::Recording())
-            DrawRecording::Add({DrawCall::Op::Fill, nullptr, {}, area, background, SDL_BLENDMODE_NONE, SDL_FLIP_NONE,
-                                {}, {}});
-        DrawUI(viewport, true);  // its copies stay queued ahead of the world's (DrawWorld flushes both)
+        _queue.Fill(area, SDL_Color{background.r, background.g, background.b, 255}, SDL_BLENDMODE_NONE);
+        DrawUI(viewport, true);
         DrawWorld(area);
     }
-
-    UseTarget(nullptr, &clip);
     DrawUI(viewport, false);
     Flush();
     UseTarget(nullptr, nullptr);
@@ -404,6 +405,7 @@ bool SceneRenderer::RunPasses(const Viewport& viewport, const SDL_FRect& content
     DrawUI(viewport, true, -content.x, -content.y);
     Flush();
     DrawWorld(SDL_FRect{0, 0, content.w, content.h});
+    Flush();
 
     const SDL_Rect clip{static_cast<int>(content.x), static_cast<int>(content.y), width, height};
     for (std::size_t i = 0; i < passes.size(); ++i) {
@@ -436,11 +438,30 @@ void SceneRenderer::CollectWorld(bool overlayDrawn) {
     _overlay.clear();
     for (const SceneSnapshot::WorldItem& item : _snapshot.World())
         (overlayDrawn && item.overUI ? _overlay : _world).push_back(&item);
+    SortByOrder(_world);
+    SortByOrder(_overlay);
+}
+
+void SceneRenderer::SortByOrder(std::vector<const SceneSnapshot::WorldItem*>& items) {
+    // Scene order mostly follows the sorting orders already (a game frame's list has two or three runs),
+    // so an insertion sort finishes in a few moves and needs no buffer, where std::stable_sort allocates
+    // one every frame. Both are stable, so they give the same order; past a few moves per item the
+    // list is not nearly sorted and std::stable_sort takes over (the part already sorted kept the
+    // items of one order in scene order, so its result is the same).
     const auto byOrder = [](const SceneSnapshot::WorldItem* a, const SceneSnapshot::WorldItem* b) {
         return a->order < b->order;
     };
-    std::stable_sort(_world.begin(), _world.end(), byOrder);
-    std::stable_sort(_overlay.begin(), _overlay.end(), byOrder);
+    std::size_t budget = 4 * items.size();
+    for (std::size_t i = 1; i < items.size(); ++i) {
+        const SceneSnapshot::WorldItem* item = items[i];
+        std::size_t at = i;
+        for (; at > 0 && byOrder(item, items[at - 1]) && budget > 0; --at, --budget) items[at] = items[at - 1];
+        items[at] = item;
+        if (budget == 0) {
+            std::stable_sort(items.begin(), items.end(), byOrder);
+            return;
+        }
+    }
 }
 
 void SceneRenderer::CollectLights() {
@@ -489,8 +510,36 @@ SDL_FPoint SceneRenderer::ToPixel(Vector3 world) const {
             _area.y + (_view.YMax() - world.y) / _view.height * _area.h};
 }
 
+void SceneRenderer::PrefetchSprites(const std::vector<const SceneSnapshot::WorldItem*>& items,
+                                    std::size_t at) {
+    // A sprite's draw reads its renderer, then the sprite and material the renderer points to, then the
+    // sprite's texture and that texture's cache slot: each is asked for a few items ahead, once the
+    // pointer leading to it has arrived (asked for two items earlier).
+    const std::size_t count = items.size();
+    const auto sprite = [&](std::size_t ahead) -> const SpriteRenderer* {
+        const std::size_t index = at + ahead;
+        if (index >= count || items[index]->kind != SceneSnapshot::Kind::Sprite) return nullptr;
+        return static_cast<const SpriteRenderer*>(items[index]->component);
+    };
+    if (const SpriteRenderer* renderer = sprite(6)) Prefetch<3>(renderer);
+    if (const SpriteRenderer* renderer = sprite(4)) {
+        if (const Sprite* picture = renderer->Sprite().get()) Prefetch<2>(picture);
+        if (const Material* material = renderer->SharedMaterial().get()) Prefetch(material);
+    }
+    if (const SpriteRenderer* renderer = sprite(2)) {
+        if (const Sprite* picture = renderer->Sprite().get(); picture != nullptr && picture->GetTexture())
+            Prefetch<2>(picture->GetTexture().get());
+    }
+    if (const SpriteRenderer* renderer = sprite(1)) {
+        if (const Sprite* picture = renderer->Sprite().get(); picture != nullptr && picture->GetTexture())
+            _textures.PrefetchSlot(*picture->GetTexture());
+    }
+}
+
 void SceneRenderer::DrawItems(const std::vector<const SceneSnapshot::WorldItem*>& items) {
-    for (const SceneSnapshot::WorldItem* item : items) {
+    for (std::size_t at = 0; at < items.size(); ++at) {
+        PrefetchSprites(items, at);
+        const SceneSnapshot::WorldItem* item = items[at];
         switch (item->kind) {
             case SceneSnapshot::Kind::Sprite:
                 DrawSprite(*static_cast<const SpriteRenderer*>(item->component), item->toWorld);
@@ -509,7 +558,6 @@ void SceneRenderer::DrawWorld(const SDL_FRect& area) {
     _area = area;
     DrawItems(_world);
     DrawPointLights();
-    Flush();
 }
 
 void SceneRenderer::DrawOverlay(const Viewport& viewport) {
@@ -648,9 +696,30 @@ void SceneRenderer::DrawParticles(const ParticleSystem& system) {
 
 // ---- UI ----
 
+void SceneRenderer::PrefetchImages(const std::vector<SceneSnapshot::UIItem>& items, std::size_t at) {
+    // As PrefetchSprites: a graphic, then an image's sprite, then its texture and cache slot.
+    const std::size_t count = items.size();
+    if (at + 4 < count) Prefetch<3>(items[at + 4].graphic);
+    const auto image = [&](std::size_t ahead) -> const UIImage* {
+        const std::size_t index = at + ahead;
+        if (index >= count || items[index].kind != SceneSnapshot::Kind::Image) return nullptr;
+        return static_cast<const UIImage*>(items[index].graphic);
+    };
+    const auto texture = [](const UIImage* shown) -> const Texture* {
+        return shown != nullptr && shown->Sprite() != nullptr ? shown->Sprite()->GetTexture().get() : nullptr;
+    };
+    if (const UIImage* shown = image(3); shown != nullptr && shown->Sprite() != nullptr)
+        Prefetch<2>(shown->Sprite().get());
+    if (const Texture* picture = texture(image(2))) Prefetch<2>(picture);
+    if (const Texture* picture = texture(image(1))) _textures.PrefetchSlot(*picture);
+}
+
 void SceneRenderer::DrawUI(const Viewport& viewport, bool behindWorld, float dx, float dy) {
     const float scale = viewport.Scale().y;
-    for (const SceneSnapshot::UIItem& item : _snapshot.Graphics(behindWorld)) {
+    const std::vector<SceneSnapshot::UIItem>& items = _snapshot.Graphics(behindWorld);
+    for (std::size_t at = 0; at < items.size(); ++at) {
+        PrefetchImages(items, at);
+        const SceneSnapshot::UIItem& item = items[at];
         if (item.kind == SceneSnapshot::Kind::Overlay) {
             DrawOverlay(viewport);
             continue;

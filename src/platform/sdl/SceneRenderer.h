@@ -106,8 +106,12 @@ private:
     // The snapshot's world renderers by sorting order; the sprites marked OverUI apart when a WorldOverlay
     // is drawn.
     void CollectWorld(bool overlayDrawn);
+    // Stable, by sorting order (ties in scene order).
+    static void SortByOrder(std::vector<const SceneSnapshot::WorldItem*>& items);
     void CollectLights();
     void DrawItems(const std::vector<const SceneSnapshot::WorldItem*>& items);
+    // Asks for what the sprites a few items after items[at] will read (see Prefetch).
+    void PrefetchSprites(const std::vector<const SceneSnapshot::WorldItem*>& items, std::size_t at);
     void DrawWorld(const SDL_FRect& area);
     // The overlay layer onto the screen's canvas area, at the WorldOverlay's place in the UI.
     void DrawOverlay(const Viewport& viewport);
@@ -119,6 +123,8 @@ private:
     // The graphics of the canvases behind the world or of the others, offset by (dx, dy) screen pixels
     // (a render target without the letterbox's offset).
     void DrawUI(const Viewport& viewport, bool behindWorld, float dx = 0.0f, float dy = 0.0f);
+    // Asks for what the images a few items after items[at] will read (see Prefetch).
+    void PrefetchImages(const std::vector<SceneSnapshot::UIItem>& items, std::size_t at);
     void DrawImage(const UIImage& image, const SDL_FRect& rect, Color color, float scale);
     // Queues the text's copy with the others (its glyphs rasterised first when it changed).
     void DrawText(const Text& text, const SDL_FRect& rect, float scale, SDL_Color color);

@@ -20,6 +20,7 @@
 #include "platform/core/ui/Selectable.h"
 #include "platform/core/ui/Text.h"
 #include "platform/core/ui/UIImage.h"
+#include "platform/sdl/Prefetch.h"
 
 namespace Platform::Sdl {
 namespace {
@@ -66,15 +67,6 @@ Rect BoundsThrough(const Matrix4x4& matrix, const Rect& rect) {
         yMax = std::max(yMax, corner.y);
     }
     return Rect::MinMax(xMin, yMin, xMax, yMax);
-}
-
-// Asks for the first lines of an object ahead of its use (a node's flags, links and transform span its
-// first 256 bytes; a component's state and the fields drawing reads sit in its first 128).
-template <class T>
-void Prefetch(const T* object) {
-    const char* bytes = reinterpret_cast<const char*>(object);
-    constexpr std::size_t Lines = sizeof(T) < 256 ? (sizeof(T) + 63) / 64 : 4;
-    for (std::size_t line = 0; line < Lines; ++line) __builtin_prefetch(bytes + line * 64);
 }
 
 // parent × TRS(position, rotation, scale); most nodes neither rotate nor scale, and their product is the
@@ -176,8 +168,7 @@ void SceneSnapshot::Visit(const SceneNode& node, const Inherited& parent, const 
     }
     ++_counts.nodesWalked;
     FlushKept();  // the node's own entries go after what was kept before it
-    // The frame's drawing has pushed the scene out of the caches since the last walk, so the walk asks
-    // for memory ahead of its use and the loads overlap instead of waiting one after another: the
+    // The frame's drawing has pushed the scene out of the caches since the last walk (Prefetch): the
     // parent asked for this node's lists; now its components and children, and once this node's own
     // components are done, the children's lists (by then their nodes have arrived).
     const std::size_t count = node.ComponentCount();

@@ -35,37 +35,68 @@ TextureCache::~TextureCache() {
     Clear();
 }
 
+void TextureCache::HandOver(const RecentSlot& slot) {
+    if (slot.entry != nullptr && slot.lastUsed > slot.entry->lastUsed) slot.entry->lastUsed = slot.lastUsed;
+}
+
+void TextureCache::Retire(RecentSlot& slot) {
+    HandOver(slot);
+    slot = {};
+}
+
+SDL_Texture* TextureCache::Remember(RecentSlot& slot, std::uint64_t id, Entry& entry) {
+    Retire(slot);
+    slot = {id, entry.revision, entry.lastUsed, entry.facts, &entry};
+    _last = entry.facts;
+    return entry.texture;
+}
+
 SDL_Texture* TextureCache::Get(const Texture& texture) {
-    RecentSlot& recent = _recent[texture.Id() & (RecentSlots - 1)];
-    if (recent.entry != nullptr && recent.id == texture.Id() && recent.entry->revision == texture.Revision()) {
-        recent.entry->lastUsed = _frame;
-        return recent.entry->texture;
+    const std::uint64_t id = texture.Id();
+    RecentSlot& recent = SlotOf(id);
+    if (recent.entry != nullptr && recent.id == id && recent.revision == texture.Revision()) {
+        recent.lastUsed = _frame;
+        _last = recent.facts;
+        return recent.facts.texture;
     }
-    auto found = _entries.find(texture.Id());
+    auto found = _entries.find(id);
     if (found != _entries.end() && found->second.revision == texture.Revision()) {
         found->second.lastUsed = _frame;
-        recent = {texture.Id(), &found->second};
-        return found->second.texture;
+        return Remember(recent, id, found->second);
     }
+    if (recent.id == id) recent = {};  // it names the entry erased below
     if (found != _entries.end()) {
-        _opaque.erase(found->second.texture);
+        _facts.erase(found->second.texture);
         if (found->second.texture != nullptr) SDL_DestroyTexture(found->second.texture);
         _entries.erase(found);
     }
     SDL_Texture* uploaded = Upload(_renderer, texture);
     ++_uploads;
-    const auto& pixels = texture.Pixels().pixels;
+    const Image& image = texture.Pixels();
     bool opaque = uploaded != nullptr;
-    for (std::size_t i = 3; opaque && i < pixels.size(); i += 4) opaque = pixels[i] == 255;
-    if (opaque) _opaque.insert(uploaded);
-    if (uploaded == nullptr) {
+    for (std::size_t i = 3; opaque && i < image.pixels.size(); i += 4) opaque = image.pixels[i] == 255;
+    const Facts facts = uploaded != nullptr ? Facts{uploaded, image.width, image.height, opaque} : Facts{};
+    if (uploaded != nullptr) {
+        _facts[uploaded] = facts;
+    } else {
         Log::Warning("RENDER: texture '" + texture.Name() + "' cannot be uploaded (" + SDL_GetError() +
                      ") -> not drawn");
     }
     // A refused texture is remembered too (as nullptr), so the warning is not repeated every frame.
-    Entry& entry = _entries[texture.Id()] = Entry{uploaded, texture.Revision(), _frame};
-    recent = {texture.Id(), &entry};  // the slot of this id held the erased entry, if any
-    return uploaded;
+    Entry& entry = _entries[id] = Entry{uploaded, texture.Revision(), _frame, facts};
+    return Remember(recent, id, entry);
+}
+
+TextureCache::Facts TextureCache::FactsOf(SDL_Texture* texture) const {
+    if (texture != nullptr && texture == _last.texture) return _last;
+    if (const auto found = _facts.find(texture); found != _facts.end()) return found->second;
+    Facts facts{texture};
+    if (texture != nullptr) SDL_QueryTexture(texture, nullptr, nullptr, &facts.width, &facts.height);
+    return facts;
+}
+
+void TextureCache::PrefetchSlot(const Texture& texture) const {
+    __builtin_prefetch(&_recent[texture.Id() & (RecentSlots - 1)]);
 }
 
 void TextureCache::KeepResident(const std::vector<std::shared_ptr<const Texture>>& textures) {
@@ -85,10 +116,16 @@ void TextureCache::EndFrame() {
         }
     }
     if (++_frame % SweepEveryFrames != 0) return;
-    EvictUnusedTextures(_entries, _frame, EvictAfterFrames, [this](SDL_Texture* texture) {
-        _opaque.erase(texture);
-        _recent.fill({});  // an evicted entry's slot must not be followed
+    for (const RecentSlot& slot : _recent) HandOver(slot);  // the sweep reads the entries' stamps
+    bool evicted = false;
+    EvictUnusedTextures(_entries, _frame, EvictAfterFrames, [this, &evicted](SDL_Texture* texture) {
+        _facts.erase(texture);
+        evicted = true;
     });
+    if (evicted) {
+        _recent.fill({});  // an evicted entry's slot must not be followed
+        _last = {};
+    }
 }
 
 void TextureCache::Clear() {
@@ -96,8 +133,9 @@ void TextureCache::Clear() {
         if (entry.texture != nullptr) SDL_DestroyTexture(entry.texture);
     }
     _entries.clear();
-    _opaque.clear();
+    _facts.clear();
     _recent.fill({});
+    _last = {};
     // The resident list stays: the renderer hands it again (KeepResident) at its next frame.
 }
 

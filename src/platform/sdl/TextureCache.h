@@ -11,7 +11,6 @@
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -34,8 +33,22 @@ public:
     TextureCache(const TextureCache&) = delete;
     TextureCache& operator=(const TextureCache&) = delete;
 
+    // What drawing needs to know of an uploaded texture besides the pointer.
+    struct Facts {
+        SDL_Texture* texture = nullptr;
+        int width = 0;
+        int height = 0;
+        bool opaque = false;  // no pixel with alpha below 255
+    };
+
     // The uploaded texture (uploading or refreshing it), or nullptr when SDL refuses it (logged once).
     SDL_Texture* Get(const Texture& texture);
+    // The size and opacity of an SDL texture: of the one the last Get returned without asking SDL or
+    // searching, of any other this cache uploaded by a search, and of a texture it did not upload as SDL
+    // gives them (never opaque).
+    [[nodiscard]] Facts FactsOf(SDL_Texture* texture) const;
+    // Asks for the memory Get will read for this texture (a hint, see Prefetch).
+    void PrefetchSlot(const Texture& texture) const;
     // Uploads these textures now and keeps them until they are let go or the next call replaces them.
     void KeepResident(const std::vector<std::shared_ptr<const Texture>>& textures);
     [[nodiscard]] std::size_t ResidentCount() const { return _resident.size(); }
@@ -47,29 +60,42 @@ public:
     // Textures created so far (uploads and refreshes): play after the loading frame should add none.
     [[nodiscard]] std::uint64_t Uploads() const { return _uploads; }
     // True when a texture this cache uploaded has no pixel with alpha below 255.
-    [[nodiscard]] bool IsOpaque(const SDL_Texture* texture) const { return _opaque.contains(texture); }
+    [[nodiscard]] bool IsOpaque(SDL_Texture* texture) const { return FactsOf(texture).opaque; }
 
 private:
     struct Entry {
-        SDL_Texture* texture = nullptr;
+        SDL_Texture* texture = nullptr;  // the SDL texture of facts (nullptr: refused)
         std::uint32_t revision = 0;
         std::uint64_t lastUsed = 0;
+        Facts facts;
     };
-
-    SDL_Renderer* _renderer;
-    std::unordered_map<std::uint64_t, Entry> _entries;
-    std::unordered_set<const SDL_Texture*> _opaque;
-    std::uint64_t _frame = 0;
-    std::uint64_t _uploads = 0;
     // The entries drawn lately, by texture id modulo the slot count: a frame's hundred look-ups mostly
-    // land here instead of in the hash map. A slot holds one id's entry (map nodes do not move); evicting
-    // or clearing empties every slot, and re-uploading an id rewrites its slot.
+    // land here, on one line of a small array, instead of in the hash map's scattered nodes. A slot holds
+    // one id's entry (map nodes do not move) with a copy of what a hit answers; a hit stamps the slot,
+    // and the stamp reaches the entry (Retire) before the slot is rewritten or an eviction sweep reads
+    // the entries. Evicting or clearing empties every slot, and re-uploading an id rewrites its slot.
     struct RecentSlot {
         std::uint64_t id = 0;
+        std::uint32_t revision = 0;
+        std::uint64_t lastUsed = 0;
+        Facts facts;
         Entry* entry = nullptr;
     };
     static constexpr std::uint64_t RecentSlots = 256;  // a power of two
+
+    [[nodiscard]] RecentSlot& SlotOf(std::uint64_t id) { return _recent[id & (RecentSlots - 1)]; }
+    // Hands the slot's use stamp to its entry; Retire empties the slot too.
+    static void HandOver(const RecentSlot& slot);
+    static void Retire(RecentSlot& slot);
+    SDL_Texture* Remember(RecentSlot& slot, std::uint64_t id, Entry& entry);
+
+    SDL_Renderer* _renderer;
+    std::unordered_map<std::uint64_t, Entry> _entries;
+    std::unordered_map<const SDL_Texture*, Facts> _facts;  // every uploaded texture's facts
+    std::uint64_t _frame = 0;
+    std::uint64_t _uploads = 0;
     std::array<RecentSlot, RecentSlots> _recent{};
+    Facts _last;  // of the texture the last Get returned
     // Resident textures by id, stamped as used often enough that eviction never reaches them.
     std::vector<std::pair<std::uint64_t, std::weak_ptr<const Texture>>> _resident;
     static constexpr std::uint64_t ResidentStampFrames = 60;  // well below EvictAfterFrames

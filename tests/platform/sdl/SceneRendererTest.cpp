@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "SdlFixture.h"
@@ -73,6 +74,29 @@ TEST_F(SceneRendererTest, HigherSortingOrderDrawsOnTopWhateverTheSceneOrder) {
     EXPECT_PIXEL(Frame(), 360, 640, ToRgba(Blue)) << "equal orders: scene order";
     first.SetSortingOrder(1);
     EXPECT_PIXEL(Frame(), 360, 640, ToRgba(Red));
+}
+
+// Many sprites on one spot, the two of the highest order drawn last in scene order among their ties,
+// in lists nearly sorted already and in reverse order (sorted by a different path).
+TEST_F(SceneRendererTest, TiesOfTheHighestOrderDrawInSceneOrderInLongLists) {
+    struct Case {
+        const char* name;
+        bool reversed;
+    };
+    for (const Case c : {Case{"nearly sorted", false}, Case{"reversed", true}}) {
+        SCOPED_TRACE(c.name);
+        std::vector<Platform::SpriteRenderer*> squares;
+        constexpr int Count = 24;
+        for (int i = 0; i < Count; ++i) {
+            const bool top = i == Count / 2 || i == Count / 2 + 1;  // the tie: the second one shows
+            auto& square =
+                Square("square" + std::to_string(i), {0, 0, 0}, 1.0f, i == Count / 2 + 1 ? Blue : Red);
+            square.SetSortingOrder(top ? Count : (c.reversed ? Count - 1 - i : i));
+            squares.push_back(&square);
+        }
+        EXPECT_PIXEL(Frame(), 360, 640, ToRgba(Blue));
+        for (Platform::SpriteRenderer* square : squares) Platform::DestroyImmediate(&square->Node());
+    }
 }
 
 // Axis-aligned quads wait in a queue as copies while rotated ones are batched as triangles; the layers
@@ -203,6 +227,10 @@ TEST_F(SceneRendererTest, NothingIsDrawnOnTheBarsAroundTheCanvas) {
 
 TEST_F(SceneRendererTest, TheUIDrawsOverTheWorldWithFadeGroupsAndRoundedCorners) {
     Square("world", {0, 0, 0}, 4.0f, Red);
+    // The world's last draw a rotated sprite (triangles, batched): it still goes under the UI.
+    auto& turned = Square("turned", {0, 0, 0}, 1.0f, Red);
+    turned.GetTransform().SetLocalEulerAngles({0, 0, 45});
+    turned.SetSortingOrder(1);
     auto& canvasNode = engine.CreateNode("Canvas");
     canvasNode.AddComponent<Platform::Canvas>();
     auto& panel = engine.CreateNode("panel", &canvasNode);

@@ -1,7 +1,8 @@
 // What the renderer keeps uploaded between frames: the resident textures are uploaded before they are
 // first drawn and outlive the eviction of unused copies while their owner holds them; a picture drawn
 // once and then left is released; a texture its owner lets go leaves the cache too; new pixels of a
-// texture drawn every frame show in the next frame, also once its copy was evicted and made again.
+// texture drawn every frame show in the next frame, also once its copy was evicted and made again; a
+// picture drawn every frame is never released, and one that loses its opacity is blended from then on.
 #include <gtest/gtest.h>
 
 #include "SdlFixture.h"
@@ -79,6 +80,26 @@ TEST_F(TextureResidencyTest, NewPixelsOfADrawnTextureShowInTheNextFrame) {
     EXPECT_TRUE(SdlTest::Near(centre(), {200, 30, 30}));
     paint(Platform::Color::FromBytes(30, 30, 200));
     EXPECT_TRUE(SdlTest::Near(centre(), {30, 30, 200})) << SdlTest::ToString(centre());
+}
+
+TEST_F(TextureResidencyTest, APictureDrawnEveryFrameStaysUploadedPastTheEvictionAge) {
+    Square("square", {0, 0, 0}, 1.0f, Platform::Color::White());
+    RunFrames(1);
+    const std::uint64_t uploads = Cache().Uploads();
+    RunFrames(2 * PastEviction);
+    EXPECT_EQ(Cache().Size(), 1u);
+    EXPECT_EQ(Cache().Uploads(), uploads) << "each frame's use keeps its copy from the sweeps";
+}
+
+TEST_F(TextureResidencyTest, APictureRepaintedWithTransparentPixelsIsBlendedFromTheNextFrame) {
+    auto& square = Square("square", {0, 0, 0}, 1.0f, Platform::Color::White());
+    const auto texture = square.Sprite()->GetTexture();
+    const auto centre = [this] { return SdlTest::PixelAt(Frame(), 36, 64); };
+    EXPECT_TRUE(SdlTest::Near(centre(), {255, 255, 255})) << "opaque: copied without blending";
+    texture->SetPixels(
+        Platform::Texture::Solid("clear", 16, 16, Platform::Color{0.8f, 0.1f, 0.1f, 0.0f})->Pixels());
+    EXPECT_TRUE(SdlTest::Near(centre(), {20, 24, 40}))
+        << "only the background shows: " << SdlTest::ToString(centre());
 }
 
 }  // namespace
