@@ -107,6 +107,8 @@ Platform::Task BoardController::UndoMoveCommand(std::shared_ptr<MoveCommand> mc)
     const float top = static_cast<float>(Tuning().BoardTotalHeight());
     std::vector<Platform::Vector3> lifted;
     std::vector<Platform::Vector3> carried;
+    lifted.reserve(visuals.size());
+    carried.reserve(visuals.size());
     for (std::size_t i = 0; i < visuals.size(); ++i) {
         const float step = static_cast<float>(i);
         const float x = visuals[i] != nullptr ? visuals[i]->GetTransform().LocalPosition().x : 0.0f;
@@ -179,6 +181,7 @@ Platform::Task BoardController::HandleNewLineCommand(std::shared_ptr<NewLineComm
         visual->SetTilePosition({cell.x, cell.y + 1});
     }
     std::vector<TilePrefab*> entering;
+    entering.reserve(nlc->tiles.size());
     const std::size_t width = std::min(nlc->tiles.size(), static_cast<std::size_t>(Tuning().BoardWidth));
     for (std::size_t c = 0; c < width; ++c) {
         TilePrefab* visual = tilePool->AcquireTile(*nlc->tiles[c], true);
@@ -210,11 +213,12 @@ Platform::Task BoardController::UndoNewLineCommand(std::shared_ptr<NewLineComman
 }
 
 Platform::Task BoardController::SmoothMove(std::vector<TilePrefab*> prefabs) {
+    // Not a task of its own: the ends are known now, so the caller starts the general move directly.
     std::vector<Platform::Vector3> ends;
     ends.reserve(prefabs.size());
     for (TilePrefab* visual : prefabs)
         ends.push_back(visual != nullptr ? CellPosition(visual->Tile()) : Platform::Vector3::Zero());
-    co_await StartTask(SmoothMove(std::move(prefabs), std::move(ends), smoothMoveTimePerTile, true, true));
+    return SmoothMove(std::move(prefabs), std::move(ends), smoothMoveTimePerTile, true, true);
 }
 
 Platform::Task BoardController::SmoothMove(std::vector<TilePrefab*> prefabs,
