@@ -3,6 +3,8 @@
 // the undo tasks also take the step back on the grid. Positions are local under the board node, one unit
 // per cell. No task here creates or destroys scene objects: visuals come from the TilePool.
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "effects/VFXPool.h"
 #include "game/DataCenter.h"
@@ -25,6 +27,27 @@ float Blend(float a, float b, float t) {
     if (t >= 1.0f) return b;
     return a + (b - a) * t;
 }
+
+// The world position and rotation of transforms, as Transform::Position and Rotation give them, with the
+// parent's world step worked out once for a run of transforms under the same parent (a removal's tiles).
+class WorldPoseOf {
+public:
+    std::pair<Platform::Vector3, Platform::Quaternion> operator()(const Platform::Transform& place) {
+        const Platform::Transform* parent = place.Parent();
+        if (parent == nullptr) return {place.Position(), place.Rotation()};
+        if (parent != _parent) {
+            _parent = parent;
+            _toWorld = parent->LocalToWorldMatrix();
+            _turn = parent->Rotation();
+        }
+        return {_toWorld.MultiplyPoint(place.LocalPosition()), (_turn * place.LocalRotation()).Normalized()};
+    }
+
+private:
+    const Platform::Transform* _parent = nullptr;
+    Platform::Matrix4x4 _toWorld;
+    Platform::Quaternion _turn;
+};
 
 Platform::Vector3 CellPosition(const Tile& tile) {
     return {static_cast<float>(tile.position.x), static_cast<float>(tile.position.y), 0.0f};
@@ -138,12 +161,19 @@ Platform::Task BoardController::HandleRemoveCommand(std::shared_ptr<RemoveComman
     std::erase(visuals, nullptr);
     for (TilePrefab* visual : visuals) visual->SetState(TilePrefabState::Match);
     co_await Platform::WaitSeconds{matchAnimationTime};
-    for (TilePrefab* visual : visuals) {
-        if (vfxPool != nullptr) {
-            const Platform::Transform& place = visual->GetTransform();
-            vfxPool->ShowVFX(place.Position(), place.Rotation(), visual->MainColor());
+    if (vfxPool != nullptr) {
+        // Every burst's place is taken before any tile goes back to the pool (which moves it).
+        std::vector<VFXPool::Burst>& bursts = _bursts;
+        bursts.clear();
+        WorldPoseOf poses;
+        for (TilePrefab* visual : visuals) {
+            const auto [position, rotation] = poses(visual->GetTransform());
+            bursts.push_back({position, rotation, visual->MainColor()});
         }
-        if (tilePool != nullptr) tilePool->ReleaseTile(visual);
+        vfxPool->ShowVFX(bursts);
+    }
+    if (tilePool != nullptr) {
+        for (TilePrefab* visual : visuals) tilePool->ReleaseTile(visual);
     }
     co_await Platform::WaitSeconds{matchAnimationTime};
 }
