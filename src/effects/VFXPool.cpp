@@ -33,13 +33,38 @@ void VFXPool::CreateVFX() {
 }
 
 void VFXPool::ShowVFX(Platform::Vector3 postion, Platform::Quaternion rotation, Platform::Color color) {
+    const Burst burst{postion, rotation, color};
+    ShowVFX(std::span<const Burst>(&burst, 1));
+}
+
+void VFXPool::ShowVFX(std::span<const Burst> bursts) {
     // An inactive pool could not time the instance's return: nothing is shown.
     if (!Node().ActiveInHierarchy() || Node().IsBeingDestroyed()) return;
+    // Every instance stands under root, so the world-to-root step is the same for the whole batch; it is
+    // what Transform::SetPosition and SetRotation work out from the parent, so the places are the same.
+    PoseUnder parent;
+    for (const Burst& burst : bursts) Show(burst, parent);
+}
+
+void VFXPool::Show(const Burst& burst, PoseUnder& parent) {
     if (availableVFX.empty()) CreateVFX();
     Platform::SceneNode* instance = availableVFX.back();
     availableVFX.pop_back();
-    instance->GetTransform().SetPosition(postion);
-    instance->GetTransform().SetRotation(rotation);
+    Platform::Transform& place = instance->GetTransform();
+    const Platform::Transform* above = place.Parent();
+    if (above == nullptr) {
+        place.SetPosition(burst.position);
+        place.SetRotation(burst.rotation);
+    } else {
+        if (above != parent.node) {
+            parent.node = above;
+            parent.toLocal = above->WorldToLocalMatrix();
+            parent.unturn = above->Rotation().Inverse();
+        }
+        place.SetLocalPosition(parent.toLocal.MultiplyPoint(burst.position));
+        place.SetLocalRotation(parent.unturn * burst.rotation);
+    }
+    const Platform::Color color = burst.color;
     if (auto* particles = instance->GetComponentInChildren<Platform::ParticleSystem>(true)) {
         if (const BurstLook* look = BurstLook::Nearest(looks, color)) look->ApplyTo(*particles);
         particles->main.startColor = color;

@@ -6,6 +6,7 @@
 // systems, log).
 #pragma once
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,14 @@ public:
     // with the start colour of its first particle system set to color; it returns to the pool after
     // aliveTime seconds of game time. Nothing is shown while the pool's node is inactive.
     void ShowVFX(Platform::Vector3 postion, Platform::Quaternion rotation, Platform::Color color);
+    // One removal's bursts, each as ShowVFX shows it, in order. The pool's world pose is worked out once
+    // for all of them rather than once per burst.
+    struct Burst {
+        Platform::Vector3 position;     // world
+        Platform::Quaternion rotation;  // world
+        Platform::Color color;
+    };
+    void ShowVFX(std::span<const Burst> bursts);
 
     // Instances made so far (idle and shown).
     [[nodiscard]] int InstanceCount() const { return _instanceCount; }
@@ -50,6 +59,13 @@ protected:
     void OnDisable() override;
 
 private:
+    // The world-to-local step of the parent the last burst stood under.
+    struct PoseUnder {
+        const Platform::Transform* node = nullptr;
+        Platform::Matrix4x4 toLocal;
+        Platform::Quaternion unturn;
+    };
+    void Show(const Burst& burst, PoseUnder& parent);
     Platform::Task ReturnAfter(Platform::SceneNode* instance, float seconds);
     void Return(Platform::SceneNode* instance);
 

@@ -3,6 +3,8 @@
 // the undo tasks also take the step back on the grid. Positions are local under the board node, one unit
 // per cell. No task here creates or destroys scene objects: visuals come from the TilePool.
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "effects/VFXPool.h"
 #include "game/DataCenter.h"
@@ -25,6 +27,27 @@ float Blend(float a, float b, float t) {
     if (t >= 1.0f) return b;
     return a + (b - a) * t;
 }
+
+// The world position and rotation of transforms, as Transform::Position and Rotation give them, with the
+// parent's world step worked out once for a run of transforms under the same parent (a removal's tiles).
+class WorldPoseOf {
+public:
+    std::pair<Platform::Vector3, Platform::Quaternion> operator()(const Platform::Transform& place) {
+        const Platform::Transform* parent = place.Parent();
+        if (parent == nullptr) return {place.Position(), place.Rotation()};
+        if (parent != _parent) {
+            _parent = parent;
+            _toWorld = parent->LocalToWorldMatrix();
+            _turn = parent->Rotation();
+        }
+        return {_toWorld.MultiplyPoint(place.LocalPosition()), (_turn * place.LocalRotation()).Normalized()};
+    }
+
+private:
+    const Platform::Transform* _parent = nullptr;
+    Platform::Matrix4x4 _toWorld;
+    Platform::Quaternion _turn;
+};
 
 Platform::Vector3 CellPosition(const Tile& tile) {
     return {static_cast<float>(tile.position.x), static_cast<float>(tile.position.y), 0.0f};
@@ -107,6 +130,8 @@ Platform::Task BoardController::UndoMoveCommand(std::shared_ptr<MoveCommand> mc)
     const float top = static_cast<float>(Tuning().BoardTotalHeight());
     std::vector<Platform::Vector3> lifted;
     std::vector<Platform::Vector3> carried;
+    lifted.reserve(visuals.size());
+    carried.reserve(visuals.size());
     for (std::size_t i = 0; i < visuals.size(); ++i) {
         const float step = static_cast<float>(i);
         const float x = visuals[i] != nullptr ? visuals[i]->GetTransform().LocalPosition().x : 0.0f;
@@ -136,12 +161,19 @@ Platform::Task BoardController::HandleRemoveCommand(std::shared_ptr<RemoveComman
     std::erase(visuals, nullptr);
     for (TilePrefab* visual : visuals) visual->SetState(TilePrefabState::Match);
     co_await Platform::WaitSeconds{matchAnimationTime};
-    for (TilePrefab* visual : visuals) {
-        if (vfxPool != nullptr) {
-            const Platform::Transform& place = visual->GetTransform();
-            vfxPool->ShowVFX(place.Position(), place.Rotation(), visual->MainColor());
+    if (vfxPool != nullptr) {
+        // Every burst's place is taken before any tile goes back to the pool (which moves it).
+        std::vector<VFXPool::Burst>& bursts = _bursts;
+        bursts.clear();
+        WorldPoseOf poses;
+        for (TilePrefab* visual : visuals) {
+            const auto [position, rotation] = poses(visual->GetTransform());
+            bursts.push_back({position, rotation, visual->MainColor()});
         }
-        if (tilePool != nullptr) tilePool->ReleaseTile(visual);
+        vfxPool->ShowVFX(bursts);
+    }
+    if (tilePool != nullptr) {
+        for (TilePrefab* visual : visuals) tilePool->ReleaseTile(visual);
     }
     co_await Platform::WaitSeconds{matchAnimationTime};
 }
@@ -179,6 +211,7 @@ Platform::Task BoardController::HandleNewLineCommand(std::shared_ptr<NewLineComm
         visual->SetTilePosition({cell.x, cell.y + 1});
     }
     std::vector<TilePrefab*> entering;
+    entering.reserve(nlc->tiles.size());
     const std::size_t width = std::min(nlc->tiles.size(), static_cast<std::size_t>(Tuning().BoardWidth));
     for (std::size_t c = 0; c < width; ++c) {
         TilePrefab* visual = tilePool->AcquireTile(*nlc->tiles[c], true);
@@ -210,11 +243,12 @@ Platform::Task BoardController::UndoNewLineCommand(std::shared_ptr<NewLineComman
 }
 
 Platform::Task BoardController::SmoothMove(std::vector<TilePrefab*> prefabs) {
+    // Not a task of its own: the ends are known now, so the caller starts the general move directly.
     std::vector<Platform::Vector3> ends;
     ends.reserve(prefabs.size());
     for (TilePrefab* visual : prefabs)
         ends.push_back(visual != nullptr ? CellPosition(visual->Tile()) : Platform::Vector3::Zero());
-    co_await StartTask(SmoothMove(std::move(prefabs), std::move(ends), smoothMoveTimePerTile, true, true));
+    return SmoothMove(std::move(prefabs), std::move(ends), smoothMoveTimePerTile, true, true);
 }
 
 Platform::Task BoardController::SmoothMove(std::vector<TilePrefab*> prefabs,

@@ -24,6 +24,7 @@
 #include "board/RemoveCommand.h"
 #include "board/StaticData.h"
 #include "board/Tile.h"
+#include "effects/VFXPool.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/render/AnimationCurve.h"
@@ -44,7 +45,6 @@ class SceneNode;
 namespace Stackrise {
 
 class TilePool;
-class VFXPool;
 
 // The one component that runs the game on the board.
 class BoardController : public Platform::Behaviour {
@@ -163,6 +163,7 @@ private:
     bool _hasEnded = false;  // LevelFailedEvent raised for the current game
     bool _noMatchClipLogged = false;
     Platform::TaskHandle _gameOverTask;
+    std::vector<VFXPool::Burst> _bursts;  // a removal's bursts, kept with its capacity for the next one
 };
 
 }  // namespace Stackrise

@@ -152,3 +152,39 @@ TEST_F(VFXPoolTest, AMissingTemplateStillLendsInstances) {
 }
 
 }  // namespace
+
+TEST_F(VFXPoolTest, ABatchOfBurstsStandsExactlyWhereSingleBurstsWouldUnderAMovedTurnedAndScaledPool) {
+    const auto place = [](VFXPool& pool) {
+        Platform::Transform& at = pool.Node().GetTransform();
+        at.SetLocalPosition({3.5f, -2.25f, 1.0f});
+        at.SetLocalRotation(Platform::Quaternion::Euler(0.0f, 0.0f, 33.0f));
+        at.SetLocalScale({1.5f, 0.75f, 1.0f});
+    };
+    VFXPool& singles = MakePool(3);
+    VFXPool& batched = MakePool(2);  // the third burst makes a new instance mid-batch
+    place(singles);
+    place(batched);
+    const std::vector<VFXPool::Burst> bursts = {
+        {{2.0f, 5.0f, 0.0f}, Platform::Quaternion::Euler(0.0f, 0.0f, 90.0f), {1.0f, 0.0f, 0.0f, 1.0f}},
+        {{-1.0f, 0.5f, 0.25f}, Platform::Quaternion::Euler(0.0f, 0.0f, -12.0f), {0.0f, 1.0f, 0.0f, 1.0f}},
+        {{7.0f, 11.0f, 0.0f}, Platform::Quaternion(), {0.0f, 0.0f, 1.0f, 1.0f}},
+    };
+    std::vector<Platform::SceneNode*> shownSingly;
+    for (const VFXPool::Burst& burst : bursts) {
+        shownSingly.push_back(singles.availableVFX.back());
+        singles.ShowVFX(burst.position, burst.rotation, burst.color);
+    }
+    std::vector<Platform::SceneNode*> shownBatched(batched.availableVFX.rbegin(), batched.availableVFX.rend());
+    batched.ShowVFX(bursts);
+    ASSERT_EQ(batched.BusyCount(), 3);
+    ASSERT_EQ(batched.InstanceCount(), 3);
+    shownBatched.push_back(batched.root->Child(2));  // the instance made for the third burst
+    for (std::size_t i = 0; i < bursts.size(); ++i) {
+        const Platform::Transform& single = shownSingly[i]->GetTransform();
+        const Platform::Transform& batch = shownBatched[i]->GetTransform();
+        EXPECT_TRUE(shownBatched[i]->ActiveSelf()) << i;
+        EXPECT_EQ(batch.LocalPosition(), single.LocalPosition()) << i;
+        EXPECT_EQ(batch.LocalRotation(), single.LocalRotation()) << i;
+        EXPECT_EQ(StartColor(shownBatched[i]), bursts[i].color) << i;
+    }
+}
