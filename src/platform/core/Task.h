@@ -12,7 +12,7 @@
 // Waits: WaitFrame (next frame's resume-tasks phase), WaitEndOfFrame (after rendering), WaitSeconds
 // (game time), a TaskHandle (until that task finishes or is stopped). Coroutine parameters are taken by
 // value and lambdas never capture: the frame must not refer to anything its owner does not own.
-// Depends on the standard library and TaskMemory.h (where frames live); the scheduler is TaskScheduler.h, the owner Component.h.
+// Depends on the standard library; the scheduler is TaskScheduler.h, the owner Component.h.
 #pragma once
 
 #include <concepts>
@@ -20,8 +20,6 @@
 #include <exception>
 #include <memory>
 #include <type_traits>
-
-#include "platform/core/TaskMemory.h"
 
 namespace Platform {
 
@@ -46,12 +44,6 @@ public:
         std::suspend_always final_suspend() const noexcept { return {}; }
         void return_void() const noexcept {}
         void unhandled_exception() noexcept { error = std::current_exception(); }
-
-        // Frames come from TaskMemory: a turn starts and ends many short tasks.
-        static void* operator new(std::size_t size) { return Detail::TaskMemory::Allocate(size); }
-        static void operator delete(void* frame, std::size_t size) noexcept {
-            Detail::TaskMemory::Release(frame, size);
-        }
     };
     using Frame = std::coroutine_handle<promise_type>;
 

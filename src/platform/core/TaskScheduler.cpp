@@ -104,7 +104,7 @@ void TaskScheduler::Resume(const std::shared_ptr<TaskState>& task) {
 }
 
 std::shared_ptr<TaskState> TaskScheduler::Start(Task::Frame frame, Component& owner) {
-    auto task = std::allocate_shared<TaskState>(TaskAllocator<TaskState>{});
+    auto task = std::make_shared<TaskState>();
     task->frame = frame;
     task->owner = &owner;
     frame.promise().state = task.get();

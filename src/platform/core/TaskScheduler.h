@@ -1,6 +1,6 @@
 // The frame-task scheduler: the state of every started task and the queues of tasks waiting for the next
 // frame, for game seconds or for the end of the frame. Engine internals: game code uses Task.h and
-// Component::StartTask. Depends on Task.h and TaskMemory.h (where task states and their lists live).
+// Component::StartTask. Depends on Task.h.
 #pragma once
 
 #include <cstddef>
@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "platform/core/Task.h"
-#include "platform/core/TaskMemory.h"
 
 namespace Platform {
 class Component;
@@ -29,7 +28,7 @@ struct TaskState : std::enable_shared_from_this<TaskState> {
         std::weak_ptr<TaskState> task;
         std::uint64_t serial = 0;
     };
-    std::vector<Waiter, TaskAllocator<Waiter>> waiters;  // tasks awaiting this one
+    std::vector<Waiter> waiters;  // tasks awaiting this one
 };
 
 // Resumes suspended tasks at the frame loop's task phases and ends tasks that finish or are stopped.
