@@ -70,10 +70,10 @@ WorkerPool& WorkerPool::Shared() {
 }
 
 void OneShotSignal::Set() {
-    {
-        std::lock_guard lock(_mutex);
-        _set = true;
-    }
+    // Notified under the lock: a waiter that sees the flag may return and destroy the signal (one on its
+    // stack) at once, and it cannot get past the lock before this call is done with the signal.
+    std::lock_guard lock(_mutex);
+    _set = true;
     _changed.notify_all();
 }
 

@@ -98,3 +98,16 @@ TEST(OneShotSignal, SharedPoolHandsResultsBack) {
     ASSERT_TRUE(signal.WaitFor(5s));
     EXPECT_EQ(result, 42);  // Set/IsSet order the write before the read
 }
+
+// A waiter may destroy its signal as soon as it sees it set, while the worker's Set is still returning:
+// Set must be done with the signal by then. Each round destroys the signal at once, on the waiter's
+// stack; a Set that notified after releasing the lock touched a dead signal now and then (a crash, or a
+// report under the sanitizers).
+TEST(OneShotSignal, AWaiterMayDestroyItsSignalAsSoonAsItIsSet) {
+    for (int round = 0; round < 2000; ++round) {
+        auto signal = std::make_unique<OneShotSignal>();
+        OneShotSignal* const raw = signal.get();
+        WorkerPool::Shared().Run([raw] { raw->Set(); });
+        ASSERT_TRUE(signal->WaitFor(5s)) << "round " << round;
+    }
+}
