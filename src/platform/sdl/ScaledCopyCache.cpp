@@ -1,8 +1,6 @@
 // Copies baked at the size and colour they are drawn with; see ScaledCopyCache.h.
 #include "platform/sdl/ScaledCopyCache.h"
 
-#include <algorithm>
-
 #include "platform/sdl/DrawRecording.h"
 #include "platform/sdl/RasterClock.h"
 #include "platform/sdl/RendererKind.h"
@@ -208,19 +206,14 @@ void ScaledCopyCache::EndFrame() {
     if (!SweepDue(_frame, _oldestUse, EvictAfterFrames)) return;
     // At most EvictionsPerSweep bakes go in one sweep (a view gone for ten seconds leaves its bakes
     // together); the ones kept set the next walk.
-    int destroyed = 0;
-    std::uint64_t oldest = _frame;
-    _entries.EraseIf([this, &destroyed, &oldest](const Key& key, Entry& entry) {
-        if (destroyed < EvictionsPerSweep && SweepDue(_frame, entry.lastUsed, EvictAfterFrames)) {
-            ++destroyed;
-            _bytes -= static_cast<std::size_t>(key.width) * static_cast<std::size_t>(key.height) * 4u;
-            SDL_DestroyTexture(entry.baked);
-            return true;
-        }
-        oldest = std::min(oldest, entry.lastUsed);
-        return false;
+    EvictionSweep sweep(_frame, EvictAfterFrames, EvictionsPerSweep);
+    _entries.EraseIf([this, &sweep](const Key& key, Entry& entry) {
+        if (!sweep.Evicts(entry.lastUsed)) return false;
+        _bytes -= static_cast<std::size_t>(key.width) * static_cast<std::size_t>(key.height) * 4u;
+        SDL_DestroyTexture(entry.baked);
+        return true;
     });
-    _oldestUse = oldest;
+    _oldestUse = sweep.OldestKept();
 }
 
 void ScaledCopyCache::Clear() {

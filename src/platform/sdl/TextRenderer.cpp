@@ -309,22 +309,16 @@ void TextRenderer::EndFrame() {
 
 void TextRenderer::EvictUnusedTexts() {
     // The ones kept set the next walk: the next frame's, when another is due.
-    int evicted = 0;
-    std::uint64_t oldest = _frame;
+    EvictionSweep sweep(_frame, EvictAfterFrames, EvictionsPerFrame);
     for (std::uint32_t slot = 0; slot < _entries.size(); ++slot) {
         Entry& entry = _entries[slot];
-        if (entry.key == nullptr) continue;
-        if (evicted == EvictionsPerFrame || !SweepDue(_frame, entry.lastUsed, EvictAfterFrames)) {
-            oldest = std::min(oldest, entry.lastUsed);
-            continue;
-        }
-        ++evicted;
+        if (entry.key == nullptr || !sweep.Evicts(entry.lastUsed)) continue;
         if (entry.texture != nullptr) SDL_DestroyTexture(entry.texture);
         _cache.erase(_cache.find(*entry.key));
         entry = Entry{.generation = entry.generation + 1};  // its memos fail from now on
         _freeSlots.push_back(slot);
     }
-    _oldestUse = oldest;
+    _oldestUse = sweep.OldestKept();
     // A text drawn once and gone leaves its memo; they are dropped once they outnumber the strings.
     if (_memos.size() <= 2 * _cache.size() + MemoSlack) return;
     std::erase_if(_memos, [this](const auto& memo) { return EntryOf(memo.second) == nullptr; });
