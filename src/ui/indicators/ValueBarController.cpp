@@ -20,8 +20,9 @@ void ValueBarController::OnEnable() {
     // Shown again under the skin its segments wear (every showing of the game view), nothing changes.
     const auto assets = SkinsController::SkinAssets();
     if (assets == nullptr) return;
-    const bool worn =
-        _wornSkin.lock() == assets && _wornSet == meterAssetRef && _wornCount == valueBars.size();
+    // The sprite names are made only by a refresh, so they still name the set and count it applied.
+    const bool worn = _wornSkin.lock() == assets && _spriteNamesFor == meterAssetRef &&
+                      _spriteNames.size() == valueBars.size();
     if (!worn) HandleSkinModifiedEvent();
 }
 
@@ -85,8 +86,6 @@ void ValueBarController::HandleSkinModifiedEvent() {
     for (std::size_t i = 0; i < valueBars.size(); ++i)
         valueBars[i]->SetSprite(assets != nullptr ? assets->GetSprite(names[i]) : nullptr);
     _wornSkin = assets;
-    _wornSet = meterAssetRef;
-    _wornCount = valueBars.size();
 }
 
 const std::vector<std::string>& ValueBarController::SpriteNames() {

@@ -8,7 +8,6 @@
 // Depends on skins (SkinsController, ISkinRefreshable) and platform/core.
 #pragma once
 
-#include <cstddef>
 #include <limits>
 #include <memory>
 #include <string>
@@ -62,11 +61,9 @@ private:
     bool _blinking = false;
     std::string _spriteNamesFor;            // the set _spriteNames were made for
     std::vector<std::string> _spriteNames;  // "meter_<set>_<n>", n from 1
-    // What the segments wear: the skin (held weakly, so a skin loaded later at the same address is
-    // not taken for it), the set and the segment count of the last refresh.
+    // The skin the segments wear since the last refresh (held weakly, so a skin loaded later at the same
+    // address is not taken for it); the set and count it applied are _spriteNames'.
     std::weak_ptr<const SkinAssets> _wornSkin;
-    std::string _wornSet;
-    std::size_t _wornCount = 0;
 };
 
 }  // namespace Stackrise
