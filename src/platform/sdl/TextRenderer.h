@@ -5,7 +5,8 @@
 // their rect; the size found is remembered per string, size, font and rect (up to KeptFits of them
 // whatever their age), so a label is searched once. Rendered strings are cached as textures, drawn white
 // and tinted per draw, and released when unused for EvictAfterFrames frames, one a frame (their slots
-// are walked only once the oldest use the last walk left can be that old). A missing font is logged once and texts are skipped.
+// are walked only once the oldest use the last walk left can be that old). A missing font is logged
+// once and texts are skipped.
 // Depends on SDL2, SDL2_ttf, ui/Text.h.
 #pragma once
 

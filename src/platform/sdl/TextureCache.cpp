@@ -8,6 +8,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/render/Texture.h"
+#include "platform/sdl/Prefetch.h"
 #include "platform/sdl/TextureEviction.h"
 
 namespace Platform::Sdl {
@@ -96,7 +97,7 @@ TextureCache::Facts TextureCache::FactsOf(SDL_Texture* texture) const {
 }
 
 void TextureCache::PrefetchSlot(const Texture& texture) const {
-    __builtin_prefetch(&_recent[texture.Id() & (RecentSlots - 1)]);
+    Prefetch(&_recent[texture.Id() & (RecentSlots - 1)]);
 }
 
 void TextureCache::KeepResident(const std::vector<std::shared_ptr<const Texture>>& textures) {
