@@ -9,6 +9,8 @@
 #include "game/DataCenter.h"
 #include "game/RewardsController.h"
 #include "platform/core/Application.h"
+#include "platform/core/Engine.h"
+#include "platform/core/input/PointerRouter.h"
 #include "platform/core/SceneNode.h"
 #include "platform/core/ui/Toggle.h"
 #include "platform/sdl/SdlPlatform.h"
@@ -48,8 +50,11 @@ void ScriptedRun::PrepareStart() {
 
 int ScriptedRun::RunFrames(Platform::Sdl::SdlPlatform& platform) {
     platform.RunLoadingFrame([this] {
-        if (!_options.skin) return;
-        if (const auto profile = DataCenter::PlayerData()) profile->SetSkin(*_options.skin);
+        if (_options.skin) {
+            if (const auto profile = DataCenter::PlayerData()) profile->SetSkin(*_options.skin);
+        }
+        // The scene is built and started: its component types are learnt now, not at the first press.
+        Platform::PointerRouter::LearnTypes(Platform::Engine::ActiveScene());
     });
     if (Platform::Application::QuitRequested()) return 0;
     const int limit = _options.FrameLimit();  // 0: until the window closes

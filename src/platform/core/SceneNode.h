@@ -2,10 +2,10 @@
 // Transform (and optional RectTransform) and its components. A node owns its children and components; the
 // scene owns the root nodes. Nodes are created by Scene::CreateNode or Templates::Instantiate.
 //
-// Lookups search components with dynamic_cast, so a base class finds its subclasses. "In children" means
-// the node itself first, then its descendants depth first (each child before its own children); nodes
-// inactive in the hierarchy are skipped unless includeInactive. "In parent" starts at the node itself
-// and walks up.
+// Lookups match components as dynamic_cast does, so a base class finds its subclasses (ComponentCast,
+// which remembers the answer per concrete type). "In children" means the node itself first, then its
+// descendants depth first (each child before its own children); nodes inactive in the hierarchy are
+// skipped unless includeInactive. "In parent" starts at the node itself and walks up.
 //
 // Change marks: whatever a renderer's walk reads of a node (its activity, children, components, tag,
 // Transform and RectTransform values, and the drawing fields of its components) stamps the node when it
@@ -19,12 +19,15 @@
 // Depends on Component.h, Transform.h, RectTransform.h.
 #pragma once
 
+#include <array>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -239,6 +242,14 @@ private:
     void MarkGone();
 };
 
+// Calls visit(Component&) for every component of the node and its descendants, inactive ones included, in
+// the order of the "in children" lookups (a warm-up that learns the scene's types ahead of play).
+template <class Visit>
+void ForEachComponentBelow(const SceneNode& node, Visit&& visit) {
+    for (std::size_t i = 0; i < node.ComponentCount(); ++i) visit(*node.ComponentAt(i));
+    for (std::size_t i = 0; i < node.ChildCount(); ++i) ForEachComponentBelow(*node.ChildAt(i), visit);
+}
+
 // Destroys a node (with its subtree) or a component at the end of the current frame; nullptr is ignored.
 void Destroy(SceneNode* node);
 void Destroy(Component* component);
@@ -247,6 +258,89 @@ void DestroyImmediate(SceneNode* node);
 void DestroyImmediate(Component* component);
 
 // ---- templates ----
+
+// ComponentCast: a component as a T, or nullptr — what dynamic_cast answers, with the answer remembered
+// per concrete type. Lookups over a node's components ask every component whether it is a T, and a
+// failing dynamic_cast searches the whole class hierarchy (hundreds of instructions for the deep UI
+// classes); once a concrete type has been met, the question costs reading the type and a compare.
+//
+// Whether a component is a T depends on its dynamic type alone: a component's Component part is the only
+// one of its object (a node holds components through that base), so dynamic_cast answers the same for
+// every object whose typeid is the same (an object in its constructor or destructor reports the class
+// being built or torn down, and casts as one). The memo keeps that yes or no per T, keyed by the address
+// of the type's std::type_info.
+//
+// A yes then converts with static_cast when T derives from Component without a virtual base on the way
+// (checked at compile time: static_cast refuses the others), else with dynamic_cast (interfaces reached by
+// a cross-cast, virtual bases), which then only runs for components that are a T.
+//
+// The tables are shared by every thread: each slot is one atomic word (the type's address with the answer
+// in its low bit) filled once with a compare-and-swap, so a reader on any thread sees a whole entry or an
+// empty slot. A full table answers by dynamic_cast without remembering.
+namespace Detail {
+
+// T* from Component* by static_cast: T derives from Component, unambiguously and without a virtual base.
+template <class T>
+concept StaticallyDownCastable =
+    std::is_base_of_v<Component, T> && requires(Component* component) { static_cast<T*>(component); };
+
+// Per T: the concrete types met so far and whether each is a T.
+template <class T>
+class ComponentTypeMemo {
+public:
+    static bool IsA(const Component& component) {
+        const std::type_info* type = &typeid(component);
+        const auto key = reinterpret_cast<std::uintptr_t>(type);
+        std::size_t slot = SlotOf(key);
+        for (std::size_t probe = 0; probe < Slots; ++probe, slot = (slot + 1) & (Slots - 1)) {
+            std::uintptr_t entry = s_slots[slot].load(std::memory_order_relaxed);
+            if (entry == 0) {
+                const std::uintptr_t learnt = key | (Cast(component) ? IsABit : 0);
+                // Another thread may fill the slot first: its entry is read as any other.
+                if (s_slots[slot].compare_exchange_strong(entry, learnt, std::memory_order_relaxed))
+                    return (learnt & IsABit) != 0;
+            }
+            if ((entry & ~IsABit) == key) return (entry & IsABit) != 0;
+        }
+        return Cast(component);  // more concrete types than slots: answered without remembering
+    }
+
+private:
+    static constexpr unsigned SlotBits = 7;  // 128 slots, above the concrete types a lookup of T meets
+    static constexpr std::size_t Slots = std::size_t{1} << SlotBits;
+    static constexpr std::uintptr_t IsABit = 1;
+    static_assert(alignof(std::type_info) > IsABit, "the answer is kept in the type address's low bit");
+
+    static std::size_t SlotOf(std::uintptr_t key) {
+        // Type descriptors lie a few dozen bytes apart: a multiplicative hash spreads them over the slots.
+        return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> (64 - SlotBits));
+    }
+    static bool Cast(const Component& component) { return dynamic_cast<const T*>(&component) != nullptr; }
+
+    static inline std::array<std::atomic<std::uintptr_t>, Slots> s_slots{};
+};
+
+}  // namespace Detail
+
+// The component as a T (the same answer as dynamic_cast), or nullptr; nullptr for nullptr.
+template <class T>
+[[nodiscard]] T* ComponentCast(Component* component) {
+    using Plain = std::remove_cv_t<T>;
+    if (component == nullptr) return nullptr;
+    if constexpr (std::is_base_of_v<Plain, Component>) {
+        return component;  // Component itself (or a base of it): every component is one
+    } else {
+        if (!Detail::ComponentTypeMemo<Plain>::IsA(*component)) return nullptr;
+        if constexpr (Detail::StaticallyDownCastable<Plain>)
+            return static_cast<Plain*>(component);
+        else
+            return dynamic_cast<Plain*>(component);
+    }
+}
+template <class T>
+[[nodiscard]] const T* ComponentCast(const Component* component) {
+    return ComponentCast<const T>(const_cast<Component*>(component));
+}
 
 template <class T, class... Args>
 T& SceneNode::AddComponent(Args&&... args) {
@@ -260,7 +354,7 @@ T& SceneNode::AddComponent(Args&&... args) {
 template <class T>
 T* SceneNode::GetComponent() const {
     for (const auto& component : _components) {
-        if (auto* match = dynamic_cast<T*>(component.get())) return match;
+        if (T* match = ComponentCast<T>(component.get())) return match;
     }
     return nullptr;
 }
@@ -269,7 +363,7 @@ template <class T>
 std::vector<T*> SceneNode::GetComponents() const {
     std::vector<T*> found;
     for (const auto& component : _components) {
-        if (auto* match = dynamic_cast<T*>(component.get())) found.push_back(match);
+        if (T* match = ComponentCast<T>(component.get())) found.push_back(match);
     }
     return found;
 }

@@ -78,6 +78,7 @@ void SceneRenderer::ReleaseDeviceTextures() {
 
 void SceneRenderer::WarmUp(const Viewport& viewport) {
     const Scene& scene = Engine::ActiveScene();
+    _snapshot.LearnKinds(scene);
     MakeDiscs();
     for (const SpriteRenderer* renderer : scene.FindObjectsOfType<SpriteRenderer>(true)) {
         if (const Sprite* sprite = renderer->Sprite().get(); sprite != nullptr && sprite->GetTexture())

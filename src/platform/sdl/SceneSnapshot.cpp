@@ -100,6 +100,11 @@ SceneSnapshot::Kind SceneSnapshot::KindOf(const Component& component) {
     return KindByCast(component);  // a full table (more types than slots): answered without caching
 }
 
+void SceneSnapshot::LearnKinds(const Scene& scene) {
+    for (std::size_t i = 0; i < scene.RootCount(); ++i)
+        ForEachComponentBelow(*scene.RootAt(i), [this](const Component& component) { (void)KindOf(component); });
+}
+
 void SceneSnapshot::Lists::Clear() {
     world.clear();
     lights.clear();

@@ -98,6 +98,9 @@ public:
 
     // The kind of a component (cached per concrete type).
     [[nodiscard]] Kind KindOf(const Component& component);
+    // Learns the kinds of every component of the scene, on inactive nodes too (views not shown yet, the
+    // pools' idle instances), so the frame that first shows them tells no kind by dynamic_cast.
+    void LearnKinds(const Scene& scene);
 
 private:
     // What the walk carries from a node to its children.

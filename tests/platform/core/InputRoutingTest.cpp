@@ -12,6 +12,7 @@
 #include "platform/core/ui/FadeGroup.h"
 #include "platform/core/ui/UIImage.h"
 #include "platform/core/ui/UILayout.h"
+#include "support/ManyComponentTypes.h"
 
 using Platform::PointerRouter;
 using Strings = std::vector<std::string>;
@@ -224,6 +225,32 @@ void ExpectRaycastsFollowTheDrawOrder(const std::string& step) {
                 << step << ": at " << x << ", " << y;
         }
     }
+}
+
+// Types of their own, so the first press of the test below is the first time the router meets them.
+class LateArea : public Platform::TouchArea {};
+class LateRecorder : public UITest::PointerRecorder {
+public:
+    using PointerRecorder::PointerRecorder;
+};
+
+// Learnt ahead over a table that fills up (types met after it is full are told apart at each use): a
+// hidden area shown later and an area made after the learning both take their presses.
+TEST_F(InputRouting, TypesLearntAheadOverAFullTableStillRouteEveryPress) {
+    auto& hidden = Area("hidden", {0, 0, 100, 100});
+    hidden.SetActive(false);
+    TestSupport::AddNumberedComponents<300>(engine.CreateNode("crowded"));
+    PointerRouter::LearnTypes(engine.GetScene());
+    hidden.SetActive(true);
+    auto& late = Rect("late", {200, 0, 100, 100});
+    late.AddComponent<LateArea>();
+    late.AddComponent<LateRecorder>("late", log);
+    for (const float x : {50.0f, 250.0f}) {
+        PointerRouter::Down(Mouse, {x, 50});
+        PointerRouter::Up(Mouse, {x, 50});
+    }
+    EXPECT_EQ(log, (Strings{"hidden.Enter", "hidden.Down", "hidden.Up", "hidden.Click", "hidden.Exit",
+                            "late.Enter", "late.Down", "late.Up", "late.Click", "late.Exit"}));
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "platform/core/ui/Text.h"
 #include "platform/core/ui/UIImage.h"
 #include "platform/sdl/SceneSnapshot.h"
+#include "support/ManyComponentTypes.h"
 #include "support/SnapshotDifference.h"
 
 namespace {
@@ -260,6 +261,26 @@ TEST(SceneSnapshotKeep, SnapshotsOfOneSceneDoNotShareWhatTheyKept) {
     ExpectSameAsFromScratch(second, s.scene);
     first.Take(s.scene);
     ExpectSameAsFromScratch(first, s.scene);
+}
+
+// The kinds learnt ahead of play, over a table filled by other types first: what the walk then tells of
+// the nodes shown afterwards (and of a type met later) is what a walk from scratch tells.
+TEST(SceneSnapshotKeep, KindsLearntAheadOverAFullTableChangeNothingGathered) {
+    SmallScene s;
+    SceneNode& crowded = s.engine.CreateNode("crowded");
+    TestSupport::AddNumberedComponents<300>(crowded);
+    crowded.SetSiblingIndex(0);  // met first: the table is full before the drawn kinds come
+    s.group.SetActive(false);
+    s.canvasNode.SetActive(false);
+    SceneSnapshot kept;
+    kept.LearnKinds(s.scene);
+    s.group.SetActive(true);
+    s.canvasNode.SetActive(true);
+    s.labelNode.AddComponent<Platform::Light2D>();
+    kept.Take(s.scene);
+    ExpectSameAsFromScratch(kept, s.scene);
+    EXPECT_EQ(kept.KindOf(s.label), SceneSnapshot::Kind::Text);
+    EXPECT_EQ(kept.KindOf(*crowded.ComponentAt(0)), SceneSnapshot::Kind::Other);
 }
 
 }  // namespace

@@ -514,6 +514,14 @@ int PointerRouter::HeldPointerCount() {
     return static_cast<int>(Router().pointers.size());
 }
 
+void PointerRouter::LearnTypes(const Scene& scene) {
+    for (std::size_t i = 0; i < scene.RootCount(); ++i)
+        ForEachComponentBelow(*scene.RootAt(i), [](const Component& component) {
+            (void)FactsOf(component);
+            (void)ComponentCast<FadeGroup>(&component);  // a hit resolves the fade groups above it
+        });
+}
+
 void PointerRouter::Reset() {
     Router().pointers.clear();
     Router().ignored.clear();
