@@ -53,8 +53,8 @@ int ScriptedRun::RunFrames(Platform::Sdl::SdlPlatform& platform) {
         if (_options.skin) {
             if (const auto profile = DataCenter::PlayerData()) profile->SetSkin(*_options.skin);
         }
-        // The scene is built and started: its component types are learnt now, not at the first press.
-        Platform::PointerRouter::LearnTypes(Platform::Engine::ActiveScene());
+        // The scene is built and started: what the first press would learn and list is done now.
+        Platform::PointerRouter::WarmUp(Platform::Engine::ActiveScene());
     });
     if (Platform::Application::QuitRequested()) return 0;
     const int limit = _options.FrameLimit();  // 0: until the window closes

@@ -240,7 +240,7 @@ TEST_F(InputRouting, TypesLearntAheadOverAFullTableStillRouteEveryPress) {
     auto& hidden = Area("hidden", {0, 0, 100, 100});
     hidden.SetActive(false);
     TestSupport::AddNumberedComponents<300>(engine.CreateNode("crowded"));
-    PointerRouter::LearnTypes(engine.GetScene());
+    PointerRouter::WarmUp(engine.GetScene());
     hidden.SetActive(true);
     auto& late = Rect("late", {200, 0, 100, 100});
     late.AddComponent<LateArea>();

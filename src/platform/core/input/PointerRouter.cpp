@@ -514,12 +514,17 @@ int PointerRouter::HeldPointerCount() {
     return static_cast<int>(Router().pointers.size());
 }
 
-void PointerRouter::LearnTypes(const Scene& scene) {
+void PointerRouter::WarmUp(const Scene& scene) {
     for (std::size_t i = 0; i < scene.RootCount(); ++i)
         ForEachComponentBelow(*scene.RootAt(i), [](const Component& component) {
             (void)FactsOf(component);
             (void)ComponentCast<FadeGroup>(&component);  // a hit resolves the fade groups above it
         });
+    // What a raycast lists first: the scene's top canvases (a walk over every node) and the targets of
+    // those shown. Kept until something they depend on changes (see TopCanvases and TargetsOf).
+    for (CanvasTargets& listed : TopCanvases(scene)) {
+        if (listed.canvas->Enabled() && listed.canvas->Node().ActiveInHierarchy()) (void)TargetsOf(listed);
+    }
 }
 
 void PointerRouter::Reset() {

@@ -46,11 +46,11 @@ public:
     [[nodiscard]] static int HeldPointerCount();
     // Forgets every pointer without events (the engine's reset does this too).
     static void Reset();
-    // Learns what each component type of the scene is to the router (and whether it is a fade group), on
-    // inactive nodes too (views not shown yet), so the first press does not tell them apart by
-    // dynamic_cast. Call it once the scene is
-    // built (the loading frame); types added later are learnt as they are met.
-    static void LearnTypes(const Scene& scene);
+    // Does ahead what the first press would: learns what each component type of the scene is to the
+    // router (and whether it is a fade group), on inactive nodes too (views not shown yet), so no press
+    // tells them apart by dynamic_cast, and lists the top canvases and the targets of those shown. Call
+    // it once the scene is built (the loading frame); types added later are learnt as they are met.
+    static void WarmUp(const Scene& scene);
 };
 
 }  // namespace Platform
