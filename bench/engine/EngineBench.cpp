@@ -1,6 +1,7 @@
 // Engine frame-loop costs: an idle frame of a scene the size of the game's (warm, and cold after a
 // frame's drawing), a frame resuming running frame tasks, starting and stopping a task, and a children
-// lookup, and moving nodes between two crowded parents the way tiles move between pool and board.
+// lookup, moving nodes between two crowded parents the way tiles move between pool and board, and the
+// fade-group state of a control deep in a UI tree (each ancestor's components tested for a group).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -10,6 +11,10 @@
 #include "platform/core/EngineHarness.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Task.h"
+#include "platform/core/ui/Button.h"
+#include "platform/core/ui/FadeGroup.h"
+#include "platform/core/ui/Text.h"
+#include "platform/core/ui/UIImage.h"
 
 namespace {
 
@@ -140,6 +145,24 @@ void BM_MoveBetweenCrowdedParents(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_MoveBetweenCrowdedParents);
+
+// A control twelve levels down a UI tree whose every node holds an image, a text and a button (the deep
+// classes of the game's views), with a fade group on two of them: what a control's tint, a graphic's
+// colour and a hit ask for.
+void BM_FadeGroupResolveDeepInAView(benchmark::State& state) {
+    constexpr int depth = 12;
+    Platform::EngineHarness engine;
+    Platform::SceneNode* at = nullptr;
+    for (int level = 0; level < depth; ++level) {
+        at = &engine.CreateNode("level", at);
+        at->AddComponent<Platform::UIImage>();
+        at->AddComponent<Platform::Text>();
+        at->AddComponent<Platform::Button>();
+        if (level == 2 || level == 7) at->AddComponent<Platform::FadeGroup>().SetAlpha(0.5f);
+    }
+    for (auto _ : state) benchmark::DoNotOptimize(Platform::FadeGroup::Resolve(*at));
+}
+BENCHMARK(BM_FadeGroupResolveDeepInAView);
 
 }  // namespace
 
