@@ -227,6 +227,37 @@ void ExpectRaycastsFollowTheDrawOrder(const std::string& step) {
     }
 }
 
+// A handler that is no component, so it can be copied.
+class CopyableClick : public Platform::IPointerClickHandler {
+public:
+    void OnPointerClick(Platform::PointerEventData&) override {}
+};
+
+template <class I>
+void ExpectPartAsCast(Platform::PointerTarget& target, const char* what) {
+    EXPECT_EQ(target.As<I>(), dynamic_cast<I*>(&target)) << what;
+}
+void ExpectPartsAsCasts(Platform::PointerTarget& target, const char* what) {
+    ExpectPartAsCast<Platform::IPointerDownHandler>(target, what);
+    ExpectPartAsCast<Platform::IPointerUpHandler>(target, what);
+    ExpectPartAsCast<Platform::IPointerEnterHandler>(target, what);
+    ExpectPartAsCast<Platform::IPointerExitHandler>(target, what);
+    ExpectPartAsCast<Platform::IPointerClickHandler>(target, what);
+}
+
+// The router reaches a handler's interfaces through the parts each interface named as it was built.
+TEST_F(InputRouting, AHandlerKnowsItsInterfacesAsACastWouldAndACopyKnowsItsOwn) {
+    auto& node = Area("all", {0, 0, 100, 100});
+    ExpectPartsAsCasts(*node.GetComponent<UITest::PointerRecorder>(), "all five");
+    ExpectPartsAsCasts(node.AddComponent<EnterProbe>(), "enter only");
+    CopyableClick original;
+    CopyableClick copy = original;
+    ExpectPartsAsCasts(copy, "a copy");
+    EXPECT_EQ(copy.As<Platform::IPointerClickHandler>(), &copy) << "not the original's part";
+    copy = original;
+    EXPECT_EQ(copy.As<Platform::IPointerClickHandler>(), &copy) << "assigning keeps its own part";
+}
+
 // Types of their own, so the first press of the test below is the first time the router meets them.
 class LateArea : public Platform::TouchArea {};
 class LateRecorder : public UITest::PointerRecorder {

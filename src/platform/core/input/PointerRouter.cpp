@@ -121,7 +121,7 @@ struct HandlerRef {
     template <class T>
     [[nodiscard]] T* Get() const {
         if ((kinds & KindOf<T>()) == 0 || !Live()) return nullptr;
-        return dynamic_cast<T*>(target);
+        return target->As<T>();
     }
 };
 
