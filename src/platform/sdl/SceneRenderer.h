@@ -135,6 +135,14 @@ private:
                         SDL_Color color, float u0, float v0, float u1, float v1, SDL_BlendMode blend);
     [[nodiscard]] static bool AxisAligned(const SDL_Vertex (&quad)[4]);
     void CopyQuad(SDL_Texture* texture, const SDL_Vertex (&quad)[4], SDL_BlendMode blend);
+    // The sides of an axis-aligned rectangle as its corners give them: left and right, bottom and top
+    // (on screen, y down, top above bottom; either may come the other way round, a flip).
+    struct Edges {
+        float left, right, bottom, top;
+    };
+    // An axis-aligned rectangle of one colour queued as a copy of the texture's uv rectangle, or without a
+    // texture as a fill; what CopyQuad makes of a quad with those corners.
+    void CopyRect(SDL_Texture* texture, Edges screen, SDL_Color color, Edges uv, SDL_BlendMode blend);
     [[nodiscard]] SDL_FPoint ToPixel(Vector3 world) const;
     void DrawPointLights();
     [[nodiscard]] SDL_Color Lit(Color color, Vector3 world) const;
@@ -162,6 +170,7 @@ private:
 
     MaterialMemo _materials;
     const SpriteShader* _defaultShader = nullptr;  // "Sprites/Default", looked up once per frame
+    bool _defaultIsBuiltIn = false;                // it is DrawDefaultSprite (not one registered over it)
 
     // Per-frame state.
     SceneSnapshot _snapshot;

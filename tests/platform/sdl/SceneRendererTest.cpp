@@ -502,6 +502,19 @@ TEST_F(SceneRendererTest, MaterialsPickRegisteredShadersByName) {
         Platform::LogLevel::Warning, "RENDER: unknown shader 'Test/Missing' -> drawn with Sprites/Default"));
 }
 
+// The renderer draws plain sprites itself while the default routine is the built-in one: a routine
+// registered over it must take every sprite without a material, and the built-in one back gives the
+// sprites their own colour again.
+TEST_F(SceneRendererTest, ARoutineRegisteredOverTheDefaultDrawsThePlainSprites) {
+    using Platform::Sdl::ShaderRegistry;
+    Square("plain", {0, 0, 0}, 1.0f, Red);
+    EXPECT_PIXEL(Frame(), 360, 640, ToRgba(Red));
+    RegisterFlatShader(ShaderRegistry::DefaultSprite, SDL_Color{0, 255, 0, 255});
+    EXPECT_PIXEL(Frame(), 360, 640, (Rgba{0, 255, 0}));
+    ShaderRegistry::RegisterSpriteShader(ShaderRegistry::DefaultSprite, Platform::Sdl::DrawDefaultSprite);
+    EXPECT_PIXEL(Frame(), 360, 640, ToRgba(Red));
+}
+
 // What the renderer remembers of a material between frames (its colour, shader routine, additive
 // blending, main texture) must follow every edit of it, and a copy of it is a material of its own.
 TEST_F(SceneRendererTest, AMaterialEditedAfterAFrameDrawsEditedInTheNext) {
