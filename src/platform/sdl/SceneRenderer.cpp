@@ -609,6 +609,12 @@ void SceneRenderer::DrawSprite(const SpriteRenderer& renderer, const Matrix4x4& 
     float vTop = uvRect.y / height, vBottom = uvRect.YMax() / height;
     if (renderer.FlipX()) std::swap(u0, u1);
     if (renderer.FlipY()) std::swap(vTop, vBottom);
+    const SpriteShader* shader = facts != nullptr ? facts->shader : _defaultShader;
+    if (shader == _defaultShader && _defaultIsBuiltIn && !_overbright &&
+        CopyUpright(texture, toWorld, bounds, Lit(tint, Vector3{}), {u0, u1, vBottom, vTop})) {
+        ++_stats.sprites;
+        return;
+    }
     const Vector3 corners[4] = {toWorld.MultiplyPoint({bounds.XMin(), bounds.YMin(), 0}),
                                 toWorld.MultiplyPoint({bounds.XMax(), bounds.YMin(), 0}),
                                 toWorld.MultiplyPoint({bounds.XMax(), bounds.YMax(), 0}),
@@ -617,7 +623,6 @@ void SceneRenderer::DrawSprite(const SpriteRenderer& renderer, const Matrix4x4& 
     const SDL_Vertex quad[4] = {Vertex(ToPixel(corners[0]), lit, u0, vBottom),
                                 Vertex(ToPixel(corners[1]), lit, u1, vBottom),
                                 Vertex(ToPixel(corners[2]), lit, u1, vTop), Vertex(ToPixel(corners[3]), lit, u0, vTop)};
-    const SpriteShader* shader = facts != nullptr ? facts->shader : _defaultShader;
     if (shader == nullptr && facts != nullptr) {
         const std::string& name = material->ShaderName();
         LogOnce("sprite:" + name,
@@ -643,6 +648,25 @@ void SceneRenderer::DrawSprite(const SpriteRenderer& renderer, const Matrix4x4& 
         DrawQuad(texture, glow, SDL_BLENDMODE_ADD);
     }
     ++_stats.sprites;
+}
+
+bool SceneRenderer::CopyUpright(SDL_Texture* texture, const Matrix4x4& toWorld, const Rect& bounds, SDL_Color color,
+                                Edges uv) {
+    // Without rotation or shear the quad's corners pair up: the bottom left gives the left and bottom
+    // sides, the bottom right the right side and the top left the top, exactly as DrawQuad would read them
+    // from the four corners (the other coordinates of each pair come out the same numbers). A side that is
+    // not finite goes the long way, whose corner test sends it to the triangles.
+    if (toWorld.At(0, 1) != 0.0f || toWorld.At(1, 0) != 0.0f) return false;
+    const SDL_FPoint bottomLeft = ToPixel(toWorld.MultiplyPoint({bounds.XMin(), bounds.YMin(), 0}));
+    const SDL_FPoint bottomRight = ToPixel(toWorld.MultiplyPoint({bounds.XMax(), bounds.YMin(), 0}));
+    const SDL_FPoint topLeft = ToPixel(toWorld.MultiplyPoint({bounds.XMin(), bounds.YMax(), 0}));
+    if (!std::isfinite(bottomLeft.x) || !std::isfinite(bottomLeft.y) || !std::isfinite(bottomRight.x) ||
+        !std::isfinite(bottomRight.y) || !std::isfinite(topLeft.x) || !std::isfinite(topLeft.y) ||
+        !std::isfinite(uv.left) || !std::isfinite(uv.right) || !std::isfinite(uv.bottom) || !std::isfinite(uv.top))
+        return false;
+    if (!_vertices.empty()) Flush();  // the triangles batched before it go first
+    CopyRect(texture, {bottomLeft.x, bottomRight.x, bottomLeft.y, topLeft.y}, color, uv, SDL_BLENDMODE_BLEND);
+    return true;
 }
 
 void SceneRenderer::DrawLine(const LineRenderer& line, const Matrix4x4& nodeToWorld) {
