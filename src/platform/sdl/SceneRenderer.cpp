@@ -36,10 +36,11 @@ constexpr float MiterLimit = 2.0f;               // line joins: the longest mite
 constexpr std::size_t MaxBatchVertices = 65536;  // vertices per geometry call
 
 std::uint8_t ToByte(float channel) {
-    // Rounded half up, as lround does for these non-negative values, without its library call (a frame
-    // converts a few hundred colours); NaN gives 0.
-    const float scaled = Clamp01(channel) * 255.0f + 0.5f;
-    return scaled >= 1.0f ? static_cast<std::uint8_t>(scaled) : std::uint8_t{0};
+    // Clamped to 0..1 (NaN gives 0) and rounded half up, as lround does for these non-negative values,
+    // without its library call or branches (a frame converts a few hundred colours): the clamp is a
+    // maximum and a minimum, and the truncation of a value from 0.5 to 255.5 is the rounding.
+    const float clamped = channel > 0.0f ? (channel < 1.0f ? channel : 1.0f) : 0.0f;
+    return static_cast<std::uint8_t>(static_cast<int>(clamped * 255.0f + 0.5f));
 }
 
 SDL_Vertex Vertex(SDL_FPoint position, SDL_Color color, float u, float v) {

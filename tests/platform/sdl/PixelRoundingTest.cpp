@@ -1,13 +1,18 @@
 // RoundToNearest against std::lround: halves, the float just below a half, negatives, the edges of the
-// int range, NaN and infinities, and every float of a sweep over the texture-coordinate range.
+// int range, NaN and infinities, and every float of a sweep over the texture-coordinate range; and the
+// colour channels' bytes (ToSdlColor) against clamping, scaling and rounding each channel half up.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <limits>
+#include <vector>
 
+#include "platform/core/Math.h"
 #include "platform/sdl/PixelRounding.h"
+#include "platform/sdl/SceneRenderer.h"
 
 using Platform::Sdl::RoundToNearest;
 
@@ -37,6 +42,36 @@ TEST(PixelRoundingTest, AnswersAsLroundOnEveryFloatOfASweep) {
         for (const float value : {FromBits(bits), -FromBits(bits)}) {
             if (RoundToNearest(value) != std::lround(value)) {
                 ADD_FAILURE() << "differs at " << value;
+                ++mismatches;
+            }
+        }
+    }
+}
+
+// A channel's byte the plain way: clamped to 0..1 (NaN to 0), scaled to 255, half added in float (so
+// the float just below a half step rounds up, as the frames have always drawn it), truncated.
+std::uint8_t ChannelByte(float channel) {
+    if (std::isnan(channel)) return 0;
+    return static_cast<std::uint8_t>(std::floor(Platform::Clamp01(channel) * 255.0f + 0.5f));
+}
+
+TEST(PixelRoundingTest, ColourChannelsBecomeTheirRoundedClampedBytes) {
+    const float special[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                             -std::numeric_limits<float>::infinity(), -0.0f, 0.5f / 255.0f,
+                             std::nextafter(0.5f / 255.0f, 0.0f), 254.5f / 255.0f, 1.0f, 2.0f, -1.0f};
+    std::vector<float> channels(std::begin(special), std::end(special));
+    for (std::uint32_t bits = 0x3A000000u; bits <= 0x3F900000u; bits += 61) channels.push_back(FromBits(bits));
+    int mismatches = 0;
+    for (std::size_t i = 0; i + 3 < channels.size() && mismatches < 5; ++i) {
+        const Platform::Color color{channels[i], channels[i + 1], -channels[i + 2], channels[i + 3]};
+        const SDL_Color bytes = Platform::Sdl::ToSdlColor(color);
+        const std::uint8_t expected[4] = {ChannelByte(color.r), ChannelByte(color.g), ChannelByte(color.b),
+                                          ChannelByte(color.a)};
+        const std::uint8_t got[4] = {bytes.r, bytes.g, bytes.b, bytes.a};
+        for (int channel = 0; channel < 4; ++channel) {
+            if (got[channel] != expected[channel]) {
+                ADD_FAILURE() << "channel " << channel << " of colour " << i << ": " << int{got[channel]}
+                              << " for " << int{expected[channel]};
                 ++mismatches;
             }
         }
