@@ -4,7 +4,7 @@
 // the submitting loop only makes each call. Each copy keeps the blend mode and the colour and alpha
 // modulation it was queued with and goes through the baked-copy cache (ScaledCopyCache), which sets that
 // state as it draws, so calls sharing a texture cannot see each other's state; a fill sets the renderer's
-// draw state. A texture held here must stay alive until Submit (the renderer flushes before anything is
+// draw state where it differs from the fill before it. A texture held here must stay alive until Submit (the renderer flushes before anything is
 // evicted or the render target changes). While a draw recording runs, each call keeps the label it was
 // queued under.
 // Depends on SDL2, ScaledCopyCache, RasterClock, DrawRecording.

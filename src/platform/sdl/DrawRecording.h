@@ -11,6 +11,7 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <vector>
 
 namespace Platform::Sdl {
@@ -60,6 +61,7 @@ public:
     }
 
     static void ReplayOne(SDL_Renderer* renderer, const DrawCall& call) {
+        ++Replayed();
         switch (call.op) {
             case DrawCall::Op::Target:
                 SDL_SetRenderTarget(renderer, call.texture);
@@ -96,7 +98,15 @@ public:
         }
     }
 
+    // Calls replayed so far: a replay sets the states of the textures it copies, so what a drawer
+    // remembers having set on them holds only while this stays the same.
+    [[nodiscard]] static std::uint64_t ReplayedCalls() { return Replayed(); }
+
 private:
+    static std::uint64_t& Replayed() {
+        static std::uint64_t replayed = 0;
+        return replayed;
+    }
     static bool& On() {
         static bool on = false;
         return on;

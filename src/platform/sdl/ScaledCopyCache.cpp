@@ -91,7 +91,7 @@ void ScaledCopyCache::Copy(const Request& request, const SDL_FRect& target) {
     const std::size_t hash = KeyHash{}(key);
     if (Entry* entry = _entries.Find(key, hash); entry != nullptr) {
         entry->lastUsed = _frame;
-        DrawBaked(entry->baked, request, target, faded);
+        DrawBaked(*entry, request, target, faded);
         return;
     }
     SDL_Texture* made = SeenInEarlierFrame(hash) ? Bake(request, key) : nullptr;
@@ -100,8 +100,8 @@ void ScaledCopyCache::Copy(const Request& request, const SDL_FRect& target) {
         return;
     }
     Forget(hash);  // released one day, it waits two frames again
-    (void)_entries.TryEmplace(key, Entry{made, _frame}, hash);
-    DrawBaked(made, request, target, faded);
+    Entry* const entry = _entries.TryEmplace(key, Entry{made, _frame}, hash).first;
+    DrawBaked(*entry, request, target, faded);
 }
 
 bool ScaledCopyCache::SeenInEarlierFrame(std::uint64_t hash) {
@@ -184,12 +184,16 @@ void ScaledCopyCache::DrawDirect(const Request& request, const SDL_FRect& target
                             {}, {}});
 }
 
-void ScaledCopyCache::DrawBaked(SDL_Texture* baked, const Request& request, const SDL_FRect& target,
-                                bool faded) {
+void ScaledCopyCache::DrawBaked(Entry& entry, const Request& request, const SDL_FRect& target, bool faded) {
+    SDL_Texture* const baked = entry.baked;
     const SDL_Rect whole{0, 0, Whole(target.w), Whole(target.h)};
     const Uint8 alpha = faded ? request.color.a : 255;
-    SDL_SetTextureBlendMode(baked, request.blend);
-    SDL_SetTextureAlphaMod(baked, alpha);
+    const std::uint64_t replays = DrawRecording::ReplayedCalls();
+    if (!entry.stateKnown || entry.stateReplays != replays || entry.blend != request.blend || entry.alpha != alpha) {
+        SDL_SetTextureBlendMode(baked, request.blend);
+        SDL_SetTextureAlphaMod(baked, alpha);
+        entry = Entry{baked, entry.lastUsed, replays, request.blend, alpha, true};
+    }
     {
         RasterClock::Scope raster;
         SDL_RenderCopyF(_renderer, baked, &whole, &target);

@@ -100,6 +100,12 @@ private:
     struct Entry {
         SDL_Texture* baked = nullptr;
         std::uint64_t lastUsed = 0;
+        // The blend mode and alpha modulation last given to the bake (only the cache draws it, and a
+        // replay, which makes them unknown): a copy drawn as the one before it sets neither again.
+        std::uint64_t stateReplays = 0;  // DrawRecording::ReplayedCalls() when they were set
+        SDL_BlendMode blend = SDL_BLENDMODE_NONE;
+        Uint8 alpha = 0;
+        bool stateKnown = false;
     };
     // A request not baked, last seen in frame seen - 1 (0: an empty way).
     struct Sighting {
@@ -111,7 +117,7 @@ private:
     std::uint64_t SerialOf(SDL_Texture* texture);
     [[nodiscard]] SDL_Texture* Bake(const Request& request, const Key& key);
     void DrawDirect(const Request& request, const SDL_FRect& target);
-    void DrawBaked(SDL_Texture* baked, const Request& request, const SDL_FRect& target, bool faded);
+    void DrawBaked(Entry& entry, const Request& request, const SDL_FRect& target, bool faded);
     // Whether the request of that hash was seen in an earlier frame; notes it seen in this one.
     bool SeenInEarlierFrame(std::uint64_t hash);
     void Forget(std::uint64_t hash);

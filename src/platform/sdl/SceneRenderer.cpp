@@ -22,6 +22,7 @@
 #include "platform/core/ui/UILayout.h"
 #include "platform/core/ui/Viewport.h"
 #include "platform/sdl/DrawRecording.h"
+#include "platform/sdl/PixelRounding.h"
 #include "platform/sdl/Prefetch.h"
 #include "platform/sdl/RasterClock.h"
 #include "platform/sdl/RendererKind.h"
@@ -35,10 +36,11 @@ constexpr float MiterLimit = 2.0f;               // line joins: the longest mite
 constexpr std::size_t MaxBatchVertices = 65536;  // vertices per geometry call
 
 std::uint8_t ToByte(float channel) {
-    // Rounded half up, as lround does for these non-negative values, without its library call (a frame
-    // converts a few hundred colours); NaN gives 0.
-    const float scaled = Clamp01(channel) * 255.0f + 0.5f;
-    return scaled >= 1.0f ? static_cast<std::uint8_t>(scaled) : std::uint8_t{0};
+    // Clamped to 0..1 (NaN gives 0) and rounded half up, as lround does for these non-negative values,
+    // without its library call or branches (a frame converts a few hundred colours): the clamp is a
+    // maximum and a minimum, and the truncation of a value from 0.5 to 255.5 is the rounding.
+    const float clamped = channel > 0.0f ? (channel < 1.0f ? channel : 1.0f) : 0.0f;
+    return static_cast<std::uint8_t>(static_cast<int>(clamped * 255.0f + 0.5f));
 }
 
 SDL_Vertex Vertex(SDL_FPoint position, SDL_Color color, float u, float v) {
@@ -196,6 +198,14 @@ void SceneRenderer::DrawQuad(SDL_Texture* texture, const SDL_Vertex (&quad)[4], 
 void SceneRenderer::DrawScreenRect(SDL_Texture* texture, float left, float top, float right, float bottom,
                                    SDL_Color color, float u0, float v0, float u1, float v1,
                                    SDL_BlendMode blend) {
+    // A rectangle of finite coordinates is axis-aligned by construction: it goes straight to the copies,
+    // as DrawQuad would send it after testing its corners.
+    if (std::isfinite(left) && std::isfinite(top) && std::isfinite(right) && std::isfinite(bottom) &&
+        std::isfinite(u0) && std::isfinite(v0) && std::isfinite(u1) && std::isfinite(v1)) {
+        if (!_vertices.empty()) Flush();
+        CopyRect(texture, {left, right, bottom, top}, color, {u0, u1, v1, v0}, blend);
+        return;
+    }
     const SDL_Vertex quad[4] = {Vertex({left, bottom}, color, u0, v1), Vertex({right, bottom}, color, u1, v1),
                                 Vertex({right, top}, color, u1, v0), Vertex({left, top}, color, u0, v0)};
     DrawQuad(texture, quad, blend);
@@ -211,22 +221,32 @@ bool SceneRenderer::AxisAligned(const SDL_Vertex (&q)[4]) {
 }
 
 void SceneRenderer::CopyQuad(SDL_Texture* texture, const SDL_Vertex (&q)[4], SDL_BlendMode blend) {
-    // One colour for the whole quad: the mean of its corners (lighting varies little across a sprite).
-    int sum[4] = {0, 0, 0, 0};
-    for (const SDL_Vertex& vertex : q) {
-        sum[0] += vertex.color.r;
-        sum[1] += vertex.color.g;
-        sum[2] += vertex.color.b;
-        sum[3] += vertex.color.a;
+    // One colour for the whole quad: the mean of its corners (lighting varies little across a sprite);
+    // usually they are one colour, which is its own mean.
+    SDL_Color color = q[0].color;
+    const auto same = [](SDL_Color a, SDL_Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; };
+    if (!same(color, q[1].color) || !same(color, q[2].color) || !same(color, q[3].color)) {
+        int sum[4] = {0, 0, 0, 0};
+        for (const SDL_Vertex& vertex : q) {
+            sum[0] += vertex.color.r;
+            sum[1] += vertex.color.g;
+            sum[2] += vertex.color.b;
+            sum[3] += vertex.color.a;
+        }
+        color = {static_cast<Uint8>((sum[0] + 2) / 4), static_cast<Uint8>((sum[1] + 2) / 4),
+                 static_cast<Uint8>((sum[2] + 2) / 4), static_cast<Uint8>((sum[3] + 2) / 4)};
     }
-    const SDL_Color color{static_cast<Uint8>((sum[0] + 2) / 4), static_cast<Uint8>((sum[1] + 2) / 4),
-                          static_cast<Uint8>((sum[2] + 2) / 4), static_cast<Uint8>((sum[3] + 2) / 4)};
+    CopyRect(texture, {q[0].position.x, q[1].position.x, q[0].position.y, q[3].position.y}, color,
+             {q[0].tex_coord.x, q[1].tex_coord.x, q[0].tex_coord.y, q[3].tex_coord.y}, blend);
+}
+
+void SceneRenderer::CopyRect(SDL_Texture* texture, Edges screen, SDL_Color color, Edges uv, SDL_BlendMode blend) {
     if (color.a == 0) return;
-    float left = q[0].position.x, right = q[1].position.x;
-    float bottom = q[0].position.y, top = q[3].position.y;  // screen y grows downwards
+    float left = screen.left, right = screen.right;
+    float bottom = screen.bottom, top = screen.top;  // screen y grows downwards
     int flip = SDL_FLIP_NONE;
-    float uLeft = q[0].tex_coord.x, uRight = q[1].tex_coord.x;
-    float vBottom = q[0].tex_coord.y, vTop = q[3].tex_coord.y;
+    float uLeft = uv.left, uRight = uv.right;
+    float vBottom = uv.bottom, vTop = uv.top;
     if (left > right) {
         std::swap(left, right);
         std::swap(uLeft, uRight);
@@ -255,12 +275,12 @@ void SceneRenderer::CopyQuad(SDL_Texture* texture, const SDL_Vertex (&q)[4], SDL
     const TextureCache::Facts facts = texture == _disc || texture == _softDisc
                                           ? TextureCache::Facts{texture, DiscSize, DiscSize, false}
                                           : _textures.FactsOf(texture);
-    const int width = facts.width;
-    const int height = facts.height;
-    const SDL_Rect source{static_cast<int>(std::lround(uLeft * static_cast<float>(width))),
-                          static_cast<int>(std::lround(vTop * static_cast<float>(height))),
-                          static_cast<int>(std::lround((uRight - uLeft) * static_cast<float>(width))),
-                          static_cast<int>(std::lround((vBottom - vTop) * static_cast<float>(height)))};
+    const float width = static_cast<float>(facts.width);
+    const float height = static_cast<float>(facts.height);
+    const SDL_Rect source{static_cast<int>(RoundToNearest(uLeft * width)),
+                          static_cast<int>(RoundToNearest(vTop * height)),
+                          static_cast<int>(RoundToNearest((uRight - uLeft) * width)),
+                          static_cast<int>(RoundToNearest((vBottom - vTop) * height))};
     if (source.w <= 0 || source.h <= 0) return;
     // An opaque picture drawn opaque needs no blending, which SDL's software blits do several times faster.
     const bool opaque = facts.opaque;
@@ -325,6 +345,9 @@ void SceneRenderer::Render(const Viewport& viewport) {
     }
     const Scene& scene = Engine::ActiveScene();
     _defaultShader = ShaderRegistry::FindSpriteShader(ShaderRegistry::DefaultSprite);
+    using Routine = void (*)(const SpriteDraw&);
+    const Routine* routine = _defaultShader != nullptr ? _defaultShader->target<Routine>() : nullptr;
+    _defaultIsBuiltIn = routine != nullptr && *routine == &DrawDefaultSprite;
     const Rect content = viewport.Content();
     const SDL_FRect area{content.x, content.y, content.width, content.height};
     const SDL_Rect clip{static_cast<int>(content.x), static_cast<int>(content.y),
@@ -588,18 +611,20 @@ void SceneRenderer::DrawSprite(const SpriteRenderer& renderer, const Matrix4x4& 
     float vTop = uvRect.y / height, vBottom = uvRect.YMax() / height;
     if (renderer.FlipX()) std::swap(u0, u1);
     if (renderer.FlipY()) std::swap(vTop, vBottom);
+    const SpriteShader* shader = facts != nullptr ? facts->shader : _defaultShader;
+    if (shader == _defaultShader && _defaultIsBuiltIn && !_overbright &&
+        CopyUpright(texture, toWorld, bounds, Lit(tint, Vector3{}), {u0, u1, vBottom, vTop})) {
+        ++_stats.sprites;
+        return;
+    }
     const Vector3 corners[4] = {toWorld.MultiplyPoint({bounds.XMin(), bounds.YMin(), 0}),
                                 toWorld.MultiplyPoint({bounds.XMax(), bounds.YMin(), 0}),
                                 toWorld.MultiplyPoint({bounds.XMax(), bounds.YMax(), 0}),
                                 toWorld.MultiplyPoint({bounds.XMin(), bounds.YMax(), 0})};
     const SDL_Color lit = Lit(tint, corners[0]);  // global lights only: the same at every corner
-    SpriteDraw draw{*this,
-                    texture,
-                    {Vertex(ToPixel(corners[0]), lit, u0, vBottom), Vertex(ToPixel(corners[1]), lit, u1, vBottom),
-                     Vertex(ToPixel(corners[2]), lit, u1, vTop), Vertex(ToPixel(corners[3]), lit, u0, vTop)},
-                    material,
-                    renderer};
-    const SpriteShader* shader = facts != nullptr ? facts->shader : _defaultShader;
+    const SDL_Vertex quad[4] = {Vertex(ToPixel(corners[0]), lit, u0, vBottom),
+                                Vertex(ToPixel(corners[1]), lit, u1, vBottom),
+                                Vertex(ToPixel(corners[2]), lit, u1, vTop), Vertex(ToPixel(corners[3]), lit, u0, vTop)};
     if (shader == nullptr && facts != nullptr) {
         const std::string& name = material->ShaderName();
         LogOnce("sprite:" + name,
@@ -607,7 +632,11 @@ void SceneRenderer::DrawSprite(const SpriteRenderer& renderer, const Matrix4x4& 
         shader = _defaultShader;
     }
     if (shader == nullptr) return;  // no default routine registered: nothing can draw it
-    (*shader)(draw);
+    if (shader == _defaultShader && _defaultIsBuiltIn) {
+        DrawQuad(texture, quad, SDL_BLENDMODE_BLEND);  // what the built-in routine does
+    } else {
+        (*shader)(SpriteDraw{*this, texture, {quad[0], quad[1], quad[2], quad[3]}, material, renderer});
+    }
     // A global light above 1 brightens: colour modulation stops at the picture's own colour, so the part
     // above it is added by a second, additive copy (the last seconds' light pulse).
     if (_overbright && (facts == nullptr || !facts->additive)) {
@@ -617,10 +646,29 @@ void SceneRenderer::DrawSprite(const SpriteRenderer& renderer, const Matrix4x4& 
                           excess(tint.b * _globalLight.b), tint.a};
         DrawRecording::Drawing("sprite: light above 1");
         SDL_Vertex glow[4];
-        for (int i = 0; i < 4; ++i) glow[i] = {draw.quad[i].position, ToSdlColor(extra), draw.quad[i].tex_coord};
+        for (int i = 0; i < 4; ++i) glow[i] = {quad[i].position, ToSdlColor(extra), quad[i].tex_coord};
         DrawQuad(texture, glow, SDL_BLENDMODE_ADD);
     }
     ++_stats.sprites;
+}
+
+bool SceneRenderer::CopyUpright(SDL_Texture* texture, const Matrix4x4& toWorld, const Rect& bounds, SDL_Color color,
+                                Edges uv) {
+    // Without rotation or shear the quad's corners pair up: the bottom left gives the left and bottom
+    // sides, the bottom right the right side and the top left the top, exactly as DrawQuad would read them
+    // from the four corners (the other coordinates of each pair come out the same numbers). A side that is
+    // not finite goes the long way, whose corner test sends it to the triangles.
+    if (toWorld.At(0, 1) != 0.0f || toWorld.At(1, 0) != 0.0f) return false;
+    const SDL_FPoint bottomLeft = ToPixel(toWorld.MultiplyPoint({bounds.XMin(), bounds.YMin(), 0}));
+    const SDL_FPoint bottomRight = ToPixel(toWorld.MultiplyPoint({bounds.XMax(), bounds.YMin(), 0}));
+    const SDL_FPoint topLeft = ToPixel(toWorld.MultiplyPoint({bounds.XMin(), bounds.YMax(), 0}));
+    if (!std::isfinite(bottomLeft.x) || !std::isfinite(bottomLeft.y) || !std::isfinite(bottomRight.x) ||
+        !std::isfinite(bottomRight.y) || !std::isfinite(topLeft.x) || !std::isfinite(topLeft.y) ||
+        !std::isfinite(uv.left) || !std::isfinite(uv.right) || !std::isfinite(uv.bottom) || !std::isfinite(uv.top))
+        return false;
+    if (!_vertices.empty()) Flush();  // the triangles batched before it go first
+    CopyRect(texture, {bottomLeft.x, bottomRight.x, bottomLeft.y, topLeft.y}, color, uv, SDL_BLENDMODE_BLEND);
+    return true;
 }
 
 void SceneRenderer::DrawLine(const LineRenderer& line, const Matrix4x4& nodeToWorld) {

@@ -103,6 +103,11 @@ private:
         float outer = 1.0f;
         Vector3 scale = Vector3::One();  // the light node's world scale
     };
+    // The sides of an axis-aligned rectangle as its corners give them: left and right, bottom and top
+    // (on screen, y down, top above bottom; either may come the other way round, a flip).
+    struct Edges {
+        float left, right, bottom, top;
+    };
     // The snapshot's world renderers by sorting order; the sprites marked OverUI apart when a WorldOverlay
     // is drawn.
     void CollectWorld(bool overlayDrawn);
@@ -116,6 +121,9 @@ private:
     // The overlay layer onto the screen's canvas area, at the WorldOverlay's place in the UI.
     void DrawOverlay(const Viewport& viewport);
     void DrawSprite(const SpriteRenderer& sprite, const Matrix4x4& toWorld);
+    // A sprite drawn by the built-in default routine, neither rotated nor sheared: queued as a copy from
+    // three of its corners, as DrawQuad would queue its quad. False (nothing drawn) for any other.
+    bool CopyUpright(SDL_Texture* texture, const Matrix4x4& toWorld, const Rect& bounds, SDL_Color color, Edges uv);
     void DrawLine(const LineRenderer& line, const Matrix4x4& nodeToWorld);
     void DrawParticles(const ParticleSystem& system);
     // Draws the world through the enabled passes onto content; false, drawing nothing, when no pass can run.
@@ -135,6 +143,9 @@ private:
                         SDL_Color color, float u0, float v0, float u1, float v1, SDL_BlendMode blend);
     [[nodiscard]] static bool AxisAligned(const SDL_Vertex (&quad)[4]);
     void CopyQuad(SDL_Texture* texture, const SDL_Vertex (&quad)[4], SDL_BlendMode blend);
+    // An axis-aligned rectangle of one colour queued as a copy of the texture's uv rectangle, or without a
+    // texture as a fill; what CopyQuad makes of a quad with those corners.
+    void CopyRect(SDL_Texture* texture, Edges screen, SDL_Color color, Edges uv, SDL_BlendMode blend);
     [[nodiscard]] SDL_FPoint ToPixel(Vector3 world) const;
     void DrawPointLights();
     [[nodiscard]] SDL_Color Lit(Color color, Vector3 world) const;
@@ -162,6 +173,7 @@ private:
 
     MaterialMemo _materials;
     const SpriteShader* _defaultShader = nullptr;  // "Sprites/Default", looked up once per frame
+    bool _defaultIsBuiltIn = false;                // it is DrawDefaultSprite (not one registered over it)
 
     // Per-frame state.
     SceneSnapshot _snapshot;

@@ -83,6 +83,13 @@ Matrix4x4 Compose(const Matrix4x4& parent, Vector3 position, Quaternion rotation
     return parent * Matrix4x4::TRS(position, rotation, scale);
 }
 
+// Selectable::CurrentTint, its interactivity given.
+Color TintOf(const Selectable& control, bool interactable) {
+    const Selectable::Tints& tints = control.StateTints();
+    if (!interactable) return tints.disabled;
+    return control.IsPressed() ? tints.pressed : tints.normal;
+}
+
 }  // namespace
 
 SceneSnapshot::Kind SceneSnapshot::KindOf(const Component& component) {
@@ -291,8 +298,10 @@ void SceneSnapshot::WalkOwn(const SceneNode& node, const Inherited& parent, Inhe
                 }
                 break;
             case Kind::FadeGroup:
-                if (static_cast<const FadeGroup&>(component).Enabled())
-                    here.alpha *= static_cast<const FadeGroup&>(component).Alpha();
+                if (const auto& group = static_cast<const FadeGroup&>(component); group.Enabled()) {
+                    here.alpha *= group.Alpha();
+                    here.interactable = here.interactable && group.Interactable();
+                }
                 break;
             case Kind::Control:
                 if (here.control == parent.control) here.control = static_cast<const Selectable*>(&component);
@@ -301,6 +310,10 @@ void SceneSnapshot::WalkOwn(const SceneNode& node, const Inherited& parent, Inhe
                 break;
         }
     }
+    // A control reacts when it and every fade group on its node and above let it (what
+    // Selectable::IsInteractable asks of FadeGroup::Resolve, a walk up the parents, answered here from
+    // what came down).
+    if (here.control != parent.control) here.controlInteractable = here.control->Interactable() && here.interactable;
     for (std::size_t i = 0; i < count; ++i) {
         const Component& component = *node.ComponentAt(i);
         const Kind kind = kindAt(i);
@@ -334,7 +347,7 @@ void SceneSnapshot::WalkOwn(const SceneNode& node, const Inherited& parent, Inhe
                 if (graphic.SharedMaterial() != nullptr) color = color * graphic.SharedMaterial()->Color();
                 color.a *= here.alpha;
                 if (here.control != nullptr && here.control->TargetGraphic() == &graphic)
-                    color = color * here.control->CurrentTint();
+                    color = color * TintOf(*here.control, here.controlInteractable);
                 const Rect rect = node.GetRectTransform() != nullptr ? here.rect : Rect{};
                 _now.collected.push_back({&graphic, kind, BoundsThrough(here.toSpace, rect), color});
                 break;

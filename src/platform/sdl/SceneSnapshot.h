@@ -109,7 +109,9 @@ private:
         Matrix4x4 canvasToWorld;  // inside a canvas: the canvas node's world matrix
         Rect rect;               // the node's rect (its children's parent rect); zero without a RectTransform
         float alpha = 1.0f;      // the alpha product of the fade groups at and above (canvas or not)
+        bool interactable = true;  // the fade groups at and above all let the pointer act
         const Selectable* control = nullptr;  // the nearest control at or above
+        bool controlInteractable = true;      // that control reacts (its flag and the groups at and above it)
         int canvas = -1;         // index into _canvases; -1 outside any canvas
         bool insideCanvas = false;
     };

@@ -18,9 +18,7 @@ struct Registry {
 Registry& Shaders() {
     static Registry registry = [] {
         Registry built;
-        built.sprites[ShaderRegistry::DefaultSprite] = [](const SpriteDraw& draw) {
-            draw.renderer.DrawQuad(draw.texture, draw.quad, SDL_BLENDMODE_BLEND);
-        };
+        built.sprites[ShaderRegistry::DefaultSprite] = DrawDefaultSprite;
         built.sprites[ShaderRegistry::AdditiveSprite] = [](const SpriteDraw& draw) {
             draw.renderer.DrawQuad(draw.texture, draw.quad, SDL_BLENDMODE_ADD);
         };
@@ -42,6 +40,10 @@ bool Store(Map& map, std::string name, Routine routine) {
 }
 
 }  // namespace
+
+void DrawDefaultSprite(const SpriteDraw& draw) {
+    draw.renderer.DrawQuad(draw.texture, draw.quad, SDL_BLENDMODE_BLEND);
+}
 
 bool ShaderRegistry::RegisterSpriteShader(std::string name, SpriteShader shader) {
     return Store(Shaders().sprites, std::move(name), std::move(shader));

@@ -74,6 +74,9 @@ public:
     [[nodiscard]] static std::uint64_t Generation();
 };
 
+// The built-in "Sprites/Default": the quad drawn blended (the renderer calls it directly while it is
+// the registered default, without going through the std::function).
+void DrawDefaultSprite(const SpriteDraw& draw);
 // The built-in undo distortion pass.
 void DrawScreenUndoFX(const PassDraw& draw);
 // The built-in combo sprite glow.

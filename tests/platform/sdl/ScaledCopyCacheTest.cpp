@@ -16,6 +16,7 @@
 #include "platform/core/ui/FadeGroup.h"
 #include "platform/core/ui/Text.h"
 #include "platform/core/ui/UIImage.h"
+#include "platform/sdl/DrawRecording.h"
 #include "platform/sdl/ScaledCopyCache.h"
 #include "platform/sdl/ShaderRegistry.h"
 #include "platform/sdl/TextureEviction.h"
@@ -187,6 +188,25 @@ TEST_F(ScaledCopyCacheTest, WhateverAFrameChangesShowsInItsNextFrame) {
     EXPECT_EQ(Copies().Bakes(), bakes);
     const Difference stale = Compare(faded, FreshFrame());
     EXPECT_LE(stale.most, BlendRounding) << "the last step against it drawn from scratch: " << Where(stale);
+}
+
+// A bake drawn as in the frame before sets no state again; a replay in between, which gives the bakes the
+// states of its own frame, must not leave the next frame drawn with them.
+TEST_F(ScaledCopyCacheTest, AFrameAfterAReplayDrawsItsOwnFade) {
+    auto& sprite = Picture("faded", {0, 0, 0}, 2.5f, true);
+    sprite.SetColor(Color(1, 1, 1, 0.8f));
+    (void)Frame();
+    (void)Frame();  // baked
+    Platform::Sdl::DrawRecording::Start();
+    (void)Frame();
+    const auto calls = Platform::Sdl::DrawRecording::Stop();
+    sprite.SetColor(Color(1, 1, 1, 0.3f));
+    (void)Frame();
+    const auto expected = Frame();  // the fade set on the bake, then drawn as before
+    Platform::Sdl::DrawRecording::Replay(platform->Renderer().Sdl(), calls);
+    const Difference after = Compare(Frame(), expected);
+    EXPECT_EQ(after.most, 0) << "after the replay: " << Where(after);
+    EXPECT_EQ(Copies().Bakes(), 1u);
 }
 
 // The cache on its own, on a small software renderer.

@@ -502,6 +502,67 @@ TEST_F(SceneRendererTest, MaterialsPickRegisteredShadersByName) {
         Platform::LogLevel::Warning, "RENDER: unknown shader 'Test/Missing' -> drawn with Sprites/Default"));
 }
 
+// The renderer draws plain sprites itself while the default routine is the built-in one: a routine
+// registered over it must take every sprite without a material, and the built-in one back gives the
+// sprites their own colour again.
+TEST_F(SceneRendererTest, ARoutineRegisteredOverTheDefaultDrawsThePlainSprites) {
+    using Platform::Sdl::ShaderRegistry;
+    Square("plain", {0, 0, 0}, 1.0f, Red);
+    EXPECT_PIXEL(Frame(), 360, 640, ToRgba(Red));
+    RegisterFlatShader(ShaderRegistry::DefaultSprite, SDL_Color{0, 255, 0, 255});
+    EXPECT_PIXEL(Frame(), 360, 640, (Rgba{0, 255, 0}));
+    ShaderRegistry::RegisterSpriteShader(ShaderRegistry::DefaultSprite, Platform::Sdl::DrawDefaultSprite);
+    EXPECT_PIXEL(Frame(), 360, 640, ToRgba(Red));
+}
+
+// Upright sprites drawn by the built-in default are queued straight from three corners; through a
+// routine that hands their quad to DrawQuad (the general way) they must put down the same pixels:
+// flips, scales, fractional positions, tints, a part of the picture, a sprite half out of view.
+TEST_F(SceneRendererTest, UprightSpritesDrawTheSamePixelsAsThroughTheirQuad) {
+    Platform::Sdl::ShaderRegistry::RegisterSpriteShader("Test/ThroughQuad", [](const Platform::Sdl::SpriteDraw& draw) {
+        draw.renderer.DrawQuad(draw.texture, draw.quad, SDL_BLENDMODE_BLEND);
+    });
+    Platform::Image image;
+    image.width = 16;
+    image.height = 16;
+    for (int i = 0; i < 16 * 16; ++i) {
+        const auto x = static_cast<std::uint8_t>(i % 16), y = static_cast<std::uint8_t>(i / 16);
+        image.pixels.insert(image.pixels.end(), {static_cast<std::uint8_t>(x * 16), static_cast<std::uint8_t>(y * 16),
+                                                 static_cast<std::uint8_t>(255 - x * 8),
+                                                 static_cast<std::uint8_t>(x == 0 ? 0 : 100 + y * 9)});
+    }
+    const auto picture = Platform::Texture::Create("pattern", image);
+    struct Shown {
+        Platform::Vector3 at;
+        float size;
+        Platform::Rect part;
+        bool flipX, flipY;
+        Color tint;
+    };
+    const Shown shown[] = {{{-2.3f, 3.1f, 0}, 1.3f, {0, 0, 16, 16}, false, false, Color::White()},
+                           {{1.7f, 2.45f, 0}, 0.9f, {0, 0, 16, 16}, true, false, Color::White()},
+                           {{-1.15f, 0.3f, 0}, 1.7f, {0, 0, 16, 16}, false, true, Color(0.9f, 0.5f, 0.3f, 0.6f)},
+                           {{1.9f, -0.7f, 0}, 2.2f, {4, 2, 8, 10}, true, true, Color::White()},
+                           {{-2.8f, -3.3f, 0}, 1.0f, {3, 3, 9, 9}, false, false, Color(1, 1, 1, 0.4f)},
+                           {{3.6f, -4.6f, 0}, 1.6f, {0, 0, 16, 16}, false, false, Color::White()}};
+    std::vector<Platform::SpriteRenderer*> sprites;
+    for (const Shown& one : shown) {
+        auto& sprite = Square("sprite", one.at, one.size, one.tint);
+        sprite.SetSprite(Platform::Sprite::Create(picture, one.part, {0.5f, 0.5f}, one.part.width / one.size));
+        sprite.SetFlipX(one.flipX);
+        sprite.SetFlipY(one.flipY);
+        sprites.push_back(&sprite);
+    }
+    // Each frame from scratch, so both draw their copies directly (no bake made in between).
+    platform->Renderer().ReleaseDeviceTextures();
+    const auto quick = Frame();
+    const auto material = Platform::Material::Create("Test/ThroughQuad");
+    for (Platform::SpriteRenderer* sprite : sprites) sprite->SetSharedMaterial(material);
+    platform->Renderer().ReleaseDeviceTextures();
+    const auto general = Frame();
+    EXPECT_EQ(quick.pixels, general.pixels);
+}
+
 // What the renderer remembers of a material between frames (its colour, shader routine, additive
 // blending, main texture) must follow every edit of it, and a copy of it is a material of its own.
 TEST_F(SceneRendererTest, AMaterialEditedAfterAFrameDrawsEditedInTheNext) {
