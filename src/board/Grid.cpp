@@ -84,13 +84,13 @@ int32_t Grid::MaxHeight() const {
 
 TileList Grid::GetAllTiles() const {
     TileList result;
-    for (int32_t x = 0; x < width; ++x) {
-        for (int32_t y = 0; y < height; ++y) {
-            const TilePtr& tile = Cell(x, y);
-            if (HasTile(tile)) result.push_back(tile);
-        }
-    }
+    result.reserve(TileCount());
+    ForEachTile([&result](const TilePtr& tile) { result.push_back(tile); });
     return result;
+}
+
+std::size_t Grid::TileCount() const {
+    return std::size_t(std::count_if(_tiles.begin(), _tiles.end(), HasTile));
 }
 
 void Grid::InsertTile(const Tile& tile) {
@@ -99,7 +99,10 @@ void Grid::InsertTile(const Tile& tile) {
     const int32_t x = copy.position.x;
     const int32_t y = copy.position.y;
     CheckCell(x, y);
-    for (int32_t i = height - 2; i >= y; --i) {
+    // Cells above the column's highest reference are empty and stay so: the shift starts there.
+    int32_t top = height - 1;
+    while (top >= y && !Cell(x, top)) --top;
+    for (int32_t i = std::min(top, height - 2); i >= y; --i) {
         TilePtr& above = Cell(x, i + 1);
         above = std::move(Cell(x, i));  // the top row's tile, if any, is dropped here
         if (HasTile(above)) above->position = IntVector2(x, i + 1);

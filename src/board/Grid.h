@@ -41,6 +41,18 @@ public:
     [[nodiscard]] int32_t MaxHeight() const;
     // Every tile, column 0 first, each column from row 0 upward.
     [[nodiscard]] TileList GetAllTiles() const;
+    // Calls visit(const TilePtr&) for every tile in GetAllTiles order, without making the list.
+    template <class Visit>
+    void ForEachTile(Visit&& visit) const {
+        for (int32_t x = 0; x < width; ++x) {
+            for (int32_t y = 0; y < height; ++y) {
+                const TilePtr& tile = Cell(x, y);
+                if (HasTile(tile)) visit(tile);
+            }
+        }
+    }
+    // The number of tiles.
+    [[nodiscard]] std::size_t TileCount() const;
 
     // Pushes the tile's column up one row from the tile's row and stores a copy of the tile at its
     // position; whatever stood in the column's top row is dropped. The tile passed in is not stored.

@@ -58,8 +58,7 @@ Platform::Vector3 CellPosition(const Tile& tile) {
 Platform::Task BoardController::FillBoard() {
     const auto game = DataCenter::GameData();
     if (game && tilePool != nullptr) {
-        for (const TilePtr& tile : game->grid->GetAllTiles()) PutOnBoard(tilePool->AcquireTile(*tile, true));
-
+        // The grid visuals already stand at their cells (TilePool::LendGrid, when the game was loaded).
         float distance = static_cast<float>(game->grid->MaxHeight());  // rows still to rise
         float speed = 0.0f;                                            // rows per frame
         auto shift = [this](float rows) {

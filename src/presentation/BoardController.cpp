@@ -160,7 +160,8 @@ void BoardController::HandleGameDataLoadedEvent() {
         }
     }
 
-    if (tilePool != nullptr) tilePool->ReleaseAllTiles();
+    // The new board's visuals, at their cells; the fill then lowers them and lets them rise.
+    if (tilePool != nullptr) tilePool->LendGrid(*game->grid, board);
     sourceMarkers.clear();
     selectedTiles.clear();
     if (pointColumn != nullptr) pointColumn->SetEnabled(false);

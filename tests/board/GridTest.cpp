@@ -118,6 +118,19 @@ TEST(Grid, InsertTilePushesTheColumnUpAndStoresACopy) {
     EXPECT_THROW(grid->InsertTile(Tile(1, 2, 0)), std::out_of_range);
 }
 
+TEST(Grid, InsertTileShiftsHolesAndPlaceholdersWithTheColumn) {
+    // Everything from the row up moves, a hole and a type -1 placeholder at the column's top included;
+    // an empty column just takes the tile.
+    auto grid = MakeGrid({"1.", "..", "0."}, 2, 5);
+    const auto placeholder = std::make_shared<Tile>(Tile::kNoType, 0, 3);
+    grid->SetItem(0, 3, placeholder);
+    grid->InsertTile(Tile(3, 0, 0));
+    grid->InsertTile(Tile(2, 1, 0));
+    EXPECT_EQ(Rows(*grid), (Picture{"1.", "..", "0.", "32"}));  // from the highest real tile down
+    EXPECT_EQ(grid->Item(0, 4), placeholder);
+    EXPECT_EQ(grid->Item(0, 3)->position, IntVector2(0, 3));
+}
+
 TEST(Grid, PlaceAtBottomStacksTheObjectItselfAndRefusesAFullColumn) {
     auto grid = MakeGrid({"1", "0"}, 1, 3);
     const auto tile = std::make_shared<Tile>(2, 0, 0);
