@@ -110,6 +110,30 @@ void Grid::InsertTile(const Tile& tile) {
     Cell(x, y) = CopyTile(copy);
 }
 
+void Grid::PushIntoColumn(int32_t column, std::span<const int32_t> types) {
+    CheckColumn(column);
+    if (types.empty()) return;
+    if (types.size() > std::size_t(height)) {
+        // More tiles than rows: some would be pushed out again; one at a time is exact, and rare.
+        for (const int32_t type : types) InsertTile(Tile(type, column, 0));
+        return;
+    }
+    const auto count = static_cast<int32_t>(types.size());
+    int32_t top = height - 1;
+    while (top >= 0 && !Cell(column, top)) --top;
+    for (int32_t i = std::min(top, height - 1 - count); i >= 0; --i) {
+        TilePtr& above = Cell(column, i + count);
+        above = std::move(Cell(column, i));  // tiles pushed past the top row are dropped here
+        if (HasTile(above)) above->position = IntVector2(column, i + count);
+    }
+    for (int32_t j = 0; j < count; ++j) {
+        // One at a time, a placeholder (type -1) would keep the cell it was stored at: row 0.
+        const int32_t type = types[std::size_t(j)];
+        const int32_t row = count - 1 - j;
+        Cell(column, row) = MakeTile(type, column, type == Tile::kNoType ? 0 : row);
+    }
+}
+
 void Grid::PlaceAtBottom(const TilePtr& tile, int32_t columnID) {
     if (!tile) throw std::invalid_argument("Grid::PlaceAtBottom: empty tile reference");
     SetItem(columnID, MaxHeight(columnID) + 1, tile);
