@@ -147,23 +147,25 @@ void TilePool::LendGrid(const Grid& grid, Platform::SceneNode* parent) {
         gridTiles.clear();
         _gridCells.clear();
     }
-    // The surplus goes back from parent's end, so the visuals kept stay its last children.
-    const std::size_t tiles = grid.TileCount();
+    const std::size_t kept = gridTiles.size();
+    std::size_t tiles = 0;
+    grid.ForEachTile([&](const TilePtr& tile) {
+        if (tiles < kept) {
+            Rebind(tiles, *tile);
+        } else if (TilePrefab* visual = AcquireTile(*tile, true); parent != nullptr) {
+            visual->Node().SetParent(parent, false);
+        }
+        ++tiles;
+    });
+    // The surplus goes back from parent's end, so the visuals kept stay its last children. (With a
+    // surplus nothing was lent above, so parking it last hands out the same visuals later as parking
+    // it first would.)
     while (gridTiles.size() > tiles) {
         TilePrefab* surplus = gridTiles.back();
         gridTiles.pop_back();
         _gridCells.pop_back();
         Park(surplus);
     }
-    const std::size_t kept = gridTiles.size();
-    std::size_t next = 0;
-    grid.ForEachTile([&](const TilePtr& tile) {
-        if (next < kept) {
-            Rebind(next++, *tile);
-        } else if (TilePrefab* visual = AcquireTile(*tile, true); parent != nullptr) {
-            visual->Node().SetParent(parent, false);
-        }
-    });
 }
 
 bool TilePool::SortGridAsLastChildrenOf(const Platform::SceneNode& parent) {
