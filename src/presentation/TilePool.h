@@ -6,7 +6,8 @@
 // When every visual is in use, AcquireTile makes one more from the template (the pool then keeps it) and
 // logs a warning once, so play never fails: a full board (91 tiles) with the markers of a held run of
 // ten needs 101 visuals. Settings: tilePrefab (template name), poolSize (visuals made up front).
-// Depends on TilePrefab, the board's Tile and Grid, the event service (SkinModifiedEvent) and platform/core.
+// Depends on TilePrefab, the board's Tile and Grid, the event service (SkinModifiedEvent) and
+// platform/core.
 #pragma once
 
 #include <cstdint>

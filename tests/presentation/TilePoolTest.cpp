@@ -237,8 +237,9 @@ std::vector<std::string> Showing(const Platform::SceneNode& board) {
         const Platform::Color tint = picture.Color();
         shown.push_back(visual->ToString() + visual->Tile().position.ToString() + " at " +
                         std::to_string(at.x) + "," + std::to_string(at.y) + "," + std::to_string(at.z) +
-                        " state " + std::to_string(int(visual->State())) + (visual->Lifted() ? " lifted" : "") +
-                        (child.ActiveSelf() ? "" : " inactive") + (visual->frame->ActiveSelf() ? " framed" : "") +
+                        " state " + std::to_string(int(visual->State())) +
+                        (visual->Lifted() ? " lifted" : "") + (child.ActiveSelf() ? "" : " inactive") +
+                        (visual->frame->ActiveSelf() ? " framed" : "") +
                         (picture.Enabled() ? "" : " hidden") + (picture.OverUI() ? " over" : "") + " tint " +
                         std::to_string(tint.r) + "," + std::to_string(tint.a));
     }
@@ -296,7 +297,8 @@ TEST_F(TilePoolTest, LendingANewGridLeavesWhatReleasingAndLendingEveryTileLeaves
         std::vector<TilePrefab*> before;  // the grid visuals in use, in their order on the board
         for (std::size_t i = 0; i < lendingBoard.ChildCount(); ++i) {
             auto* visual = lendingBoard.ChildAt(i)->GetComponent<TilePrefab>();
-            if (std::find(lending.gridTiles.begin(), lending.gridTiles.end(), visual) != lending.gridTiles.end())
+            if (std::find(lending.gridTiles.begin(), lending.gridTiles.end(), visual) !=
+                lending.gridTiles.end())
                 before.push_back(visual);
         }
         lending.LendGrid(next, &lendingBoard);
