@@ -1,5 +1,6 @@
 // Board rules benchmarks: the simulated turn the automatic player repeats for every move it weighs
-// (84 per search, within one frame), and dealing a far line after a re-seed (the fast-forward).
+// (84 per search, within one frame), dealing a far line after a re-seed (the fast-forward), and a new
+// board's first lines.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -85,6 +86,20 @@ void BM_GetNextLine(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(map.GetLine(line++));
 }
 BENCHMARK(BM_GetNextLine);
+
+// A new game's board: a fresh 7 x 20 grid, the level loaded and its first four lines pushed in (what
+// every game's start does before its tiles are shown).
+void BM_NewBoardFirstLines(benchmark::State& state) {
+    constexpr int32_t kFirstLines = 4;  // preview rows + 1
+    BoardLogic logic;
+    for (auto _ : state) {
+        logic.SetGrid(std::make_shared<Grid>(kColumns, 20));
+        logic.SetLevel(kSeed);
+        logic.InsertNewLines(0, kFirstLines);
+        benchmark::DoNotOptimize(logic.grid->Tiles().data());
+    }
+}
+BENCHMARK(BM_NewBoardFirstLines);
 
 }  // namespace
 

@@ -109,11 +109,17 @@ std::shared_ptr<NewLineCommand> BoardLogic::PerformNewLine(int32_t line) {
     return command;
 }
 
-void BoardLogic::InsertNewLine(int32_t line) {
+void BoardLogic::InsertNewLines(int32_t firstLine, int32_t count) {
     Grid& board = TheGrid();
     const int32_t columns = kDefaultStaticData.BoardWidth;
-    const std::vector<int32_t> colours = CheckedLineColours(levelMap, board, line);
-    for (int32_t c = 0; c < columns; ++c) board.InsertTile(Tile(colours[std::size_t(c)], c, 0));
+    std::vector<std::vector<int32_t>> lines;
+    lines.reserve(std::size_t(std::max(count, 0)));
+    for (int32_t i = 0; i < count; ++i) lines.push_back(CheckedLineColours(levelMap, board, firstLine + i));
+    std::vector<int32_t> column(lines.size());  // one column's colours, in the order the lines come
+    for (int32_t c = 0; c < columns; ++c) {
+        for (std::size_t i = 0; i < lines.size(); ++i) column[i] = lines[i][std::size_t(c)];
+        board.PushIntoColumn(c, column);
+    }
 }
 
 bool BoardLogic::IsGameOver() const {

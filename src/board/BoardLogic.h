@@ -41,8 +41,10 @@ public:
     // Pushes line number line in at row 0. Throws std::logic_error when the line source has no such
     // line or the grid is narrower than the board (the grid is left unchanged).
     std::shared_ptr<Nuvik::EventsService::NewLineCommand> PerformNewLine(int32_t line);
-    // The same push with no command made: a new board's first lines are never undone.
-    void InsertNewLine(int32_t line);
+    // Pushes lines firstLine to firstLine + count - 1 in at row 0, one after the other, as PerformNewLine
+    // does but with no command made: a new board's first lines are never undone. Each column is shifted
+    // once for all of them. Throws as PerformNewLine before anything is pushed (the grid is unchanged).
+    void InsertNewLines(int32_t firstLine, int32_t count);
 
     // True when some tile stands in an overflow row (BoardTotalHeight or above).
     [[nodiscard]] bool IsGameOver() const;

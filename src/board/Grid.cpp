@@ -84,13 +84,13 @@ int32_t Grid::MaxHeight() const {
 
 TileList Grid::GetAllTiles() const {
     TileList result;
-    for (int32_t x = 0; x < width; ++x) {
-        for (int32_t y = 0; y < height; ++y) {
-            const TilePtr& tile = Cell(x, y);
-            if (HasTile(tile)) result.push_back(tile);
-        }
-    }
+    result.reserve(TileCount());
+    ForEachTile([&result](const TilePtr& tile) { result.push_back(tile); });
     return result;
+}
+
+std::size_t Grid::TileCount() const {
+    return std::size_t(std::count_if(_tiles.begin(), _tiles.end(), HasTile));
 }
 
 void Grid::InsertTile(const Tile& tile) {
@@ -99,12 +99,39 @@ void Grid::InsertTile(const Tile& tile) {
     const int32_t x = copy.position.x;
     const int32_t y = copy.position.y;
     CheckCell(x, y);
-    for (int32_t i = height - 2; i >= y; --i) {
+    // Cells above the column's highest reference are empty and stay so: the shift starts there.
+    int32_t top = height - 1;
+    while (top >= y && !Cell(x, top)) --top;
+    for (int32_t i = std::min(top, height - 2); i >= y; --i) {
         TilePtr& above = Cell(x, i + 1);
         above = std::move(Cell(x, i));  // the top row's tile, if any, is dropped here
         if (HasTile(above)) above->position = IntVector2(x, i + 1);
     }
     Cell(x, y) = CopyTile(copy);
+}
+
+void Grid::PushIntoColumn(int32_t column, std::span<const int32_t> types) {
+    CheckColumn(column);
+    if (types.empty()) return;
+    if (types.size() > std::size_t(height)) {
+        // More tiles than rows: some would be pushed out again; one at a time is exact, and rare.
+        for (const int32_t type : types) InsertTile(Tile(type, column, 0));
+        return;
+    }
+    const auto count = static_cast<int32_t>(types.size());
+    int32_t top = height - 1;
+    while (top >= 0 && !Cell(column, top)) --top;
+    for (int32_t i = std::min(top, height - 1 - count); i >= 0; --i) {
+        TilePtr& above = Cell(column, i + count);
+        above = std::move(Cell(column, i));  // tiles pushed past the top row are dropped here
+        if (HasTile(above)) above->position = IntVector2(column, i + count);
+    }
+    for (int32_t j = 0; j < count; ++j) {
+        // One at a time, a placeholder (type -1) would keep the cell it was stored at: row 0.
+        const int32_t type = types[std::size_t(j)];
+        const int32_t row = count - 1 - j;
+        Cell(column, row) = MakeTile(type, column, type == Tile::kNoType ? 0 : row);
+    }
 }
 
 void Grid::PlaceAtBottom(const TilePtr& tile, int32_t columnID) {

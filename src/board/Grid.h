@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "board/IntVector2.h"
@@ -41,10 +42,25 @@ public:
     [[nodiscard]] int32_t MaxHeight() const;
     // Every tile, column 0 first, each column from row 0 upward.
     [[nodiscard]] TileList GetAllTiles() const;
+    // Calls visit(const TilePtr&) for every tile in GetAllTiles order, without making the list.
+    template <class Visit>
+    void ForEachTile(Visit&& visit) const {
+        for (int32_t x = 0; x < width; ++x) {
+            for (int32_t y = 0; y < height; ++y) {
+                const TilePtr& tile = Cell(x, y);
+                if (HasTile(tile)) visit(tile);
+            }
+        }
+    }
+    // The number of tiles.
+    [[nodiscard]] std::size_t TileCount() const;
 
     // Pushes the tile's column up one row from the tile's row and stores a copy of the tile at its
     // position; whatever stood in the column's top row is dropped. The tile passed in is not stored.
     void InsertTile(const Tile& tile);
+    // As InsertTile(Tile(type, column, 0)) for each type in turn (the last one ends at row 0), with the
+    // column shifted once by all of them. Throws std::out_of_range for a column outside the grid.
+    void PushIntoColumn(int32_t column, std::span<const int32_t> types);
     // Stores the tile object itself on top of the column's highest tile. Throws std::out_of_range
     // when the column's top row is occupied (the grid is left unchanged).
     void PlaceAtBottom(const TilePtr& tile, int32_t columnID);

@@ -1,6 +1,7 @@
-// Fixed-size block pool: per-thread free lists refilled from chunks that live until the process ends
-// (kept in a registry that is never destroyed, so a tile released during static destruction, or on
-// another thread than the one that made it, still returns its block to valid memory).
+// Fixed-size block pool: per-thread free lists, then the unused rest of the thread's newest chunk. Chunks
+// live until the process ends (kept in a registry that is never destroyed, so a tile released during
+// static destruction, or on another thread than the one that made it, still returns its block to valid
+// memory).
 #include "board/TileAllocator.h"
 
 #include <memory>
@@ -25,7 +26,7 @@ namespace {
 
 constexpr std::size_t kBlockSize = 64;  // bytes: a tile with its shared_ptr control block takes about 32
 constexpr std::size_t kBlockAlignment = alignof(std::max_align_t);  // bytes
-constexpr std::size_t kBlocksPerChunk = 256;  // blocks fetched at once when a free list runs dry
+constexpr std::size_t kBlocksPerChunk = 256;  // blocks fetched at once when a thread's blocks run out
 
 struct FreeBlock {
     FreeBlock* next;
@@ -48,19 +49,21 @@ ChunkRegistry& Registry() {
 }
 
 thread_local FreeBlock* freeList = nullptr;
+// The part of this thread's newest chunk never handed out yet: blocks are taken from it one by one,
+// so a fresh chunk is neither cleared nor linked up front and its memory is touched only as it is used.
+thread_local Block* unusedBegin = nullptr;
+thread_local Block* unusedEnd = nullptr;
 
-FreeBlock* FreshChunk() {
-    auto chunk = std::make_unique<Block[]>(kBlocksPerChunk);
+void FreshChunk() {
+    // Uninitialised on purpose: every block is written by its tile before it is read.
+    auto chunk = std::make_unique_for_overwrite<Block[]>(kBlocksPerChunk);
     Block* blocks = chunk.get();
     {
         std::lock_guard lock(Registry().mutex);
         Registry().chunks.push_back(std::move(chunk));
     }
-    for (std::size_t i = 0; i + 1 < kBlocksPerChunk; ++i) {
-        reinterpret_cast<FreeBlock*>(&blocks[i])->next = reinterpret_cast<FreeBlock*>(&blocks[i + 1]);
-    }
-    reinterpret_cast<FreeBlock*>(&blocks[kBlocksPerChunk - 1])->next = nullptr;
-    return reinterpret_cast<FreeBlock*>(blocks);
+    unusedBegin = blocks;
+    unusedEnd = blocks + kBlocksPerChunk;
 }
 
 bool Pooled(std::size_t bytes, std::size_t alignment) {
@@ -71,10 +74,12 @@ bool Pooled(std::size_t bytes, std::size_t alignment) {
 
 void* Allocate(std::size_t bytes, std::size_t alignment) {
     if (!Pooled(bytes, alignment)) return ::operator new(bytes, std::align_val_t(alignment));
-    if (!freeList) freeList = FreshChunk();
-    FreeBlock* block = freeList;
-    freeList = block->next;
-    return block;
+    if (FreeBlock* block = freeList) {
+        freeList = block->next;
+        return block;
+    }
+    if (unusedBegin == unusedEnd) FreshChunk();
+    return unusedBegin++;
 }
 
 void Deallocate(void* block, std::size_t bytes, std::size_t alignment) noexcept {

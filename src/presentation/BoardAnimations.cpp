@@ -58,25 +58,29 @@ Platform::Vector3 CellPosition(const Tile& tile) {
 Platform::Task BoardController::FillBoard() {
     const auto game = DataCenter::GameData();
     if (game && tilePool != nullptr) {
-        for (const TilePtr& tile : game->grid->GetAllTiles()) PutOnBoard(tilePool->AcquireTile(*tile, true));
-
+        // The grid visuals already stand at their cells (TilePool::LendGrid, when the game was loaded).
         float distance = static_cast<float>(game->grid->MaxHeight());  // rows still to rise
         float speed = 0.0f;                                            // rows per frame
-        auto shift = [this](float rows) {
+        // The visuals start lowered by the whole distance; that is folded into the first step's pass
+        // (the same two additions per visual, so the same positions), and skipped by a fill that lands
+        // before any frame shows it.
+        float lowering = distance;
+        auto shift = [this](float down, float up) {
             for (TilePrefab* visual : tilePool->gridTiles) {
                 Platform::Transform& place = visual->GetTransform();
                 Platform::Vector3 position = place.LocalPosition();
-                position.y += rows;
+                position.y += -down;
+                position.y += up;
                 place.SetLocalPosition(position);
             }
         };
-        shift(-distance);
         while (distance > 0.0f) {
             speed = std::min(speed + acceleration, maxSpeed);
             speed = std::min(speed, distance);
             if (speed <= 0.0f) break;  // a fill that cannot speed up lands at once
             distance -= speed;
-            shift(speed);
+            shift(lowering, speed);
+            lowering = 0.0f;
             co_await Platform::WaitFrame{};
         }
         for (TilePrefab* visual : tilePool->gridTiles) {

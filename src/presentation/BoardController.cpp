@@ -154,13 +154,12 @@ void BoardController::HandleGameDataLoadedEvent() {
     if (game->lineNumber == 0) {
         // The first lines fill a new board at once: not stacked, not animated.
         const int32_t lines = Tuning().BoardPreviewRows + 1;
-        for (int32_t i = 0; i < lines; ++i) {
-            boardLogic.InsertNewLine(game->lineNumber);
-            game->lineNumber += 1;
-        }
+        boardLogic.InsertNewLines(game->lineNumber, lines);
+        game->lineNumber += lines;
     }
 
-    if (tilePool != nullptr) tilePool->ReleaseAllTiles();
+    // The new board's visuals, at their cells; the fill then lowers them and lets them rise.
+    if (tilePool != nullptr) tilePool->LendGrid(*game->grid, board);
     sourceMarkers.clear();
     selectedTiles.clear();
     if (pointColumn != nullptr) pointColumn->SetEnabled(false);

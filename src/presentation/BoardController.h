@@ -113,6 +113,8 @@ public:
     void ClearMarkers();
 
     // Frame tasks of the animations (BoardAnimations.cpp).
+    // The board fill: the grid visuals (lent when the game was loaded) start lowered by the board's height
+    // and rise to their cells, faster each frame.
     Platform::Task FillBoard();
     Platform::Task PointSequence(int32_t column);
     Platform::Task HandleMoveCommand(std::shared_ptr<Nuvik::EventsService::MoveCommand> mc);

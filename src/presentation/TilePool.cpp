@@ -2,6 +2,7 @@
 #include "presentation/TilePool.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "events/DataEvents.h"
 #include "events/EventDispatcher.h"
@@ -17,7 +18,13 @@ using Nuvik::EventsService::SkinModifiedEvent;
 
 void TilePool::Awake() {
     root = &Node().OwnerScene().CreateNode(kRootName, &Node());
-    availableTiles.reserve(static_cast<std::size_t>(std::max(poolSize, 0)));
+    // Every list can hold the whole pool, so lending and taking back never reallocate mid-game.
+    const auto size = static_cast<std::size_t>(std::max(poolSize, 0));
+    availableTiles.reserve(size);
+    gridTiles.reserve(size);
+    usedTiles.reserve(size);
+    _gridCells.reserve(size);
+    _gridOrder.reserve(size);
     for (int32_t i = 0; i < poolSize; ++i) MakeVisual();
     EventDispatcher::RegisterEventHandler<SkinModifiedEvent>(this, &TilePool::HandleSkinModifiedEvent);
 }
@@ -129,6 +136,63 @@ void TilePool::ReleaseAllTiles() {
     usedTiles.clear();
     gridTiles.clear();
     _gridCells.clear();
+}
+
+void TilePool::LendGrid(const Grid& grid, Platform::SceneNode* parent) {
+    for (TilePrefab* visual : usedTiles) Park(visual);
+    usedTiles.clear();
+    if (parent == nullptr || !SortGridAsLastChildrenOf(*parent)) {
+        // Released in list order and lent again, as ReleaseAllTiles and AcquireTile do.
+        for (TilePrefab* visual : gridTiles) Park(visual);
+        gridTiles.clear();
+        _gridCells.clear();
+    }
+    const std::size_t kept = gridTiles.size();
+    std::size_t tiles = 0;
+    grid.ForEachTile([&](const TilePtr& tile) {
+        if (tiles < kept) {
+            Rebind(tiles, *tile);
+        } else if (TilePrefab* visual = AcquireTile(*tile, true); parent != nullptr) {
+            visual->Node().SetParent(parent, false);
+        }
+        ++tiles;
+    });
+    // The surplus goes back from parent's end, so the visuals kept stay its last children. (With a
+    // surplus nothing was lent above, so parking it last hands out the same visuals later as parking
+    // it first would.)
+    while (gridTiles.size() > tiles) {
+        TilePrefab* surplus = gridTiles.back();
+        gridTiles.pop_back();
+        _gridCells.pop_back();
+        Park(surplus);
+    }
+}
+
+bool TilePool::SortGridAsLastChildrenOf(const Platform::SceneNode& parent) {
+    const std::size_t n = gridTiles.size();
+    const std::size_t count = parent.ChildCount();
+    if (n > count) return false;
+    // Matches parent's last n children to the grid visuals, one by one; the search for each starts
+    // where it would stand if the list were in order already, which it mostly is.
+    _gridOrder.assign(gridTiles.begin(), gridTiles.end());
+    for (std::size_t k = 0; k < n; ++k) {
+        const Platform::SceneNode* child = parent.ChildAt(count - n + k);
+        std::size_t j = k;
+        while (j < n && &_gridOrder[j]->Node() != child) ++j;
+        if (j == n || !child->ActiveSelf()) return false;
+        std::swap(_gridOrder[k], _gridOrder[j]);
+    }
+    gridTiles.swap(_gridOrder);
+    for (std::size_t i = 0; i < n; ++i) gridTiles[i]->poolIndex = i;
+    return true;
+}
+
+void TilePool::Rebind(std::size_t index, const Stackrise::Tile& t) {
+    TilePrefab* visual = gridTiles[index];
+    visual->SetPrefabPosition(t.position.x, t.position.y);
+    visual->SetTile(t);  // also tells _gridCells[index] the cell
+    visual->SetState(TilePrefabState::Normal);
+    visual->SetLifted(false);
 }
 
 TilePrefab* TilePool::GetPrefabAt(IntVector2 position) const {

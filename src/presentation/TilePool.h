@@ -6,13 +6,15 @@
 // When every visual is in use, AcquireTile makes one more from the template (the pool then keeps it) and
 // logs a warning once, so play never fails: a full board (91 tiles) with the markers of a held run of
 // ten needs 101 visuals. Settings: tilePrefab (template name), poolSize (visuals made up front).
-// Depends on TilePrefab, the board's Tile, the event service (SkinModifiedEvent) and platform/core.
+// Depends on TilePrefab, the board's Tile and Grid, the event service (SkinModifiedEvent) and
+// platform/core.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "board/Grid.h"
 #include "board/IntVector2.h"
 #include "board/Tile.h"
 #include "platform/core/Component.h"
@@ -46,6 +48,13 @@ public:
     void ReleaseTile(TilePrefab* tilePrefab);
     // Releases every visual of usedTiles, then every one of gridTiles.
     void ReleaseAllTiles();
+    // Shows a new board: leaves gridTiles holding one visual per tile of the grid, in GetAllTiles order,
+    // each active under parent at its tile's cell in state Normal and not lifted, and usedTiles empty -
+    // what ReleaseAllTiles, then AcquireTile(tile, true) and SetParent(parent) for each tile in turn
+    // leave. When the grid visuals in use are the last children of parent, they keep their place there
+    // and take the first tiles (the surplus goes back, more are lent for the rest): parent's children
+    // end in the same order, and no visual leaves parent only to come back.
+    void LendGrid(const Grid& grid, Platform::SceneNode* parent);
 
     // The first grid visual whose own tile stands at the tile's (or the given) cell; null when none.
     [[nodiscard]] TilePrefab* GetPrefabAt(const Tile& tile) const { return GetPrefabAt(tile.position); }
@@ -72,11 +81,17 @@ private:
     void Park(TilePrefab* visual);
     // One more free visual from the template (a built-in visual when the template is missing).
     void MakeVisual();
+    // Orders gridTiles as they stand under parent and returns true when they are its last children,
+    // active; otherwise leaves them as they are and returns false.
+    bool SortGridAsLastChildrenOf(const Platform::SceneNode& parent);
+    // Gives the grid visual in use at that index of gridTiles a new tile, as AcquireTile would.
+    void Rebind(std::size_t index, const Stackrise::Tile& t);
 
     friend class TilePrefab;
     // The cell of each grid visual's tile, index for index with gridTiles (its visuals write theirs):
     // GetPrefabAt reads one small array instead of every visual.
     std::vector<IntVector2> _gridCells;
+    std::vector<TilePrefab*> _gridOrder;  // SortGridAsLastChildrenOf's working copy, kept with its capacity
     int32_t _visualCount = 0;
     bool _exhaustionLogged = false;
     bool _missingTemplateLogged = false;

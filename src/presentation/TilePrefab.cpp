@@ -57,6 +57,9 @@ void TilePrefab::SetState(TilePrefabState value) {
 }
 
 void TilePrefab::SetLifted(bool value) {
+    // Only this call marks the renderers, so they already draw where an unchanged value says; a
+    // visual handed out again is almost always not lifted, and the frame's renderer lookup is skipped.
+    if (value == lifted) return;
     lifted = value;
     if (spriteRenderer != nullptr) spriteRenderer->SetOverUI(value);
     if (frame != nullptr) {

@@ -261,26 +261,32 @@ TEST(BoardLogic, NewLinesEnterAtRowZeroAndCanOverflowTheBoard) {
 }
 
 // Filling a new board pushes lines without commands; the board must come out as the recorded pushes
-// leave it, white lines and the switch to four colours included.
+// leave it, white lines and the switch to four colours included, whether the lines come one by one or
+// several at once, onto an empty board or one that is nearly full (tiles pushed out at the top).
 TEST(BoardLogic, LinesInsertedWithoutCommandsMatchRecordedPushes) {
     for (const int32_t level : {1, 7, 1234}) {
-        BoardLogic recorded;
-        BoardLogic inserted;
-        for (BoardLogic* logic : {&recorded, &inserted}) {
-            logic->SetGrid(std::make_shared<Stackrise::Grid>(7, 20));
-            logic->SetLevel(level);
-        }
-        for (int32_t line = 0; line < 14; ++line) {
-            (void)recorded.PerformNewLine(line);
-            inserted.InsertNewLine(line);
-            ASSERT_EQ(Rows(*inserted.grid), Rows(*recorded.grid)) << "level " << level << " line " << line;
+        for (const int32_t batch : {1, 4, 6}) {
+            BoardLogic recorded;
+            BoardLogic inserted;
+            for (BoardLogic* logic : {&recorded, &inserted}) {
+                logic->SetGrid(std::make_shared<Stackrise::Grid>(7, 20));
+                logic->SetLevel(level);
+            }
+            for (int32_t line = 0; line < 30; line += batch) {
+                for (int32_t i = 0; i < batch; ++i) (void)recorded.PerformNewLine(line + i);
+                inserted.InsertNewLines(line, batch);
+                ASSERT_EQ(Rows(*inserted.grid), Rows(*recorded.grid))
+                    << "level " << level << " lines " << line << " + " << batch;
+                for (const Stackrise::TilePtr& tile : inserted.grid->GetAllTiles())
+                    ASSERT_EQ(inserted.grid->Item(tile->position), tile);
+            }
         }
     }
 
     BoardLogic narrow;
     narrow.SetGrid(std::make_shared<Stackrise::Grid>(5, 20));
     narrow.SetLevel(1);
-    EXPECT_THROW(narrow.InsertNewLine(0), std::logic_error);
+    EXPECT_THROW(narrow.InsertNewLines(0, 4), std::logic_error);
     EXPECT_EQ(narrow.grid->MaxHeight(), -1) << "nothing was inserted";
 }
 

@@ -2,7 +2,10 @@
 // the connected group.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "board/BoardFixture.h"
 #include "board/Grid.h"
@@ -116,6 +119,52 @@ TEST(Grid, InsertTilePushesTheColumnUpAndStoresACopy) {
     grid->InsertTile(Tile(2, 0, 2));
     EXPECT_EQ(Rows(*grid), (Picture{"0.", "2.", "3.", "4."}));
     EXPECT_THROW(grid->InsertTile(Tile(1, 2, 0)), std::out_of_range);
+}
+
+TEST(Grid, InsertTileShiftsHolesAndPlaceholdersWithTheColumn) {
+    // Everything from the row up moves, a hole and a type -1 placeholder at the column's top included;
+    // an empty column just takes the tile.
+    auto grid = MakeGrid({"1.", "..", "0."}, 2, 5);
+    const auto placeholder = std::make_shared<Tile>(Tile::kNoType, 0, 3);
+    grid->SetItem(0, 3, placeholder);
+    grid->InsertTile(Tile(3, 0, 0));
+    grid->InsertTile(Tile(2, 1, 0));
+    EXPECT_EQ(Rows(*grid), (Picture{"1.", "..", "0.", "32"}));  // from the highest real tile down
+    EXPECT_EQ(grid->Item(0, 4), placeholder);
+    EXPECT_EQ(grid->Item(0, 3)->position, IntVector2(0, 3));
+}
+
+TEST(Grid, PushIntoColumnLeavesWhatInsertingOneByOneLeaves) {
+    // Several tiles at once, against InsertTile one by one on a twin grid: every cell, the objects
+    // kept, their positions, placeholders (type -1) among the old and the new tiles, more tiles
+    // than rows, and nothing at all.
+    const std::vector<std::vector<int32_t>> pushes = {
+        {}, {3}, {3, 2}, {0, 1, 2, 3}, {1, Tile::kNoType, 2}, {0, 1, 2, 3, 0, 1}, {4, 3, 2, 1, 0, 1, 2}};
+    for (const std::vector<int32_t>& types : pushes) {
+        auto once = MakeGrid({"1.", "..", "2.", "0."}, 2, 6);
+        once->SetItem(0, 4, std::make_shared<Tile>(Tile::kNoType, 0, 4));
+        auto oneByOne = std::make_shared<Grid>(*once);
+        oneByOne->SetItem(0, 4, once->Item(0, 4));  // the deep copy drops placeholders: share it
+        const TileList kept = once->GetAllTiles();
+        const TileList keptToo = oneByOne->GetAllTiles();
+        once->PushIntoColumn(0, types);
+        for (const int32_t type : types) oneByOne->InsertTile(Tile(type, 0, 0));
+        SCOPED_TRACE(std::to_string(types.size()) + " tiles");
+        EXPECT_EQ(Rows(*once), Rows(*oneByOne));
+        for (int32_t row = 0; row < 6; ++row) {
+            const TilePtr& a = once->Item(0, row);
+            const TilePtr& b = oneByOne->Item(0, row);
+            ASSERT_EQ(bool(a), bool(b)) << "row " << row;
+            if (!a) continue;
+            EXPECT_EQ(a->type, b->type) << "row " << row;
+            EXPECT_EQ(a->position, b->position) << "row " << row;
+            const auto at = [](const TileList& list, const TilePtr& tile) {
+                return std::find(list.begin(), list.end(), tile) - list.begin();
+            };
+            EXPECT_EQ(at(kept, a), at(keptToo, b)) << "row " << row << ": the same old tile, or a new one";
+        }
+    }
+    EXPECT_THROW(Grid(2, 3).PushIntoColumn(2, std::vector<int32_t>{1}), std::out_of_range);
 }
 
 TEST(Grid, PlaceAtBottomStacksTheObjectItselfAndRefusesAFullColumn) {

@@ -1,10 +1,13 @@
-// TilePool and TilePrefab: lending and taking back visuals, finding them by cell, the looks of the
-// states, skin changes, and a pool that runs out.
+// TilePool and TilePrefab: lending and taking back visuals, showing a new grid, finding them by cell, the
+// looks of the states, skin changes, and a pool that runs out.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <map>
+#include <string>
+#include <vector>
 
+#include "board/Grid.h"
 #include "events/Events.h"
 #include "platform/core/BuildScope.h"
 #include "platform/core/EngineHarness.h"
@@ -216,6 +219,120 @@ TEST_F(TilePoolTest, PicturesComeFromTheSkinAndFollowSkinChanges) {
     EXPECT_EQ(none->SpriteRenderer()->Sprite(), skin[1]);
     EXPECT_EQ(held->SpriteRenderer()->Sprite(), skin[2]);
     EXPECT_EQ(marker->SpriteRenderer()->Sprite(), skin[2]);
+}
+
+// What a board shows: its children in order, a visual by what it looks like and where it stands (its
+// name and pool aside), any other node by its name.
+std::vector<std::string> Showing(const Platform::SceneNode& board) {
+    std::vector<std::string> shown;
+    for (std::size_t i = 0; i < board.ChildCount(); ++i) {
+        const Platform::SceneNode& child = *board.ChildAt(i);
+        const TilePrefab* visual = child.GetComponent<TilePrefab>();
+        if (visual == nullptr) {
+            shown.push_back(child.Name());
+            continue;
+        }
+        const Platform::Vector3 at = visual->GetTransform().LocalPosition();
+        const Platform::SpriteRenderer& picture = *visual->SpriteRenderer();
+        const Platform::Color tint = picture.Color();
+        shown.push_back(visual->ToString() + visual->Tile().position.ToString() + " at " +
+                        std::to_string(at.x) + "," + std::to_string(at.y) + "," + std::to_string(at.z) +
+                        " state " + std::to_string(int(visual->State())) +
+                        (visual->Lifted() ? " lifted" : "") + (child.ActiveSelf() ? "" : " inactive") +
+                        (visual->frame->ActiveSelf() ? " framed" : "") +
+                        (picture.Enabled() ? "" : " hidden") + (picture.OverUI() ? " over" : "") + " tint " +
+                        std::to_string(tint.r) + "," + std::to_string(tint.a));
+    }
+    return shown;
+}
+
+TEST_F(TilePoolTest, LendingANewGridLeavesWhatReleasingAndLendingEveryTileLeaves) {
+    // Two pools live through the same game, then one shows a new grid with LendGrid and the other by
+    // releasing everything and lending each tile: both boards must show the same, in the same order.
+    // Where the grid visuals are the board's last children they are kept in place (the same objects).
+    struct Case {
+        const char* name;
+        int32_t before;    // grid visuals lent first (tiles i % 7, i / 7)
+        int32_t released;  // of those, every released-th taken back (0: none)
+        bool marked;       // a held run: two markers, one visual grabbed and one lifted
+        bool stranger;     // a node that is not a visual is put under the board after the visuals
+        int32_t after;     // tiles of the new grid
+        bool keptInPlace;  // (when there were grid visuals and are tiles)
+    } cases[] = {
+        {"more tiles than before", 3, 0, false, false, 9, true},
+        {"fewer, some taken back in between", 12, 3, false, false, 4, true},
+        {"a held run and a greyed board", 8, 0, true, false, 8, true},
+        {"another node after the visuals", 5, 0, false, true, 6, false},
+        {"an empty new grid", 6, 2, true, false, 0, true},
+        {"a first board", 0, 0, false, false, 7, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto live = [this, &c](TilePool& pool, Platform::SceneNode& board) {
+            std::vector<TilePrefab*> grid;
+            for (int32_t i = 0; i < c.before; ++i) {
+                grid.push_back(pool.AcquireTile(Tile(i % 4, i % 7, i / 7), true));
+                grid.back()->Node().SetParent(&board, false);
+            }
+            for (int32_t i = 0; c.released > 0 && i < c.before; i += c.released) pool.ReleaseTile(grid[i]);
+            if (c.marked && !pool.gridTiles.empty()) {
+                for (int32_t i = 0; i < 2; ++i) {
+                    TilePrefab* marker = pool.AcquireTile(Tile(1, i, 9), false);
+                    marker->Node().SetParent(&board, false);
+                    marker->SetState(TilePrefabState::Marker);
+                }
+                pool.gridTiles.front()->SetState(TilePrefabState::Grabbed);
+                pool.gridTiles.back()->SetState(TilePrefabState::Blank);
+                pool.gridTiles.back()->SetLifted(true);
+            }
+            if (c.stranger) engine.CreateNode("Stranger", &board);
+        };
+        Stackrise::Grid next(7, 20);
+        for (int32_t i = 0; i < c.after; ++i) next.SetItem(i % 7, i / 7, MakeTile((i + 2) % 5, 0, 0));
+
+        TilePool& lending = MakePool(16);
+        auto& lendingBoard = engine.CreateNode("Board");
+        engine.CreateNode("Light", &lendingBoard);
+        live(lending, lendingBoard);
+        std::vector<TilePrefab*> before;  // the grid visuals in use, in their order on the board
+        for (std::size_t i = 0; i < lendingBoard.ChildCount(); ++i) {
+            auto* visual = lendingBoard.ChildAt(i)->GetComponent<TilePrefab>();
+            if (std::find(lending.gridTiles.begin(), lending.gridTiles.end(), visual) !=
+                lending.gridTiles.end())
+                before.push_back(visual);
+        }
+        lending.LendGrid(next, &lendingBoard);
+
+        TilePool& releasing = MakePool(16);
+        auto& releasingBoard = engine.CreateNode("Board");
+        engine.CreateNode("Light", &releasingBoard);
+        live(releasing, releasingBoard);
+        releasing.ReleaseAllTiles();
+        for (const Stackrise::TilePtr& tile : next.GetAllTiles())
+            releasing.AcquireTile(*tile, true)->Node().SetParent(&releasingBoard, false);
+
+        EXPECT_EQ(Showing(lendingBoard), Showing(releasingBoard));
+        ASSERT_EQ(lending.gridTiles.size(), std::size_t(c.after));
+        EXPECT_TRUE(lending.usedTiles.empty());
+        EXPECT_EQ(lending.availableTiles.size(), releasing.availableTiles.size());
+        for (TilePrefab* visual : lending.availableTiles) {
+            EXPECT_FALSE(visual->Node().ActiveSelf());
+            EXPECT_EQ(visual->Node().Parent(), lending.root);
+        }
+        bool inPlace = true;  // the first tiles went to the visuals that stood on the board, in order
+        for (std::size_t i = 0; i < lending.gridTiles.size(); ++i) {
+            TilePrefab* visual = lending.gridTiles[i];
+            EXPECT_EQ(lending.GetPrefabAt(visual->Tile()), visual);
+            EXPECT_EQ(visual->ToString(), releasing.gridTiles[i]->ToString());
+            if (i < before.size()) inPlace = inPlace && visual == before[i];
+        }
+        if (!before.empty() && c.after > 0) {
+            EXPECT_EQ(inPlace, c.keptInPlace);
+        }
+        // Still consistent: every visual can be taken back.
+        lending.ReleaseAllTiles();
+        EXPECT_EQ(lending.availableTiles.size(), std::size_t(lending.VisualCount()));
+    }
 }
 
 TEST_F(TilePoolTest, AnExhaustedPoolGrowsAndWarnsOnce) {
