@@ -308,8 +308,9 @@ void Scene::RefreshLive(Component& component) {
     component._node->MarkChanged();
     SyncRegistryFlags(component);
     if (live) {
-        Invoke(component, "OnEnable", [&component] { component.OnEnable(); });
-    } else {
+        if ((component._silent & Component::SilentOnEnable) == 0)
+            Invoke(component, "OnEnable", [&component] { component.OnEnable(); });
+    } else if ((component._silent & Component::SilentOnDisable) == 0) {
         Invoke(component, "OnDisable", [&component] { component.OnDisable(); });
     }
 }
