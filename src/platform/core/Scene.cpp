@@ -303,7 +303,10 @@ void Scene::WakeNow(Component& component) {
 void Scene::RefreshLive(Component& component) {
     const bool live = component._awake && !component._destroying && component._enabled &&
                       component._node->_activeInHierarchy;
-    if (live == component._live) return;
+    if (live != component._live) ApplyLive(component, live);
+}
+
+void Scene::ApplyLive(Component& component, bool live) {
     component._live = live;
     component._node->MarkChanged();
     SyncRegistryFlags(component);
@@ -347,11 +350,11 @@ void Scene::RefreshHierarchy(SceneNode& node) {
         for (const auto& component : current->_components) components.push_back(component.get());
         for (Component* component : components) {
             if (current->_activeInHierarchy) {
-                Wake(*component);
+                if (!component->_awake) Wake(*component);
                 RefreshLive(*component);
             } else {
                 RefreshLive(*component);
-                if (!current->_activeInHierarchy) component->StopAllTasks();
+                if (!current->_activeInHierarchy && !component->_tasks.empty()) component->StopAllTasks();
             }
         }
     }

@@ -125,6 +125,8 @@ private:
     // Lifecycle transitions.
     void Wake(Component& component);
     void RefreshLive(Component& component);
+    // The change RefreshLive found: the new flag, the registry's copy and OnEnable or OnDisable.
+    void ApplyLive(Component& component, bool live);
     void RefreshHierarchy(SceneNode& node);
     void RequestDestroy(SceneNode& node);
     void RequestDestroy(Component& component);
