@@ -1,7 +1,8 @@
 // Engine frame-loop costs: an idle frame of a scene the size of the game's (warm, and cold after a
-// frame's drawing), a frame resuming running frame tasks, starting and stopping a task, and a children
-// lookup, moving nodes between two crowded parents the way tiles move between pool and board, and the
-// fade-group state of a control deep in a UI tree (each ancestor's components tested for a group).
+// frame's drawing), hiding and showing a screen, a frame resuming running frame tasks, starting and
+// stopping a task, and a children lookup, moving nodes between two crowded parents the way tiles move
+// between pool and board, and the fade-group state of a control deep in a UI tree (each ancestor's
+// components tested for a group).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -91,6 +92,36 @@ void BM_FrameAfterDrawing1000Components(benchmark::State& state) {
     state.counters["components"] = static_cast<double>(engine.GetScene().ComponentCount());
 }
 BENCHMARK(BM_FrameAfterDrawing1000Components);
+
+// A screen's part that acts when shown and hidden (a label taking its text, an indicator listening).
+class Shown : public Platform::Behaviour {
+public:
+    int shown = 0;
+
+protected:
+    void OnEnable() override { ++shown; }
+    void OnDisable() override { --shown; }
+};
+
+// Hiding and showing a screen the size of the game view: 80 nodes, two components on each (one data
+// part, and every fourth node a part acting on OnEnable/OnDisable, else another data part).
+void BM_HideAndShowScreen160Components(benchmark::State& state) {
+    Platform::EngineHarness engine;
+    auto& screen = engine.CreateNode("screen");
+    for (int i = 0; i < 80; ++i) {
+        auto& node = engine.CreateNode("part", i % 8 == 0 ? &screen : screen.ChildAt(screen.ChildCount() - 1));
+        node.AddComponent<Data>();
+        if (i % 4 == 0) node.AddComponent<Shown>();
+        else node.AddComponent<Data>();
+    }
+    engine.RunFrames(1);
+    for (auto _ : state) {
+        screen.SetActive(false);
+        screen.SetActive(true);
+    }
+    state.counters["components"] = static_cast<double>(engine.GetScene().ComponentCount());
+}
+BENCHMARK(BM_HideAndShowScreen160Components);
 
 void BM_Frame100RunningTasks(benchmark::State& state) {
     Platform::EngineHarness engine;

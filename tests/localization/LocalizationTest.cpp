@@ -273,6 +273,53 @@ TEST_F(LocalizationTest, LocalizedTextFollowsTheCultureAndItsEntries) {
     EXPECT_EQ(label.text, "{1}");
 }
 
+TEST_F(LocalizationTest, LocalizedTextShownAgainWritesOnlyWhatChanged) {
+    Platform::EngineHarness engine;
+    Localization::SetCulture(CultureDefinition("en-US"));
+    Localization::Load(Game(), "game");
+    const std::size_t before = Localization::LocaleChanged.Count();
+    const std::size_t entriesBefore = Localization::EntriesChanged.Count();
+    auto& node = engine.CreateNode("Title");
+    auto& label = node.AddComponent<Label>();
+    auto& text = node.AddComponent<LocalizedText>();
+    text.SetLocalizationKey("PLAY");
+    engine.RunFrames(1);
+    ASSERT_EQ(label.text, "Play");
+
+    // Hidden and shown with nothing changed: nothing written, one subscription kept throughout.
+    const int writes = label.writes;
+    for (int i = 0; i < 3; ++i) {
+        node.SetActive(false);
+        EXPECT_EQ(Localization::LocaleChanged.Count(), before + 1);
+        node.SetActive(true);
+    }
+    EXPECT_EQ(label.writes, writes);
+
+    // A key set while hidden is shown with the node.
+    node.SetActive(false);
+    text.SetLocalizationKey("ONLY_EN");
+    node.SetActive(true);
+    EXPECT_EQ(label.text, "en");
+
+    // Formatted values are written on every showing.
+    text.SetTextKey("LEFT", {"3"});
+    const int formatted = label.writes;
+    node.SetActive(false);
+    node.SetActive(true);
+    EXPECT_EQ(label.writes, formatted + 1);
+    EXPECT_EQ(label.text, "3 lines to go");
+
+    // A hidden text ignores the change until it is shown; destroyed, it leaves no handler behind.
+    node.SetActive(false);
+    Localization::SetCulture(CultureDefinition("fr-FR"));
+    EXPECT_EQ(label.text, "3 lines to go");
+    node.SetActive(true);
+    EXPECT_EQ(label.text, "Encore 3 lignes");
+    Platform::DestroyImmediate(&node);
+    EXPECT_EQ(Localization::LocaleChanged.Count(), before);
+    EXPECT_EQ(Localization::EntriesChanged.Count(), entriesBefore);
+}
+
 TEST_F(LocalizationTest, MissingKeysShowTheKeyOrKeepTheAuthoredText) {
     Platform::EngineHarness engine;
     Localization::SetCulture(CultureDefinition("en-US"));

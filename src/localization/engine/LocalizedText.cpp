@@ -26,6 +26,8 @@ void LocalizedTextBase::SetTextKey(std::string key, std::vector<std::string> var
         }
         SetText(_allCaps ? LocalizationUtils::ToUpper(_baseText) : _baseText);
     }
+    // With the look-up's own text as base, the same look-up would change nothing until a change arrives.
+    _shownIsCurrent = _subscribed && _baseText == text;
     if (!vars.empty()) FormatText(std::move(vars));
 }
 
@@ -65,8 +67,14 @@ void LocalizedTextBase::SetAllCaps(bool value) {
     else SetText(_baseText);
 }
 
+void LocalizedTextBase::OnEntriesChanged(const std::vector<std::string>& entries) {
+    _shownIsCurrent = false;
+    if (IsActiveAndEnabled()) AutoRefresh(entries);
+}
+
 void LocalizedTextBase::OnLocaleChanged(const CultureDefinition&) {
-    if (_init && _autoRefresh) Refresh();
+    _shownIsCurrent = false;
+    if (IsActiveAndEnabled() && _init && _autoRefresh) Refresh();
 }
 
 void LocalizedTextBase::OnEnable() {
@@ -76,14 +84,25 @@ void LocalizedTextBase::OnEnable() {
         _localeHandler = Localization::LocaleChanged.Subscribe([this](const CultureDefinition& c) { OnLocaleChanged(c); });
         _subscribed = true;
     }
-    if (_init && _autoRefresh) SetTextKey(_localizationKey, _appliedParams);
+    // Values are formatted and written again on every showing; a plain text only when it is out of date.
+    if (_init && _autoRefresh && (!_shownIsCurrent || !_appliedParams.empty()))
+        SetTextKey(_localizationKey, _appliedParams);
 }
 
-void LocalizedTextBase::OnDisable() {
+void LocalizedTextBase::OnDestroy() {
+    Unsubscribe();
+}
+
+LocalizedTextBase::~LocalizedTextBase() {
+    Unsubscribe();  // released without OnDestroy (the scene torn down at exit): no handler may outlive it
+}
+
+void LocalizedTextBase::Unsubscribe() {
     if (!_subscribed) return;
     Localization::EntriesChanged.Unsubscribe(_entriesHandler);
     Localization::LocaleChanged.Unsubscribe(_localeHandler);
     _subscribed = false;
+    _shownIsCurrent = false;
 }
 
 void LocalizedTextBase::Start() {

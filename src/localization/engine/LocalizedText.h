@@ -36,7 +36,10 @@ public:
     void SetAllCaps(bool value);
 
     [[nodiscard]] const std::string& LocalizationKey() const { return _localizationKey; }
-    void SetLocalizationKey(std::string key) { _localizationKey = std::move(key); }
+    void SetLocalizationKey(std::string key) {
+        _localizationKey = std::move(key);
+        _shownIsCurrent = false;
+    }
     [[nodiscard]] bool KeepTextIfKeyNotFound() const { return _keepTextIfKeyNotFound; }
     void SetKeepTextIfKeyNotFound(bool value) { _keepTextIfKeyNotFound = value; }
     [[nodiscard]] bool AutoRefreshEnabled() const { return _autoRefresh; }
@@ -44,12 +47,14 @@ public:
     [[nodiscard]] const std::string& BaseText() const { return _baseText; }
     [[nodiscard]] bool IsInitialised() const { return _init; }
 
+    ~LocalizedTextBase() override;
+
 protected:
     void OnEnable() override;
-    void OnDisable() override;
     void Start() override;
+    void OnDestroy() override;
 
-    void OnEntriesChanged(const std::vector<std::string>& entries) { AutoRefresh(entries); }
+    void OnEntriesChanged(const std::vector<std::string>& entries);
     void OnLocaleChanged(const CultureDefinition& newLocale);
 
 private:
@@ -62,7 +67,15 @@ private:
     bool _init = false;
     HandlerId _entriesHandler = 0;
     HandlerId _localeHandler = 0;
+    // Subscribed from the first OnEnable until OnDestroy: a view's texts are shown and hidden often, and
+    // each subscription copies the event's whole handler list. While disabled a change only marks the
+    // text out of date (below); the next OnEnable applies it.
     bool _subscribed = false;
+    // The base text is what looking the key up gives now and no change has arrived since (known only
+    // while subscribed): showing the text again would write nothing, so OnEnable skips the look-up.
+    bool _shownIsCurrent = false;
+
+    void Unsubscribe();
 };
 
 // A localized text over the text label on its own scene node.

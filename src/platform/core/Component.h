@@ -88,7 +88,10 @@ public:
 
 protected:
     virtual void Awake() {}
-    virtual void OnEnable() {}
+    // Like the per-frame callbacks below, the base bodies of OnEnable and OnDisable mark a component
+    // whose class leaves them empty, so that showing and hiding a screen of a few hundred components
+    // calls only the ones that act. Overrides never call them.
+    virtual void OnEnable() { _silent |= SilentOnEnable; }
     virtual void Start() {}
     // The per-frame callbacks. A component that does not override one lands in these bodies, which mark
     // it so the frame loop stops calling it (a scene holds about a thousand components, most of them
@@ -96,7 +99,7 @@ protected:
     virtual void FixedUpdate() { _idle |= IdleFixedUpdate; }
     virtual void Update() { _idle |= IdleUpdate; }
     virtual void LateUpdate() { _idle |= IdleLateUpdate; }
-    virtual void OnDisable() {}
+    virtual void OnDisable() { _silent |= SilentOnDisable; }
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool paused) {}
     virtual void OnApplicationQuit() {}
@@ -130,6 +133,10 @@ private:
     static constexpr std::uint8_t IdleUpdate = 2;
     static constexpr std::uint8_t IdleLateUpdate = 4;
     std::uint8_t _idle = 0;
+    // Which of OnEnable and OnDisable the class leaves to the empty base (learnt at the first call).
+    static constexpr std::uint8_t SilentOnEnable = 1;
+    static constexpr std::uint8_t SilentOnDisable = 2;
+    std::uint8_t _silent = 0;
     std::vector<std::shared_ptr<Detail::TaskState>> _tasks;
     mutable std::shared_ptr<Detail::LifeToken> _life;
 

@@ -2,6 +2,8 @@
 #include "platform/core/Scene.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -229,12 +231,39 @@ void Scene::ForEachRegistered(std::size_t limit, Call&& call) {
     }
 }
 
+std::size_t Scene::NextDue(std::size_t from, std::size_t end, std::uint8_t mask, std::uint8_t due) const {
+    const std::uint8_t* flags = _registryFlags.data();
+    if constexpr (std::endian::native == std::endian::little) {
+        // Eight flags at a time: a byte of (flags & mask) ^ due is zero exactly where one is due. The
+        // lowest byte the zero test marks is always a true zero (a borrow only marks bytes above one).
+        constexpr std::uint64_t ones = 0x0101010101010101ull;
+        constexpr std::uint64_t highs = 0x8080808080808080ull;
+        const std::uint64_t maskWord = ones * mask;
+        const std::uint64_t dueWord = ones * due;
+        for (; from + 8 <= end; from += 8) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, flags + from, sizeof word);
+            const std::uint64_t differs = (word & maskWord) ^ dueWord;
+            const std::uint64_t zeros = (differs - ones) & ~differs & highs;
+            if (zeros != 0) return from + static_cast<std::size_t>(std::countr_zero(zeros) / 8);
+        }
+    }
+    for (; from < end; ++from) {
+        if ((flags[from] & mask) == due) return from;
+    }
+    return end;
+}
+
 template <class Call>
 void Scene::ForEachDue(std::size_t limit, std::uint8_t mask, std::uint8_t due, Call&& call) {
     const Iterating iterating(_iterating);
     // The flags are read in place of the components: most are skipped without touching their memory.
-    for (std::size_t i = 0; i < limit && i < _registry.size(); ++i) {
-        if ((_registryFlags[i] & mask) != due) continue;
+    // Each search starts after the last call, on flags as that call left them (it may add components
+    // or change what others are due for).
+    for (std::size_t i = 0;; ++i) {
+        const std::size_t end = std::min(limit, _registry.size());
+        i = NextDue(i, end, mask, due);
+        if (i >= end) return;
         Component* component = _registry[i];
         if (component == nullptr) continue;
         call(*component);
@@ -274,13 +303,17 @@ void Scene::WakeNow(Component& component) {
 void Scene::RefreshLive(Component& component) {
     const bool live = component._awake && !component._destroying && component._enabled &&
                       component._node->_activeInHierarchy;
-    if (live == component._live) return;
+    if (live != component._live) ApplyLive(component, live);
+}
+
+void Scene::ApplyLive(Component& component, bool live) {
     component._live = live;
     component._node->MarkChanged();
     SyncRegistryFlags(component);
     if (live) {
-        Invoke(component, "OnEnable", [&component] { component.OnEnable(); });
-    } else {
+        if ((component._silent & Component::SilentOnEnable) == 0)
+            Invoke(component, "OnEnable", [&component] { component.OnEnable(); });
+    } else if ((component._silent & Component::SilentOnDisable) == 0) {
         Invoke(component, "OnDisable", [&component] { component.OnDisable(); });
     }
 }
@@ -317,11 +350,11 @@ void Scene::RefreshHierarchy(SceneNode& node) {
         for (const auto& component : current->_components) components.push_back(component.get());
         for (Component* component : components) {
             if (current->_activeInHierarchy) {
-                Wake(*component);
+                if (!component->_awake) Wake(*component);
                 RefreshLive(*component);
             } else {
                 RefreshLive(*component);
-                if (!current->_activeInHierarchy) component->StopAllTasks();
+                if (!current->_activeInHierarchy && !component->_tasks.empty()) component->StopAllTasks();
             }
         }
     }

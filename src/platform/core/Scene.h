@@ -117,12 +117,16 @@ private:
     // callee still checks the component itself.
     template <class Call>
     void ForEachDue(std::size_t limit, std::uint8_t mask, std::uint8_t due, Call&& call);
+    // The first registry position in [from, end) whose flags, masked, equal due; end when none.
+    [[nodiscard]] std::size_t NextDue(std::size_t from, std::size_t end, std::uint8_t mask, std::uint8_t due) const;
     // Copies a registered component's live, started and idle state into its registry flags.
     void SyncRegistryFlags(const Component& component);
 
     // Lifecycle transitions.
     void Wake(Component& component);
     void RefreshLive(Component& component);
+    // The change RefreshLive found: the new flag, the registry's copy and OnEnable or OnDisable.
+    void ApplyLive(Component& component, bool live);
     void RefreshHierarchy(SceneNode& node);
     void RequestDestroy(SceneNode& node);
     void RequestDestroy(Component& component);

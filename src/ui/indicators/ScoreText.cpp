@@ -35,15 +35,33 @@ void ScoreText::OnEnable() {
     EventDispatcher::RegisterEventHandler<GameDataLoadedEvent>(this, &ScoreText::HandleGameDataLoadedEvent);
     EventDispatcher::RegisterEventHandler<ScoreUpdateEvent>(this, &ScoreText::HandleScoreUpdateEvent);
     // Only the uncounted game's word depends on the culture; a counted score is left to its count-up.
-    localeHandler = Localization::LocaleChanged.Subscribe([this](const CultureDefinition&) {
-        const auto game = DataCenter::GameData();
-        if (game != nullptr && game->IsTutorial()) SetScore();
-    });
+    // Subscribed once and kept while hidden (each subscription copies the event's handler list, and the
+    // game view is hidden and shown again at every start): a hidden label ignores the change, its next
+    // showing sets the score anyway.
+    if (localeHandler == 0) {
+        localeHandler = Localization::LocaleChanged.Subscribe([this](const CultureDefinition&) {
+            if (!IsActiveAndEnabled()) return;
+            const auto game = DataCenter::GameData();
+            if (game != nullptr && game->IsTutorial()) SetScore();
+        });
+    }
 }
 
 void ScoreText::OnDisable() {
     EventDispatcher::UnregisterEventHandler<GameDataLoadedEvent>(static_cast<const void*>(this));
     EventDispatcher::UnregisterEventHandler<ScoreUpdateEvent>(static_cast<const void*>(this));
+}
+
+void ScoreText::OnDestroy() {
+    UnsubscribeLocale();
+}
+
+ScoreText::~ScoreText() {
+    UnsubscribeLocale();  // released without OnDestroy (the scene torn down at exit)
+}
+
+void ScoreText::UnsubscribeLocale() {
+    if (localeHandler == 0) return;
     Localization::LocaleChanged.Unsubscribe(localeHandler);
     localeHandler = 0;
 }

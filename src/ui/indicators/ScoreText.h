@@ -35,17 +35,21 @@ public:
     void HandleScoreUpdateEvent();
     [[nodiscard]] bool IsCounting() const { return updateScoreRoutine.Running(); }
 
+    ~ScoreText() override;
+
 protected:
     void OnEnable() override;
     void OnDisable() override;
+    void OnDestroy() override;
 
 private:
     void HandleGameDataLoadedEvent();
+    void UnsubscribeLocale();
     void Show(int32_t score);
     Platform::Task CountUp();
 
     Platform::TaskHandle updateScoreRoutine;
-    std::uint64_t localeHandler = 0;  // the culture-change subscription while enabled (0: none)
+    std::uint64_t localeHandler = 0;  // the culture-change subscription, from the first showing on (0: none)
 };
 
 }  // namespace Stackrise

@@ -13,7 +13,12 @@ using Nuvik::EventsService::EventDispatcher;
 using Nuvik::EventsService::SkinModifiedEvent;
 
 void SkinnedImage::Awake() {
-    EventDispatcher::RegisterEventHandler<SkinModifiedEvent>(this, &SkinnedImage::Refresh);
+    EventDispatcher::RegisterEventHandler<SkinModifiedEvent>(this, &SkinnedImage::HandleSkinModifiedEvent);
+}
+
+void SkinnedImage::HandleSkinModifiedEvent() {
+    _spriteKnown = false;  // a package applied again may have been read anew
+    Refresh();
 }
 
 void SkinnedImage::OnEnable() {
@@ -25,14 +30,30 @@ void SkinnedImage::OnDestroy() {
 }
 
 Platform::UIImage* SkinnedImage::Image() const {
-    return GetComponent<Platform::UIImage>();
+    if (Platform::UIImage* image = _image.Get()) return image;
+    Platform::UIImage* found = GetComponent<Platform::UIImage>();
+    if (found != nullptr) _image = found;
+    return found;
+}
+
+std::shared_ptr<Platform::Sprite> SkinnedImage::SpriteIn(const std::shared_ptr<SkinAssets>& assets) {
+    if (assets == nullptr || spriteName.empty()) return nullptr;
+    // Compared by owner, not by address: a package freed and another made at the same place differ.
+    const bool samePackage = !_spriteSource.owner_before(assets) && !assets.owner_before(_spriteSource);
+    if (!_spriteKnown || !samePackage || _spriteSourceName != spriteName) {
+        _sprite = assets->GetSprite(spriteName);
+        _spriteSource = assets;
+        _spriteSourceName = spriteName;
+        _spriteKnown = true;
+    }
+    return _sprite;
 }
 
 void SkinnedImage::Refresh() {
     Platform::UIImage* image = Image();
     if (image == nullptr) return;
     const auto assets = SkinsController::SkinAssets();
-    const auto sprite = assets != nullptr && !spriteName.empty() ? assets->GetSprite(spriteName) : nullptr;
+    const auto sprite = SpriteIn(assets);
     const auto colors = SkinsController::SkinColors();
     Platform::Color tint = sprite != nullptr ? Platform::Color::White() : fallbackColor;
     if (tintFromPopupBackground && colors != nullptr) tint = colors->popupBackground;

@@ -7,17 +7,22 @@
 // Depends on skins (SkinsController, SkinColors), the event service and platform/core (UIImage).
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
+#include "platform/core/SceneRef.h"
 
 namespace Platform {
 class SceneNode;
+class Sprite;
 class UIImage;
 }  // namespace Platform
 
 namespace Stackrise {
+
+class SkinAssets;
 
 class SkinnedImage : public Platform::Behaviour {
 public:
@@ -37,6 +42,16 @@ protected:
 
 private:
     [[nodiscard]] Platform::UIImage* Image() const;
+    // The sprite of spriteName in the assets, looked up once per skin package and name: a view's
+    // images are refreshed at every showing, mostly under the same skin.
+    [[nodiscard]] std::shared_ptr<Platform::Sprite> SpriteIn(const std::shared_ptr<SkinAssets>& assets);
+    void HandleSkinModifiedEvent();
+
+    mutable Platform::ComponentRef<Platform::UIImage> _image;  // found once, looked up again if destroyed
+    bool _spriteKnown = false;
+    std::weak_ptr<SkinAssets> _spriteSource;  // the package _sprite was looked up in (identity only)
+    std::string _spriteSourceName;            // and the name
+    std::shared_ptr<Platform::Sprite> _sprite;
 };
 
 }  // namespace Stackrise

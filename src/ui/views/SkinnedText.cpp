@@ -72,8 +72,13 @@ void SkinnedText::OnDestroy() {
 }
 
 void SkinnedText::Refresh() {
-    if (auto* text = GetComponent<Platform::Text>())
-        text->SetColor(ColorFor(role, SkinsController::SkinColors().get(), fallbackColor));
+    Platform::Text* text = _text.Get();
+    if (text == nullptr) {
+        text = GetComponent<Platform::Text>();
+        if (text == nullptr) return;
+        _text = text;
+    }
+    text->SetColor(ColorFor(role, SkinsController::SkinColors().get(), fallbackColor));
 }
 
 }  // namespace Stackrise

@@ -8,6 +8,11 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
+#include "platform/core/SceneRef.h"
+
+namespace Platform {
+class Text;
+}
 
 namespace Stackrise {
 
@@ -35,6 +40,10 @@ protected:
     void Awake() override;
     void OnEnable() override;
     void OnDestroy() override;
+
+private:
+    // The node's text, found once (a view's texts are coloured again at every showing).
+    Platform::ComponentRef<Platform::Text> _text;
 };
 
 }  // namespace Stackrise

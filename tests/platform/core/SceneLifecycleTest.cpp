@@ -223,6 +223,38 @@ TEST_F(LifecycleTest, PhaseCallsFollowEachComponentAfterTheRegistryIsCompacted) 
     EXPECT_NE(std::find(Trace().begin(), Trace().end(), "late.Start"), Trace().end());
 }
 
+TEST_F(LifecycleTest, AnUpdateSeesWhatEarlierUpdatesOfTheSameFrameSwitched) {
+    // Neighbours in the registry, so the switches land next to the caller and further on.
+    std::vector<Updater*> updaters;
+    std::vector<int> order;
+    for (int i = 0; i < 24; ++i) {
+        auto& node = engine.CreateNode("n" + std::to_string(i));
+        node.AddComponent<Recorder>("idle" + std::to_string(i)).SetEnabled(i % 3 == 0);
+        auto& updater = node.AddComponent<Updater>();
+        updater.onUpdate = [&order, i](Updater&) { order.push_back(i); };
+        updaters.push_back(&updater);
+    }
+    engine.RunFrames(1);
+    updaters[22]->SetEnabled(false);
+    updaters[2]->onUpdate = [&](Updater&) {
+        order.push_back(2);
+        updaters[5]->SetEnabled(false);   // further on in the same run of flags
+        updaters[9]->SetEnabled(false);   // in the next one
+        updaters[1]->SetEnabled(false);   // already called this frame
+    };
+    updaters[20]->onUpdate = [&](Updater&) {
+        order.push_back(20);
+        updaters[22]->SetEnabled(true);  // switched on ahead of its turn: called this frame
+    };
+    order.clear();
+    engine.RunFrames(1);
+    std::vector<int> expected;
+    for (int i = 0; i < 24; ++i) {
+        if (i != 5 && i != 9) expected.push_back(i);
+    }
+    EXPECT_EQ(order, expected);
+}
+
 // Its Awake reads a field that the assembling code sets right after AddComponent.
 class NeedsField : public Platform::Behaviour {
 public:

@@ -101,6 +101,26 @@ TEST_F(ViewsLookTest, TheSkinsPicturesAndColoursReplaceThemAndFollowTheSkin) {
               SkinnedText::kMinimumContrast);
 }
 
+TEST_F(ViewsLookTest, AViewShownAgainTakesThePackageAppliedWhileItWasHidden) {
+    StartUp();
+    LoadSkin();
+    controller->LoadView<Stackrise::GameView>(true, true);
+    const auto* undo = dynamic_cast<const Platform::UIImage*>(views.undoButton->TargetGraphic());
+    ASSERT_NE(undo, nullptr);
+    const auto first = undo->Sprite();
+    ASSERT_NE(first, nullptr);
+
+    // The same skin read again (a new package, its sprites new objects), with no event: the next showing
+    // takes the new package's sprite, not the one it looked up before.
+    views.gameView->Hide();
+    engine.GetScene().FindFirstObjectOfType<Stackrise::SkinsController>()->SetSkin(0);
+    views.gameView->Show();
+    const auto again = Stackrise::SkinsController::SkinAssets()->GetSprite("button_undo");
+    ASSERT_NE(again, nullptr);
+    EXPECT_NE(again, first);
+    EXPECT_EQ(undo->Sprite(), again);
+}
+
 TEST(SkinnedTextColour, PopupTextStandsOutFromThePopupBackground) {
     Stackrise::SkinColors paper;  // dark text on a dark translucent box over kraft
     paper.cameraBackground = {0.71f, 0.54f, 0.37f, 1.0f};
