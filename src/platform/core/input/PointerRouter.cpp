@@ -168,13 +168,9 @@ RouterState& Router() {
 // the canvas's node, nor at any ancestor, changed since the listing (SceneNode layout stamps): a drag
 // raycasts every frame, walking a canvas's nodes costs more than testing its few targets, and a fade
 // (the title fading out, a view fading in) stamps every node below it without moving any of them.
-// A graphic that does not catch the pointer when listed (most texts and pictures) gets its rect worked
-// out only once a raycast finds it catching the pointer.
 struct PointerTargetEntry {
     Graphic* graphic = nullptr;
     Rect rect;
-    std::int32_t toCanvas = -1;  // index of the matrix into its canvas in CanvasTargets::toCanvas; -1: none
-    bool rectKnown = false;
 };
 
 struct CanvasTargets {
@@ -182,7 +178,6 @@ struct CanvasTargets {
     bool listed = false;
     std::uint64_t listedEpoch = 0;  // the epoch closed by the listing
     std::vector<PointerTargetEntry> targets;
-    std::vector<Matrix4x4> toCanvas;  // the nested canvases' world-to-canvas matrices, met while listing
 };
 
 // A canvas's previous listing while it is listed again: a target whose node and ancestors changed no
@@ -208,8 +203,7 @@ bool LaidOutAsBefore(const SceneNode& canvasNode, std::uint64_t epoch) {
     return canvasNode.SubtreeLayoutStamp() <= epoch && PlacedAsBefore(canvasNode.Parent(), epoch);
 }
 
-// The rect the previous listing knew for the graphic, when its layout is as it was then.
-bool KeptRect(const Graphic& graphic, PreviousListing& previous, Rect& rect) {
+Rect RectOf(const Graphic& graphic, const Matrix4x4* toCanvas, PreviousListing& previous) {
     if (previous.targets != nullptr) {
         const auto& targets = *previous.targets;
         // The order stays as it was but for what was added or removed: search on from the last match.
@@ -217,34 +211,26 @@ bool KeptRect(const Graphic& graphic, PreviousListing& previous, Rect& rect) {
         for (std::size_t i = previous.next; i < targets.size(); ++i) {
             if (targets[i].graphic != &graphic) continue;
             previous.next = i + 1;
-            if (!targets[i].rectKnown || !PlacedAsBefore(&graphic.Node(), previous.epoch)) return false;
-            rect = targets[i].rect;
-            return true;
+            if (PlacedAsBefore(&graphic.Node(), previous.epoch)) return targets[i].rect;
+            break;
         }
     }
-    return false;
-}
-
-const Matrix4x4* MatrixOf(const CanvasTargets& listing, std::int32_t index) {
-    return index >= 0 ? &listing.toCanvas[static_cast<std::size_t>(index)] : nullptr;
-}
-
-// Whether the graphic catches the pointer now (flags that set no layout mark, so read on each use).
-bool Catches(const Graphic& graphic) {
-    return graphic.Enabled() && graphic.RaycastTarget();
+    return UILayout::CanvasRect(graphic.Node(), toCanvas);
 }
 
 // The graphics of an active subtree, enabled or not, in the order a hit is looked for: the
 // subtree's draw order (UILayout::GraphicsInDrawOrder: a node's graphics, then its children's subtrees)
-// backwards, so the last child's subtree first and the node's own graphics last. toCanvas indexes the
-// matrix into the nearest canvas above (-1: none); a node holding a canvas passes its own down, so no
+// backwards, so the last child's subtree first and the node's own graphics last. toCanvas is the matrix
+// into the nearest canvas above (null: none); a node holding a canvas passes its own down, so no
 // candidate searches its ancestors for its canvas or inverts that canvas's matrix again.
-void ListTargets(const SceneNode& node, std::int32_t toCanvas, PreviousListing& previous, CanvasTargets& out) {
+void ListTargets(const SceneNode& node, const Matrix4x4* toCanvas, PreviousListing& previous,
+                 std::vector<PointerTargetEntry>& out) {
     if (!node.ActiveInHierarchy()) return;
+    Matrix4x4 ownCanvas;
     for (std::size_t i = 0; i < node.ComponentCount(); ++i) {
         if (FactsOf(*node.ComponentAt(i)).canvas) {
-            out.toCanvas.push_back(node.GetTransform().WorldToLocalMatrix());
-            toCanvas = static_cast<std::int32_t>(out.toCanvas.size() - 1);
+            ownCanvas = node.GetTransform().WorldToLocalMatrix();
+            toCanvas = &ownCanvas;
             break;
         }
     }
@@ -253,27 +239,20 @@ void ListTargets(const SceneNode& node, std::int32_t toCanvas, PreviousListing& 
         Component* component = node.ComponentAt(i);
         if (!FactsOf(*component).graphic) continue;
         auto* graphic = static_cast<Graphic*>(component);
-        PointerTargetEntry entry{graphic, {}, toCanvas, false};
-        entry.rectKnown = KeptRect(*graphic, previous, entry.rect);
-        if (!entry.rectKnown && Catches(*graphic)) {
-            entry.rect = UILayout::CanvasRect(graphic->Node(), MatrixOf(out, toCanvas));
-            entry.rectKnown = true;
-        }
-        out.targets.push_back(entry);
+        out.push_back({graphic, RectOf(*graphic, toCanvas, previous)});
     }
 }
 
 std::uint64_t s_targetListings = 0;  // see PointerRouter::TargetListings
 
-std::vector<PointerTargetEntry>& TargetsOf(CanvasTargets& entry) {
+const std::vector<PointerTargetEntry>& TargetsOf(CanvasTargets& entry) {
     const SceneNode& node = entry.canvas->Node();
     if (entry.listed && LaidOutAsBefore(node, entry.listedEpoch)) return entry.targets;
     static std::vector<PointerTargetEntry> before;  // kept: listing again allocates nothing
     before.swap(entry.targets);
     entry.targets.clear();
-    entry.toCanvas.clear();
     PreviousListing previous{entry.listed ? &before : nullptr, entry.listedEpoch};
-    ListTargets(node, -1, previous, entry);
+    ListTargets(node, nullptr, previous, entry.targets);
     ++s_targetListings;
     // Closed here, so a change made after the listing carries a later stamp than the one kept; the
     // renderer's walk only asks whether a stamp is later than the epoch it closed itself.
@@ -336,13 +315,9 @@ struct Hit {
 // The topmost graphic of a canvas under the position that is enabled and catches the pointer. A fade
 // group's pointer rule is read on the hit only: fade groups change no layout mark.
 Hit TopmostHit(CanvasTargets& canvas, Vector2 position) {
-    for (PointerTargetEntry& target : TargetsOf(canvas)) {
-        if (!Catches(*target.graphic)) continue;
-        if (!target.rectKnown) {
-            target.rect = UILayout::CanvasRect(target.graphic->Node(), MatrixOf(canvas, target.toCanvas));
-            target.rectKnown = true;
-        }
+    for (const PointerTargetEntry& target : TargetsOf(canvas)) {
         if (!target.rect.Contains(position)) continue;
+        if (!target.graphic->Enabled() || !target.graphic->RaycastTarget()) continue;
         const FadeGroup::State groups = FadeGroup::Resolve(target.graphic->Node());
         if (!groups.blocksPointer) continue;
         return {target.graphic, groups};
