@@ -59,7 +59,7 @@ void RectTransform::StretchToParent() {
 void RectTransform::Apply(Vector2& field, Vector2 value) {
     if (field == value) return;
     field = value;
-    _node.MarkLayoutChanged();
+    _node.MarkChanged();
 }
 
 }  // namespace Platform

@@ -53,7 +53,7 @@ public:
 
 private:
     [[nodiscard]] Rect ParentRect() const;
-    // Writes a layout value; marks the node and its layout as changed when it differs (SceneNode::MarkLayoutChanged).
+    // Writes a layout value; marks the node as changed when it differs (SceneNode::MarkChanged).
     void Apply(Vector2& field, Vector2 value);
 
     SceneNode& _node;

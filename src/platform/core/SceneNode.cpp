@@ -36,7 +36,7 @@ void SceneNode::MarkGone() {
 void SceneNode::SetActive(bool active) {
     if (_activeSelf == active || _dead) return;
     _activeSelf = active;
-    MarkLayoutChanged();
+    MarkChanged();
     _scene.RefreshHierarchy(*this);
 }
 
@@ -129,7 +129,7 @@ void SceneNode::SetParent(SceneNode* newParent, bool worldPositionStays) {
     _parent = newParent;
     if (watchedMoves || WatchedAbove()) CountPlacementChange();
     Scene::AppendSibling(newParent != nullptr ? newParent->_children : _scene._roots, std::move(owned));
-    MarkLayoutChanged();  // under its new parent: it and its ancestors
+    MarkChanged();  // under its new parent: it and its ancestors
 
     if (kept) {
         const Vector3 worldScale = kept->scale;
@@ -153,7 +153,7 @@ RectTransform& SceneNode::AddRectTransform() {
         const Vector3 local = _transform.LocalPosition();
         _rectTransform = std::make_unique<Platform::RectTransform>(*this);
         _transform.SetLocalPosition(local);  // keep the node where it stood
-        MarkLayoutChanged();
+        MarkChanged();
     }
     return *_rectTransform;
 }
@@ -173,7 +173,7 @@ Component& SceneNode::AttachComponent(std::unique_ptr<Component> component) {
     attached._destroying = _destroying;
     _components.push_back(std::move(component));
     CountPlacementChange();
-    MarkLayoutChanged();
+    MarkChanged();
     _scene.Register(attached);
     _scene.Wake(attached);
     return attached;

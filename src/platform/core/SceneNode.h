@@ -176,27 +176,12 @@ public:
         for (SceneNode* above = _parent; above != nullptr && above->_subtreeStamp != epoch; above = above->_parent)
             above->_subtreeStamp = epoch;
     }
-    // Stamps only the node's subtree marks and its ancestors': its list or order of children changed,
+    // Stamps only the node's subtree mark and its ancestors': its list or order of children changed,
     // while what it and each child hold did not (a walk passes through it and may keep each child).
     void MarkChildrenChanged() {
         const std::uint64_t epoch = s_changeEpoch;
         for (SceneNode* at = this; at != nullptr && at->_subtreeStamp != epoch; at = at->_parent)
             at->_subtreeStamp = epoch;
-        StampLayoutFrom(this, epoch);
-    }
-    // Layout marks, beside the change marks and in the same epochs: set by what can move a node's rect
-    // or its place among what is hit-tested (position, rotation, scale and RectTransform values, parent,
-    // sibling order, activity, components attached) but not by colours, alpha or materials, so a
-    // listing of hit rects survives a fade. Every layout change is a change too: a layout stamp is never
-    // later than the change stamp beside it.
-    [[nodiscard]] std::uint64_t LayoutStamp() const { return _layoutStamp; }
-    [[nodiscard]] std::uint64_t SubtreeLayoutStamp() const { return _subtreeLayoutStamp; }
-    // Stamps the node as changed (MarkChanged) and its layout, with its ancestors' subtree layout marks.
-    void MarkLayoutChanged() {
-        MarkChanged();
-        const std::uint64_t epoch = s_changeEpoch;
-        _layoutStamp = epoch;
-        StampLayoutFrom(this, epoch);
     }
     // Ends the current epoch and returns it: later changes get a higher stamp.
     static std::uint64_t CloseChangeEpoch() { return s_changeEpoch++; }
@@ -219,12 +204,6 @@ private:
     friend class RectTransform;
 
     Component& AttachComponent(std::unique_ptr<Component> component);
-    // Sets the subtree layout mark of a node and its ancestors, stopping at the first one already
-    // stamped in this epoch (every node above it was stamped with it, as for the change marks).
-    static void StampLayoutFrom(SceneNode* node, std::uint64_t epoch) {
-        for (SceneNode* at = node; at != nullptr && at->_subtreeLayoutStamp != epoch; at = at->_parent)
-            at->_subtreeLayoutStamp = epoch;
-    }
     // A watched node above this one, or at or below it (see PlacementVersion).
     [[nodiscard]] bool WatchedAbove() const;
     [[nodiscard]] bool WatchedAtOrBelow() const;
@@ -244,8 +223,6 @@ private:
     bool _dead = false;  // destruction finished: the node only waits for its memory to be released
     std::uint64_t _changeStamp = s_changeEpoch;  // a new node counts as changed
     std::uint64_t _subtreeStamp = s_changeEpoch;
-    std::uint64_t _layoutStamp = s_changeEpoch;  // see LayoutStamp
-    std::uint64_t _subtreeLayoutStamp = s_changeEpoch;
     mutable Detail::WalkMemo _memo;
     SceneNode* _parent = nullptr;
     std::vector<std::unique_ptr<SceneNode>> _children;

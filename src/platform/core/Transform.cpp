@@ -19,18 +19,18 @@ void Transform::SetLocalPosition(Vector3 position) {
         rect->SetAnchoredPosition(position.XY() - rect->AnchorReference());
         if (_localPosition.z == position.z) return;
         _localPosition.z = position.z;
-        _node.MarkLayoutChanged();
+        _node.MarkChanged();
         return;
     }
     if (_localPosition == position) return;
     _localPosition = position;
-    _node.MarkLayoutChanged();
+    _node.MarkChanged();
 }
 
 void Transform::ApplyLocalRotation(Quaternion rotation) {
     if (_localRotation == rotation) return;
     _localRotation = rotation;
-    _node.MarkLayoutChanged();
+    _node.MarkChanged();
 }
 
 void Transform::SetLocalRotation(Quaternion rotation) {
@@ -47,7 +47,7 @@ void Transform::SetLocalEulerAngles(Vector3 degrees) {
 void Transform::SetLocalScale(Vector3 scale) {
     if (_localScale == scale) return;
     _localScale = scale;
-    _node.MarkLayoutChanged();
+    _node.MarkChanged();
 }
 
 Vector3 Transform::Position() const {

@@ -1,7 +1,7 @@
 // Transform: a scene node's placement — local position, rotation and scale relative to its parent — and
 // the world matrix they compose into. Every SceneNode has one (SceneNode::GetTransform()). On a node with
 // a RectTransform, the local x and y follow the rect's anchoring (see RectTransform.h). A local value that
-// changes marks the node as changed and its layout too (SceneNode::MarkLayoutChanged).
+// changes marks the node as changed (SceneNode::MarkChanged).
 // Depends on Math.h.
 #pragma once
 

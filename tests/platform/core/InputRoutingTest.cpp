@@ -365,29 +365,6 @@ TEST_F(InputRouting, TheRaycastFollowsEveryChangeInsideACanvasBetweenRaycasts) {
     }
 }
 
-TEST_F(InputRouting, ACanvasKeepsItsTargetsThroughFadesAndListsThemAgainAfterAMove) {
-    // The title fades out and the game view fades in at a press: no target moved, so nothing is walked.
-    auto& panel = Rect("panel", {0, 0, 300, 300});
-    auto& fade = panel.AddComponent<Platform::FadeGroup>();
-    auto& button = Area("button", {50, 50, 100, 100}, &panel);
-    auto* image = button.GetComponent<Platform::Graphic>();
-    auto hitImage = [] { return PointerRouter::Raycast({60, 60}); };
-    ASSERT_EQ(hitImage(), image);
-    const std::uint64_t listed = PointerRouter::TargetListings();
-    fade.SetAlpha(0.25f);
-    image->SetAlpha(0.5f);
-    EXPECT_EQ(hitImage(), image);
-    EXPECT_EQ(PointerRouter::TargetListings(), listed) << "an alpha change moved nothing";
-    image->SetRaycastTarget(false);  // read on each raycast: still no walk
-    EXPECT_EQ(hitImage(), nullptr);
-    image->SetRaycastTarget(true);
-    EXPECT_EQ(PointerRouter::TargetListings(), listed);
-
-    button.GetRectTransform()->SetAnchoredPosition({200, 200});
-    EXPECT_EQ(hitImage(), nullptr) << "the rect moved away";
-    EXPECT_EQ(PointerRouter::TargetListings(), listed + 1);
-}
-
 TEST_F(InputRouting, NodesMovedWhereNoCanvasIsKeepTheRaycastsListOfCanvases) {
     // What the board does with its tiles every turn: from the pool's node to the board's and back.
     auto& pool = engine.CreateNode("Pool");

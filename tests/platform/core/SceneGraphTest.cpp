@@ -4,7 +4,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -176,55 +175,6 @@ TEST_F(SceneGraphTest, SetParentRefusesCyclesAndFollowsTheNewParentsActivity) {
     EXPECT_FALSE(c.IsActiveAndEnabled());
     b.SetParent(nullptr);
     EXPECT_TRUE(c.IsActiveAndEnabled());
-}
-
-// A component with a drawing field: a colour that moves nothing.
-class Tinted : public Platform::Behaviour {
-public:
-    void Tint() { MarkDrawChanged(); }
-};
-
-TEST_F(SceneGraphTest, LayoutMarksFollowWhatCanMoveANodeAndNotItsColours) {
-    auto& root = engine.CreateNode("root");
-    auto& mid = engine.CreateNode("mid", &root);
-    auto& other = engine.CreateNode("other", &root);
-    auto& leaf = engine.CreateNode("leaf", &mid);
-    engine.CreateNode("sibling", &mid);
-    auto& rect = leaf.AddRectTransform();
-    auto& tinted = leaf.AddComponent<Tinted>();
-    struct Step {
-        const char* what;
-        std::function<void()> change;
-        bool ownLayout;  // false: only the order below its parent changed
-    };
-    const std::vector<Step> steps = {
-        {"moved", [&] { leaf.GetTransform().SetLocalPosition({3, 4, 0}); }, true},
-        {"turned", [&] { leaf.GetTransform().SetLocalEulerAngles({0, 0, 30}); }, true},
-        {"scaled", [&] { leaf.GetTransform().SetLocalScale({2, 2, 1}); }, true},
-        {"anchored elsewhere", [&] { rect.SetAnchoredPosition({10, 0}); }, true},
-        {"resized", [&] { rect.SetSizeDelta({40, 40}); }, true},
-        {"pivot moved", [&] { rect.SetPivot({0, 0}); }, true},
-        {"anchors moved", [&] { rect.SetAnchorMax({1, 1}); }, true},
-        {"deactivated", [&] { leaf.SetActive(false); }, true},
-        {"activated", [&] { leaf.SetActive(true); }, true},
-        {"a component attached", [&] { leaf.AddComponent<Other>(); }, true},
-        {"put last among its siblings", [&] { leaf.SetAsLastSibling(); }, false},
-        {"moved under another parent", [&] { leaf.SetParent(&other, false); }, true},
-    };
-    for (const Step& step : steps) {
-        const std::uint64_t epoch = SceneNode::CloseChangeEpoch();
-        step.change();
-        EXPECT_EQ(leaf.LayoutStamp() > epoch, step.ownLayout) << step.what;
-        EXPECT_GT(leaf.Parent()->SubtreeLayoutStamp(), epoch) << step.what;
-        EXPECT_GT(root.SubtreeLayoutStamp(), epoch) << step.what;
-        EXPECT_GT(root.SubtreeChangeStamp(), epoch) << step.what << ": every layout change is a change";
-    }
-    const std::uint64_t epoch = SceneNode::CloseChangeEpoch();
-    tinted.Tint();
-    EXPECT_GT(leaf.ChangeStamp(), epoch) << "a walk that draws sees the colour";
-    EXPECT_GT(root.SubtreeChangeStamp(), epoch);
-    EXPECT_LE(leaf.LayoutStamp(), epoch) << "a colour moves nothing";
-    EXPECT_LE(root.SubtreeLayoutStamp(), epoch);
 }
 
 TEST_F(SceneGraphTest, SiblingOrderCanBeChanged) {

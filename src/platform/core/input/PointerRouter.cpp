@@ -162,12 +162,10 @@ RouterState& Router() {
 
 // ---- hits ----
 
-// What one top canvas offers the pointer: the graphics of its active nodes, topmost first (its subtree's
-// draw order backwards), with their rects in canvas pixels. Whether each is enabled and catches the
-// pointer is read on every raycast: those flags change no layout mark. Kept while no layout at or below
-// the canvas's node, nor at any ancestor, changed since the listing (SceneNode layout stamps): a drag
-// raycasts every frame, walking a canvas's nodes costs more than testing its few targets, and a fade
-// (the title fading out, a view fading in) stamps every node below it without moving any of them.
+// What one top canvas offers the pointer: its graphics that catch it, topmost first (its subtree's draw
+// order backwards), with their rects in canvas pixels. Kept while nothing at or below the canvas's node,
+// nor the node of any ancestor, changed since the listing (SceneNode change stamps): a drag raycasts
+// every frame, and walking a canvas's nodes costs more than testing its few targets.
 struct PointerTargetEntry {
     Graphic* graphic = nullptr;
     Rect rect;
@@ -176,31 +174,30 @@ struct PointerTargetEntry {
 struct CanvasTargets {
     Canvas* canvas = nullptr;
     bool listed = false;
-    std::uint64_t listedEpoch = 0;  // the epoch closed by the listing
+    std::uint64_t listedEpoch = 0;  // the change epoch closed by the listing
     std::vector<PointerTargetEntry> targets;
 };
 
-// A canvas's previous listing while it is listed again: a target whose node and ancestors changed no
-// layout of their own since then keeps its rect (what a rect depends on stamps the layout of the node it
-// belongs to), so a change to one control does not work out every rect of the canvas again.
+// A canvas's previous listing while it is listed again: a target whose node and ancestors changed
+// nothing of their own since then keeps its rect (what a rect depends on stamps the node it belongs to),
+// so a change to one control does not work out every rect of the canvas again.
 struct PreviousListing {
     const std::vector<PointerTargetEntry>* targets = nullptr;  // null: none
     std::uint64_t epoch = 0;
     std::size_t next = 0;  // where the next target of the same order is looked for first
 };
 
-// True when neither the node nor any ancestor changed its own layout since `epoch`.
+// True when neither the node nor any ancestor changed anything of its own since `epoch`.
 bool PlacedAsBefore(const SceneNode* node, std::uint64_t epoch) {
     for (const SceneNode* at = node; at != nullptr; at = at->Parent()) {
-        if (at->LayoutStamp() > epoch) return false;
+        if (at->ChangeStamp() > epoch) return false;
     }
     return true;
 }
 
-// True when no layout at or below the canvas's node, nor at the node of any ancestor, changed since
-// `epoch`.
-bool LaidOutAsBefore(const SceneNode& canvasNode, std::uint64_t epoch) {
-    return canvasNode.SubtreeLayoutStamp() <= epoch && PlacedAsBefore(canvasNode.Parent(), epoch);
+// True when nothing at or below the canvas's node, nor the node of any ancestor, changed since `epoch`.
+bool UnchangedSince(const SceneNode& canvasNode, std::uint64_t epoch) {
+    return canvasNode.SubtreeChangeStamp() <= epoch && PlacedAsBefore(canvasNode.Parent(), epoch);
 }
 
 Rect RectOf(const Graphic& graphic, const Matrix4x4* toCanvas, PreviousListing& previous) {
@@ -218,7 +215,7 @@ Rect RectOf(const Graphic& graphic, const Matrix4x4* toCanvas, PreviousListing& 
     return UILayout::CanvasRect(graphic.Node(), toCanvas);
 }
 
-// The graphics of an active subtree, enabled or not, in the order a hit is looked for: the
+// The graphics of an active subtree that catch the pointer, in the order a hit is looked for: the
 // subtree's draw order (UILayout::GraphicsInDrawOrder: a node's graphics, then its children's subtrees)
 // backwards, so the last child's subtree first and the node's own graphics last. toCanvas is the matrix
 // into the nearest canvas above (null: none); a node holding a canvas passes its own down, so no
@@ -239,21 +236,19 @@ void ListTargets(const SceneNode& node, const Matrix4x4* toCanvas, PreviousListi
         Component* component = node.ComponentAt(i);
         if (!FactsOf(*component).graphic) continue;
         auto* graphic = static_cast<Graphic*>(component);
+        if (!graphic->Enabled() || !graphic->RaycastTarget()) continue;
         out.push_back({graphic, RectOf(*graphic, toCanvas, previous)});
     }
 }
 
-std::uint64_t s_targetListings = 0;  // see PointerRouter::TargetListings
-
 const std::vector<PointerTargetEntry>& TargetsOf(CanvasTargets& entry) {
     const SceneNode& node = entry.canvas->Node();
-    if (entry.listed && LaidOutAsBefore(node, entry.listedEpoch)) return entry.targets;
+    if (entry.listed && UnchangedSince(node, entry.listedEpoch)) return entry.targets;
     static std::vector<PointerTargetEntry> before;  // kept: listing again allocates nothing
     before.swap(entry.targets);
     entry.targets.clear();
     PreviousListing previous{entry.listed ? &before : nullptr, entry.listedEpoch};
     ListTargets(node, nullptr, previous, entry.targets);
-    ++s_targetListings;
     // Closed here, so a change made after the listing carries a later stamp than the one kept; the
     // renderer's walk only asks whether a stamp is later than the epoch it closed itself.
     entry.listedEpoch = SceneNode::CloseChangeEpoch();
@@ -305,35 +300,24 @@ std::vector<CanvasTargets>& TopCanvases(const Scene& scene) {
     return listed.canvases;
 }
 
-// A raycast's answer: the graphic hit (null: none) and the fade groups' state above it, worked out once
-// (resolving walks every component of every ancestor).
-struct Hit {
-    Graphic* graphic = nullptr;
-    FadeGroup::State groups;
-};
-
-// The topmost graphic of a canvas under the position that is enabled and catches the pointer. A fade
-// group's pointer rule is read on the hit only: fade groups change no layout mark.
-Hit TopmostHit(CanvasTargets& canvas, Vector2 position) {
+// The topmost target of a canvas under the position. A fade group's pointer rule is read on the hit
+// only: groups above the canvas change no stamp of its subtree.
+Graphic* TopmostHit(CanvasTargets& canvas, Vector2 position) {
     for (const PointerTargetEntry& target : TargetsOf(canvas)) {
         if (!target.rect.Contains(position)) continue;
-        if (!target.graphic->Enabled() || !target.graphic->RaycastTarget()) continue;
-        const FadeGroup::State groups = FadeGroup::Resolve(target.graphic->Node());
-        if (!groups.blocksPointer) continue;
-        return {target.graphic, groups};
+        if (!FadeGroup::Resolve(target.graphic->Node()).blocksPointer) continue;
+        return target.graphic;
     }
-    return {};
+    return nullptr;
 }
-
-Hit RaycastHit(Vector2 canvasPosition);
 
 // The pointer handlers along the path from the hit graphic's node up to its canvas, deepest first; empty
 // when nothing is hit or the hit lies in a group that is not interactable.
 std::vector<PathNode> HitPath(Vector2 position) {
     std::vector<PathNode> path;
-    const Hit hit = RaycastHit(position);
-    if (hit.graphic == nullptr || !hit.groups.interactable) return path;
-    for (const SceneNode* node = &hit.graphic->Node(); node != nullptr; node = node->Parent()) {
+    const Graphic* hit = PointerRouter::Raycast(position);
+    if (hit == nullptr || !FadeGroup::Resolve(hit->Node()).interactable) return path;
+    for (const SceneNode* node = &hit->Node(); node != nullptr; node = node->Parent()) {
         PathNode entry;
         for (std::size_t i = 0; i < node->ComponentCount(); ++i) {
             Component* component = node->ComponentAt(i);
@@ -508,9 +492,7 @@ void PointerRouter::CancelAll() {
     Router().ignored.clear();
 }
 
-namespace {
-
-Hit RaycastHit(Vector2 canvasPosition) {
+Graphic* PointerRouter::Raycast(Vector2 canvasPosition) {
     // The canvases in draw order, searched from the top; the search stops at the first hit. The enabled
     // top canvases of active nodes, in scene order as UILayout::Canvases lists them, then sorted (a
     // sorting order changes no stamp, and the canvases are few).
@@ -523,20 +505,9 @@ Hit RaycastHit(Vector2 canvasPosition) {
         return Canvas::DrawsBefore(*a->canvas, *b->canvas);
     });
     for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
-        const Hit hit = TopmostHit(**it, canvasPosition);
-        if (hit.graphic != nullptr) return hit;
+        if (Graphic* hit = TopmostHit(**it, canvasPosition)) return hit;
     }
-    return {};
-}
-
-}  // namespace
-
-Graphic* PointerRouter::Raycast(Vector2 canvasPosition) {
-    return RaycastHit(canvasPosition).graphic;
-}
-
-std::uint64_t PointerRouter::TargetListings() {
-    return s_targetListings;
+    return nullptr;
 }
 
 int PointerRouter::HeldPointerCount() {

@@ -13,8 +13,6 @@
 // Depends on PointerEvents.h, ui/UILayout.h, ui/FadeGroup.h, Application.h, Engine.h.
 #pragma once
 
-#include <cstdint>
-
 #include "platform/core/Math.h"
 #include "platform/core/input/PointerEvents.h"
 
@@ -44,9 +42,6 @@ public:
 
     // The topmost graphic catching the pointer at a canvas point, or nullptr.
     [[nodiscard]] static Graphic* Raycast(Vector2 canvasPosition);
-    // How many times a canvas's targets have been listed (its nodes walked) since the process started:
-    // lets tests and benchmarks see that raycasts reused a listing.
-    [[nodiscard]] static std::uint64_t TargetListings();
     // Pointers currently held and followed.
     [[nodiscard]] static int HeldPointerCount();
     // Forgets every pointer without events (the engine's reset does this too).
